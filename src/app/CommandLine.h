@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bm {
+
+// Everything the command line can ask for.
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  bool offscreen = false;
+  bool softwareRenderer = false;
+  std::string screenshot;  // save a PNG after `frames` frames, then quit
+  int frames = 0;          // with --screenshot, or to stop after N frames
+  std::string dataDir;
+  std::optional<uint64_t> seed;
+  std::string printBoard;  // a GameModel name
+  int lines = 0;           // with --print-board: timed lines raised after the first fill
+  int simulate = 0;        // with --headless: random moves to play
+  std::string play;        // open the game screen on a round of this mode
+  std::string demo;        // a demo screen by name
+  std::string floatMsg;    // a floating message to show after start-up
+  int width = 450;
+  int height = 1000;
+
+  // Parses argv; on an unknown flag or a missing value fills `error`.
+  static CommandLine Parse(const std::vector<std::string>& args, std::string& error);
+  static std::string Usage();
+};
+
+}  // namespace bm

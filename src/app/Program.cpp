@@ -1,0 +1,34 @@
+#include "app/Program.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+
+namespace bm {
+
+int Program::Run(const CommandLine& cl) {
+  if (!cl.dataDir.empty()) engine::Paths::SetDataDir(cl.dataDir);
+  if (cl.seed) engine::Random::Seed(*cl.seed);
+
+  engine::AppOptions opts;
+  opts.headless = cl.headless;
+  opts.offscreen = cl.offscreen;
+  opts.softwareRenderer = cl.softwareRenderer;
+  opts.windowWidth = cl.width;
+  opts.windowHeight = cl.height;
+  engine::App app(opts);
+  if (!app.Init()) return 1;
+  if (!cl.screenshot.empty()) {
+    int frames = cl.frames > 0 ? cl.frames : 1;
+    app.Run(frames);
+    if (!app.SaveScreenshot(cl.screenshot)) {
+      engine::Log::Error("could not save screenshot " + cl.screenshot);
+      return 1;
+    }
+    return 0;
+  }
+  return app.Run(cl.frames);
+}
+
+}  // namespace bm

@@ -1,0 +1,153 @@
+#include "engine/core/App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+App* App::current_ = nullptr;
+
+App::App(const AppOptions& options) : options_(options), root_(std::make_unique<Node>("")) {
+  current_ = this;
+}
+
+App::~App() {
+  // Components may reach App::Current while they are freed.
+  TweenManager::Instance().Clear();
+  root_.reset();
+  renderer_.reset();
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (current_ == this) current_ = nullptr;
+}
+
+bool App::Init() {
+  if (options_.headless) return true;
+  if (options_.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("SDL video init failed: ") + SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  renderer_ = std::make_unique<Renderer>();
+  if (!renderer_->Init(options_)) {
+    renderer_.reset();
+    return false;
+  }
+  return true;
+}
+
+void App::RunPendingStarts() {
+  // Starting a component may add more; loop until none are left.
+  while (!pendingStart_.empty()) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (Component* c : batch) {
+      if (c->destroyed_ || c->started_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void App::CollectActive(Node& n, std::vector<Component*>& out) {
+  if (!n.active_ || n.destroyed_) return;
+  for (auto& c : n.components_)
+    if (c->enabled && !c->destroyed_ && c->started_) out.push_back(c.get());
+  for (auto& ch : n.children_) CollectActive(*ch, out);
+}
+
+void App::Step(float dt) {
+  if (dt < 0) dt = 0;
+  current_ = this;
+  frameTime_.unscaledDeltaTime = dt;
+  frameTime_.deltaTime = dt * timeScale;
+  fixedAccumulator_ += frameTime_.deltaTime;
+  frameTime_.fixedSteps = 0;
+  while (fixedAccumulator_ >= fixedDeltaTime && fixedDeltaTime > 0) {
+    fixedAccumulator_ -= fixedDeltaTime;
+    ++frameTime_.fixedSteps;
+  }
+  time_ += frameTime_.deltaTime;
+  unscaledTime_ += dt;
+  ++frameCount_;
+  Clock::AdvanceSeconds(dt);
+
+  PumpEvents();
+  Input::Instance().Update(frameTime_);
+  RunPendingStarts();
+
+  // Snapshot: components added during the walk start next frame; destroyed
+  // ones are only flagged, so the pointers stay valid until the flush below.
+  std::vector<Component*> active;
+  CollectActive(*root_, active);
+  for (Component* c : active)
+    if (!c->destroyed_ && c->enabled) c->Update(frameTime_.deltaTime);
+  active.clear();
+  CollectActive(*root_, active);
+  for (Component* c : active)
+    if (!c->destroyed_ && c->enabled) c->LateUpdate(frameTime_.deltaTime);
+
+  TweenManager::Instance().Step(frameTime_.deltaTime, frameTime_.unscaledDeltaTime);
+  SkeletonAnimation::StepAll(frameTime_);
+  RoutineRunner::StepAll(frameTime_);
+
+  root_->FlushDestroyed();
+  if (renderer_) renderer_->Draw(*root_);
+}
+
+void App::PumpEvents() {
+  if (!sdlStarted_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      quit_ = true;
+    } else if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) NotifyFocus(true);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) NotifyFocus(false);
+    }
+    Input::Instance().HandleEvent(e);
+  }
+}
+
+void App::NotifyFocus(bool focus) {
+  std::vector<Component*> all;
+  CollectActive(*root_, all);
+  for (Component* c : all) c->OnApplicationFocus(focus);
+}
+
+int App::Run(int maxFrames) {
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  int frames = 0;
+  while (!quit_) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = double(now - last) / double(freq);
+    last = now;
+    // A long stall (a dragged window, a debugger) must not teleport the round.
+    Step(static_cast<float>(std::min(dt, 0.1)));
+    if (maxFrames > 0 && ++frames >= maxFrames) break;
+    if (targetFrameRate > 0) {
+      double budget = 1.0 / targetFrameRate;
+      double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+  }
+  return 0;
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+  if (!renderer_) return false;
+  renderer_->Draw(*root_);
+  return renderer_->SaveScreenshot(path);
+}
+
+}  // namespace engine

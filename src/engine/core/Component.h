@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+
+namespace engine {
+
+class Node;
+
+// Behaviour attached to a node. The App calls Awake when the component is
+// added, Start before its first Update, then Update and LateUpdate every
+// frame while the component is enabled and its node is active in the tree.
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  Node* node() const { return node_; }
+  bool enabled = true;
+  bool IsActiveAndEnabled() const;
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update(float /*dt*/) {}
+  virtual void LateUpdate(float /*dt*/) {}
+  virtual void OnApplicationFocus(bool /*focus*/) {}
+  // The node is about to be freed (or the component removed).
+  virtual void OnDestroy() {}
+  // A copy for Node::Clone; components that cannot be copied return null and
+  // are left off the clone.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+  bool started() const { return started_; }
+
+ private:
+  friend class Node;
+  friend class App;
+  Node* node_ = nullptr;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace engine

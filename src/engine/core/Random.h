@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+// The one random generator of the program; seed it for repeatable rounds.
+class Random {
+ public:
+  static void Seed(uint64_t seed);
+  // Uniform integer in [lo, hi], both ends included; lo when hi < lo.
+  static int Range(int lo, int hi);
+  // Uniform integer in [lo, hi), high end excluded; lo when hi <= lo.
+  static int RangeExclusive(int lo, int hi);
+  // Uniform float in [0, 1).
+  static float Value();
+  static float Range(float lo, float hi);
+  static std::mt19937_64& Generator();
+};
+
+}  // namespace engine

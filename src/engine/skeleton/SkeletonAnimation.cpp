@@ -1,0 +1,7 @@
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace engine {
+
+void SkeletonAnimation::StepAll(const FrameTime&) {}
+
+}  // namespace engine
