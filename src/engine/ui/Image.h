@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/resource/Sprite.h"
+
+namespace engine {
+
+enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+
+// A picture on a node, drawn centred on the node with `size` design units.
+class Image : public Component {
+ public:
+  std::shared_ptr<Sprite> sprite;  // none: a plain rectangle in `color`
+  Color color;                     // tint, multiplied with the picture
+  Vec2 size{100, 100};
+  float fillAmount = 1;  // 0..1, drawn share of the picture
+  FillMethod fillMethod = FillMethod::Horizontal;
+  bool fillOrigin = false;  // false: fill from left/bottom, true: from right/top
+  bool raycastTarget = false;  // catches touches
+  bool preserveAspect = false;
+
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
+};
+
+}  // namespace engine
