@@ -28,6 +28,8 @@ class Singleton {
     }
     return *ms_instance;
   }
+  // The instance if it exists, without creating one (safe while it is being reset).
+  static T* TryInstance() { return ms_instance.get(); }
   // Drops the instance; the next use builds a fresh one.
   static void Reset() { ms_instance.reset(); }
 
