@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +176,54 @@ TEST_F(KeyValueStoreTest, UnusableFolderKeepsEntriesInMemory) {
   EXPECT_TRUE(store.SetInt("guide_", 1));
   EXPECT_EQ(store.GetString("playerData"), "{}");
   EXPECT_EQ(store.GetInt("guide_"), 1);
+}
+
+TEST_F(KeyValueStoreTest, DiskThatStopsTakingWritesCarriesOnInMemory) {
+  KeyValueStore store(path);
+  store.SetString("playerData", "saved before");
+  store.SetInt("guide_", 1);
+
+  // Files of this process may not grow past 64 KB: the next big save fails on disk.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  LogCapture log;
+  const std::string big(512 * 1024, 'r');
+  bool stored = store.SetString("roundData", big);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_TRUE(stored);
+  EXPECT_TRUE(store.inMemory());
+  EXPECT_GE(log.Count(LogLevel::Error, "in memory"), 1);
+  EXPECT_EQ(store.GetString("roundData"), big);
+  EXPECT_EQ(store.GetString("playerData"), "saved before") << "the session keeps what the file held";
+  EXPECT_EQ(store.GetInt("guide_"), 1);
+
+  KeyValueStore reopened(path);
+  EXPECT_EQ(reopened.GetString("playerData"), "saved before");
+  EXPECT_FALSE(reopened.HasKey("roundData"));
+}
+
+TEST_F(KeyValueStoreTest, StoreLockedByAnotherCopyFailsTheSaveButKeepsTheFile) {
+  KeyValueStore store(path);
+  store.SetInt("blockId", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  EXPECT_FALSE(store.SetInt("blockId", 2));
+  EXPECT_EQ(log.Count(LogLevel::Error, "blockId"), 1);
+  EXPECT_EQ(store.GetInt("blockId"), 1) << "readers are not blocked";
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_FALSE(store.inMemory());
+  EXPECT_TRUE(store.SetInt("blockId", 3));
+  EXPECT_EQ(KeyValueStore(path).GetInt("blockId"), 3);
 }
 
 TEST_F(KeyValueStoreTest, DefaultStoreIsReplaceableAndOpensInTheDataFolder) {

@@ -231,7 +231,11 @@ bool KeyValueStore::Write(const std::string& key, int* intValue, const std::stri
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc == SQLITE_DONE) return true;
-    if (inMemory_ || !FallBackToMemory(error)) {
+    // Another process holding the file (a second copy of the game) may let go;
+    // a failing disk will not, so the session carries on in memory.
+    int primary = rc & 0xff;
+    bool locked = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    if (inMemory_ || locked || !FallBackToMemory(error)) {
       Log::Error("key-value store: cannot store \"" + key + "\": " + error);
       return false;
     }
@@ -305,7 +309,12 @@ void KeyValueStore::DeleteKey(const std::string& key) { Write(key, nullptr, null
 void KeyValueStore::DeleteAll() {
   if (!db_) return;
   std::string error;
-  if (Exec(db_, "DELETE FROM kv", error) == SQLITE_OK) return;
+  int rc = Exec(db_, "DELETE FROM kv", error);
+  if (rc == SQLITE_OK) return;
+  if ((rc & 0xff) == SQLITE_BUSY) {
+    Log::Error("key-value store: cannot delete all entries: " + error);
+    return;
+  }
   if (inMemory_ || !FallBackToMemory(error) || Exec(db_, "DELETE FROM kv", error) != SQLITE_OK)
     Log::Error("key-value store: cannot delete all entries: " + error);
 }
