@@ -1,0 +1,96 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace bm {
+
+// Reads the members of one saved JSON object into a record's fields. A member
+// that is present must have the field's type (and an array its length);
+// a missing member leaves the field as it was; unknown members are ignored.
+// The first mismatch is kept as the error, named by its path
+// ("playerData.achieveData[2].progress").
+class JsonFields {
+ public:
+  // `where` names the object in error texts. An object that is not a JSON
+  // object is an error at once.
+  JsonFields(const nlohmann::json& object, std::string where);
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // The member, or null when it is missing (or the reader already failed).
+  const nlohmann::json* Find(const char* name) const;
+
+  void Int(const char* name, int& field);
+  void Long(const char* name, int64_t& field);
+  void Bool(const char* name, bool& field);
+  void String(const char* name, std::string& field);
+  // A member that must be an integer but is not stored.
+  void CheckInt(const char* name);
+
+  template <class E>
+  void Enum(const char* name, E& field) {
+    int value = static_cast<int>(field);
+    Int(name, value);
+    field = static_cast<E>(value);
+  }
+
+  template <size_t N>
+  void IntArray(const char* name, std::array<int, N>& field) {
+    const nlohmann::json* member = Find(name);
+    if (!member) return;
+    if (!member->is_array() || member->size() != N) {
+      Fail(Path(name), "an array of " + std::to_string(N) + " integers", *member);
+      return;
+    }
+    std::array<int, N> values{};
+    for (size_t i = 0; i < N; ++i)
+      if (!ReadInt((*member)[i], Path(name) + "[" + std::to_string(i) + "]", values[i])) return;
+    field = values;
+  }
+
+  // A list of objects; readElement(element, path, T&) reads one element
+  // (named by its path in errors) and returns its error, "" when it read.
+  template <class T, class ReadElement>
+  void List(const char* name, std::vector<T>& field, ReadElement&& readElement) {
+    const nlohmann::json* member = Find(name);
+    if (!member) return;
+    if (!member->is_array()) {
+      Fail(Path(name), "an array", *member);
+      return;
+    }
+    std::vector<T> values;
+    values.reserve(member->size());
+    for (size_t i = 0; i < member->size(); ++i) {
+      T value{};
+      std::string err = readElement((*member)[i], Path(name) + "[" + std::to_string(i) + "]", value);
+      if (!err.empty()) {
+        error_ = err;
+        return;
+      }
+      values.push_back(std::move(value));
+    }
+    field = std::move(values);
+  }
+
+  void Fail(const std::string& message) {
+    if (error_.empty()) error_ = message;
+  }
+
+ private:
+  std::string Path(const char* name) const { return where_ + "." + name; }
+  bool ReadInt(const nlohmann::json& value, const std::string& path, int& out);
+  void Fail(const std::string& path, const std::string& expected, const nlohmann::json& found);
+
+  const nlohmann::json& object_;
+  std::string where_;
+  std::string error_;
+};
+
+// Parses a saved text; false with a reason when it is not JSON.
+bool ParseSavedText(const std::string& text, nlohmann::json& out, std::string& error);
+
+}  // namespace bm

@@ -1,0 +1,34 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace bm {
+
+// The state of the daily challenge. Field names are the saved JSON member names.
+class _challengeData {
+ public:
+  // A new record of today: nothing reached, nothing claimed.
+  _challengeData();
+
+  int progress = 0;
+  std::array<int, 6> freeReward{};  // per reward step, 1 = the free reward is claimed
+  std::array<int, 6> vipReward{};   // per reward step, 1 = the VIP reward is claimed
+  int64_t InitTime = 0;             // local midnight of the day the record was made, seconds since 1970
+  std::array<int, 6> target = {1, 2, 4, 6, 9, 12};  // progress needed per reward step
+
+  // Members "progress", "freeReward", "vipReward", "InitTime", "target".
+  nlohmann::ordered_json ToJson() const;
+  std::string ToJsonText() const;
+
+  // Rebuilds a record from saved text; members in any order, a missing one
+  // keeps the new record's value. False, with the reason in `error` and `out`
+  // untouched, when the text is not such a record.
+  static bool FromJsonText(const std::string& text, _challengeData& out, std::string& error);
+  static bool FromJson(const nlohmann::json& j, _challengeData& out, std::string& error);
+
+  bool operator==(const _challengeData&) const = default;
+};
+
+}  // namespace bm

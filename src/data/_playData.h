@@ -1,0 +1,73 @@
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "data/AchieveData.h"
+#include "data/TaskData.h"
+#include "data/UserType.h"
+#include "data/_prop.h"
+
+namespace bm {
+
+// The player's lasting progress. Field names are the saved JSON member names.
+// A constructed record is a fresh player's, except that it has no
+// achievements yet (they need the configuration).
+class _playData {
+ public:
+  int gold = 0;  // change it through SetGold
+  int todayBestScore = 0;
+  int bestScore = 0;
+  // One entry per prop kind, found by position (its ItemType value).
+  std::vector<_prop> prop = {{ItemType::Time, 0}, {ItemType::Cut, 0}, {ItemType::Boom, 0}};
+  int recommendMode = 0;  // a GameModel value
+  bool bgmOn = true;
+  bool sfxOn = true;
+  bool vibOn = true;
+  int playTime = 0;  // rounds started
+  int signIdx = 0;
+  // Two marks per sign-in day: [2 d] free, [2 d + 1] VIP; 1 = taken.
+  std::array<int, 14> signState{};
+  int64_t lastSignTime = 0;
+  int spinNum = 0;
+  int vipSpinNum = 0;
+  bool isUnlock15 = false;
+  bool isUnlock10 = false;
+  int todayPlayTime = 0;
+  int nextVideoGoldAvailable = 0;
+  int videoAdShowTime = 0;
+  int videoAdClickTime = 0;
+  std::string videoTimeStamp;  // day stamp of the last reset of the two above
+  int totalMergeCount = 0;
+  std::array<int, 3> propState{};  // by ItemType Time, Cut, Boom: 1 = unlocked
+  int count_merge20 = 0;
+  int count_useprop = 0;
+  UserType userType = UserType::Normal;
+  std::vector<TaskData> taskData;
+  std::vector<AchieveData> achieveData;
+  int64_t todayLoginTime = 0;
+
+  // Gold held; never negative.
+  int Gold() const { return gold; }
+  void SetGold(int value) { gold = std::max(value, 0); }
+
+  // The saved form: the fields above in order, then "Gold".
+  nlohmann::ordered_json ToJson() const;
+  std::string ToJsonText() const;
+
+  // Rebuilds a record from saved text. Members may come in any order; a
+  // missing member keeps the constructed value, and a missing achievement
+  // list is dealt anew from `cfg`. False, with the reason in `error` and `out`
+  // untouched, when the text is not such a record (not JSON, a member of the
+  // wrong type, an array of the wrong length, fewer than three props).
+  static bool FromJsonText(const std::string& text, const AchieveConfig& cfg, _playData& out,
+                           std::string& error);
+  static bool FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _playData& out, std::string& error);
+
+  bool operator==(const _playData&) const = default;
+};
+
+}  // namespace bm

@@ -1,0 +1,21 @@
+#include "data/_prop.h"
+
+#include "data/JsonFields.h"
+
+namespace bm {
+
+nlohmann::ordered_json _prop::ToJson() const {
+  nlohmann::ordered_json j;
+  j["type"] = static_cast<int>(type);
+  j["num"] = num;
+  return j;
+}
+
+std::string _prop::ReadJson(const nlohmann::json& j, const std::string& where) {
+  JsonFields f(j, where);
+  f.Enum("type", type);
+  f.Int("num", num);
+  return f.error();
+}
+
+}  // namespace bm

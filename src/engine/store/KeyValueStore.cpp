@@ -1,0 +1,330 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+std::unique_ptr<KeyValueStore>& DefaultSlot() {
+  static std::unique_ptr<KeyValueStore> store;
+  return store;
+}
+
+// A writer that waits longer than this for another process's lock gives up;
+// the game would rather carry on than freeze.
+constexpr int kBusyTimeoutMs = 1000;
+
+bool IsNotADatabase(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs one statement text; on failure returns the error code and fills `error`.
+int Exec(sqlite3* db, const char* sql, std::string& error) {
+  char* msg = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+  if (rc != SQLITE_OK) {
+    error = msg ? msg : sqlite3_errstr(rc);
+    rc = sqlite3_extended_errcode(db);
+  }
+  sqlite3_free(msg);
+  return rc;
+}
+
+// The first column of the first row of `sql` as text ("" when none).
+int QueryText(sqlite3* db, const char* sql, std::string& out, std::string& error) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(stmt, 0);
+      out = text ? reinterpret_cast<const char*>(text) : "";
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      out.clear();
+      rc = SQLITE_OK;
+    }
+  }
+  if (rc != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    rc = sqlite3_extended_errcode(db);
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+std::string LocalTimeStamp() {
+  std::time_t t = static_cast<std::time_t>(Clock::NowSeconds());
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+  std::string error;
+  Open result = OpenFile(error);
+  if (result == Open::NotADatabase) {
+    Log::Error("key-value store " + path_ + " cannot be read (" + error + "); setting it aside");
+    SetAside();
+    result = OpenFile(error);
+  }
+  if (result != Open::Ok) {
+    Log::Error("cannot open key-value store " + path_ + ": " + error +
+               "; entries are kept in memory for this session only");
+    // A file we can read but not write still gives this session its entries.
+    sqlite3* readable = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &readable, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      sqlite3_close_v2(readable);
+      readable = nullptr;
+    }
+    if (!OpenMemory(readable))
+      Log::Error("key-value store: even an in-memory store failed; nothing will be kept");
+    sqlite3_close_v2(readable);
+  }
+}
+
+KeyValueStore::~KeyValueStore() { Close(); }
+
+KeyValueStore::Open KeyValueStore::OpenFile(std::string& error) {
+  std::error_code ec;
+  fs::path parent = fs::path(path_).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    Close();
+    return Open::Failed;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  auto fail = [&](int code) {
+    Close();
+    return IsNotADatabase(code) ? Open::NotADatabase : Open::Failed;
+  };
+
+  // WAL keeps a commit whole once its frames are written, and a killed process
+  // cannot undo a write() the kernel already has. NORMAL skips the fsync per
+  // commit: only a power cut could lose the last few saves, never tear one.
+  std::string mode;
+  if (int code = QueryText(db_, "PRAGMA journal_mode=WAL", mode, error); code != SQLITE_OK) return fail(code);
+  if (mode != "wal") Log::Warning("key-value store " + path_ + " runs in journal mode " + mode);
+  if (int code = Exec(db_, "PRAGMA synchronous=NORMAL", error); code != SQLITE_OK) return fail(code);
+  if (int code = Exec(db_, kSchema, error); code != SQLITE_OK) return fail(code);
+
+  std::string check;
+  if (int code = QueryText(db_, "PRAGMA quick_check", check, error); code != SQLITE_OK) return fail(code);
+  if (check != "ok") {
+    error = "integrity check: " + check.substr(0, check.find('\n'));
+    return fail(SQLITE_CORRUPT);
+  }
+  // A file we may read but not write (read-only folder or file) would fail
+  // every save; find out now, not at the first save.
+  if (int code = Exec(db_, "BEGIN IMMEDIATE", error); code != SQLITE_OK) return fail(code);
+  Exec(db_, "ROLLBACK", error);
+
+  if (!Prepare(error)) {
+    // The file is a database but not one of ours.
+    return fail(SQLITE_NOTADB);
+  }
+  inMemory_ = false;
+  return Open::Ok;
+}
+
+bool KeyValueStore::OpenMemory(sqlite3* copyFrom) {
+  sqlite3* mem = nullptr;
+  if (sqlite3_open(":memory:", &mem) != SQLITE_OK) {
+    sqlite3_close_v2(mem);
+    return false;
+  }
+  // Start from what the file holds, so the session sees the player's entries.
+  if (copyFrom) {
+    if (sqlite3_backup* backup = sqlite3_backup_init(mem, "main", copyFrom, "main")) {
+      sqlite3_backup_step(backup, -1);
+      sqlite3_backup_finish(backup);
+    }
+  }
+  Close();
+  db_ = mem;
+  inMemory_ = true;
+  std::string error;
+  if (Exec(db_, kSchema, error) != SQLITE_OK || !Prepare(error)) {
+    Log::Error("key-value store: in-memory store failed: " + error);
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool KeyValueStore::Prepare(std::string& error) {
+  auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK) return true;
+    error = sqlite3_errmsg(db_);
+    return false;
+  };
+  return prepare("SELECT value FROM kv WHERE key = ?1", &get_) &&
+         prepare("INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", &set_) &&
+         prepare("DELETE FROM kv WHERE key = ?1", &delete_);
+}
+
+void KeyValueStore::Close() {
+  for (sqlite3_stmt** stmt : {&get_, &set_, &delete_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void KeyValueStore::SetAside() {
+  std::string aside = path_ + ".corrupt-" + LocalTimeStamp();
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec); ++n)
+    aside = path_ + ".corrupt-" + LocalTimeStamp() + "-" + std::to_string(n);
+  fs::rename(path_, aside, ec);
+  if (ec) {
+    Log::Error("cannot move " + path_ + " aside: " + ec.message());
+    return;
+  }
+  // The side files belong to the unreadable file, not to the fresh store.
+  for (const char* suffix : {"-wal", "-journal"})
+    if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
+  fs::remove(path_ + "-shm", ec);
+  Log::Error("unreadable key-value store kept as " + aside + "; a fresh store replaces it");
+}
+
+bool KeyValueStore::FallBackToMemory(const std::string& why) {
+  Log::Error("cannot write to key-value store " + path_ + " (" + why +
+             "); entries are kept in memory for the rest of this session");
+  return OpenMemory(db_);
+}
+
+bool KeyValueStore::Write(const std::string& key, int* intValue, const std::string* textValue) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!db_) return false;
+    sqlite3_stmt* stmt = textValue || intValue ? set_ : delete_;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (intValue) sqlite3_bind_int(stmt, 2, *intValue);
+    if (textValue)
+      sqlite3_bind_text(stmt, 2, textValue->data(), static_cast<int>(textValue->size()), SQLITE_STATIC);
+    int rc = sqlite3_step(stmt);
+    std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE) return true;
+    // Another process holding the file (a second copy of the game) may let go;
+    // a failing disk will not, so the session carries on in memory.
+    int primary = rc & 0xff;
+    bool locked = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    if (inMemory_ || locked || !FallBackToMemory(error)) {
+      Log::Error("key-value store: cannot store \"" + key + "\": " + error);
+      return false;
+    }
+  }
+  return false;
+}
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) {
+  if (!db_) return defaultValue;
+  int result = defaultValue;
+  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(get_);
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_type(get_, 0) == SQLITE_INTEGER) {
+      sqlite3_int64 v = sqlite3_column_int64(get_, 0);
+      if (v >= INT_MIN && v <= INT_MAX)
+        result = static_cast<int>(v);
+      else
+        Log::Warning("key-value store: \"" + key + "\" holds " + std::to_string(v) +
+                     ", not a 32-bit integer");
+    } else {
+      Log::Warning("key-value store: \"" + key + "\" holds a text, not an integer; using the default");
+    }
+  } else if (rc != SQLITE_DONE) {
+    Log::Error("key-value store: cannot read \"" + key + "\": " + sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(get_);
+  sqlite3_clear_bindings(get_);
+  return result;
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) {
+  if (!db_) return defaultValue;
+  std::string result = defaultValue;
+  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(get_);
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_type(get_, 0) == SQLITE_TEXT) {
+      const char* text = static_cast<const char*>(sqlite3_column_blob(get_, 0));
+      result.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get_, 0)));
+    } else {
+      Log::Warning("key-value store: \"" + key + "\" holds an integer, not a text; using the default");
+    }
+  } else if (rc != SQLITE_DONE) {
+    Log::Error("key-value store: cannot read \"" + key + "\": " + sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(get_);
+  sqlite3_clear_bindings(get_);
+  return result;
+}
+
+bool KeyValueStore::SetInt(const std::string& key, int value) { return Write(key, &value, nullptr); }
+
+bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
+  return Write(key, nullptr, &value);
+}
+
+bool KeyValueStore::HasKey(const std::string& key) {
+  if (!db_) return false;
+  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(get_);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    Log::Error("key-value store: cannot read \"" + key + "\": " + sqlite3_errmsg(db_));
+  sqlite3_reset(get_);
+  sqlite3_clear_bindings(get_);
+  return rc == SQLITE_ROW;
+}
+
+void KeyValueStore::DeleteKey(const std::string& key) { Write(key, nullptr, nullptr); }
+
+void KeyValueStore::DeleteAll() {
+  if (!db_) return;
+  std::string error;
+  int rc = Exec(db_, "DELETE FROM kv", error);
+  if (rc == SQLITE_OK) return;
+  if ((rc & 0xff) == SQLITE_BUSY) {
+    Log::Error("key-value store: cannot delete all entries: " + error);
+    return;
+  }
+  if (inMemory_ || !FallBackToMemory(error) || Exec(db_, "DELETE FROM kv", error) != SQLITE_OK)
+    Log::Error("key-value store: cannot delete all entries: " + error);
+}
+
+KeyValueStore& KeyValueStore::Default() {
+  auto& slot = DefaultSlot();
+  if (!slot) slot = std::make_unique<KeyValueStore>(Paths::DataDir() + "/store.db");
+  return *slot;
+}
+
+void KeyValueStore::SetDefault(std::unique_ptr<KeyValueStore> store) { DefaultSlot() = std::move(store); }
+
+}  // namespace engine

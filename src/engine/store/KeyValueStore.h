@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The persistent key-value store: 32-bit integers and texts under text keys,
+// kept in one SQLite file. Every set is its own transaction and is on disk
+// (in the write-ahead log) before it returns, so a killed process leaves each
+// entry with either its old or its new whole value.
+//
+// A file that is not a database is moved aside as "<file>.corrupt-<time>" and
+// a fresh store takes its place; when no file can be used at all, the store
+// keeps its entries in memory for the session. Both are logged as errors.
+// Main thread only.
+class KeyValueStore {
+ public:
+  // Opens or creates the store in `path`; its folder is created when missing.
+  explicit KeyValueStore(std::string path);
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // The value under `key`, or `defaultValue` when there is none or the entry
+  // holds the other kind of value (logged as a warning).
+  int GetInt(const std::string& key, int defaultValue = 0);
+  std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  // Stores the value, replacing whatever the key held. False when it could
+  // not be stored at all (logged).
+  bool SetInt(const std::string& key, int value);
+  bool SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key);
+  void DeleteKey(const std::string& key);
+  // Removes every entry.
+  void DeleteAll();
+
+  // The file this store was asked to use.
+  const std::string& path() const { return path_; }
+  // True when the entries live in memory only (the file could not be used).
+  bool inMemory() const { return inMemory_; }
+
+  // The process-wide store: "store.db" in the data folder, opened on first use.
+  static KeyValueStore& Default();
+  // Replaces the process-wide store (tests use a temporary file); null closes
+  // it, and the next Default() opens the data folder's store again.
+  static void SetDefault(std::unique_ptr<KeyValueStore> store);
+  static void ResetDefault() { SetDefault(nullptr); }
+
+ private:
+  enum class Open { Ok, NotADatabase, Failed };
+  Open OpenFile(std::string& error);
+  // Switches to an in-memory store, starting with a copy of `copyFrom` if given.
+  bool OpenMemory(sqlite3* copyFrom = nullptr);
+  bool Prepare(std::string& error);
+  void Close();
+  void SetAside();
+  // Write failed on the file: carry on in memory with what the file held.
+  bool FallBackToMemory(const std::string& why);
+  bool Write(const std::string& key, int* intValue, const std::string* textValue);
+
+  std::string path_;
+  bool inMemory_ = false;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+};
+
+}  // namespace engine

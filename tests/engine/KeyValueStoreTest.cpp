@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/store/KeyValueStore.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "bm-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    path = dir + "/store.db";
+  }
+  void TearDown() override {
+    KeyValueStore::ResetDefault();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::vector<fs::path> SetAsideFiles() const {
+    std::vector<fs::path> found;
+    for (auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().starts_with("store.db.corrupt-") &&
+          !e.path().filename().string().ends_with("-wal"))
+        found.push_back(e.path());
+    return found;
+  }
+  std::string dir;
+  std::string path;
+};
+
+TEST_F(KeyValueStoreTest, ValuesDefaultsAndDeletes) {
+  KeyValueStore store(path);
+  EXPECT_FALSE(store.inMemory());
+  EXPECT_EQ(store.GetInt("missing", 7), 7);
+  EXPECT_EQ(store.GetString("missing", "dflt"), "dflt");
+  EXPECT_FALSE(store.HasKey("missing"));
+
+  const std::string binary("a\0b", 3);
+  struct {
+    const char* key;
+    std::string text;
+  } texts[] = {{"empty", ""}, {"chinese", "本地数据加载完毕"}, {"nul", binary}, {"json", R"({"gold":5})"}};
+  for (auto& t : texts) ASSERT_TRUE(store.SetString(t.key, t.text));
+  for (int v : {0, -1, INT_MAX, INT_MIN}) {
+    ASSERT_TRUE(store.SetInt("int", v));
+    EXPECT_EQ(store.GetInt("int", 42), v);
+  }
+  for (auto& t : texts) {
+    EXPECT_TRUE(store.HasKey(t.key)) << t.key;
+    EXPECT_EQ(store.GetString(t.key, "dflt"), t.text) << "an empty text is a value, not a missing key";
+  }
+
+  store.SetString("json", "replaced");
+  EXPECT_EQ(store.GetString("json"), "replaced");
+  store.DeleteKey("json");
+  EXPECT_FALSE(store.HasKey("json"));
+  EXPECT_EQ(store.GetString("json", "gone"), "gone");
+  EXPECT_TRUE(store.HasKey("chinese")) << "deleting one key leaves the others";
+
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("chinese"));
+  EXPECT_EQ(store.GetInt("int", 3), 3);
+}
+
+TEST_F(KeyValueStoreTest, ReopenKeepsValuesInWalFile) {
+  {
+    KeyValueStore store(path);
+    store.SetInt("firstMake10", 1);
+    store.SetString("playerData", R"({"gold":12})");
+  }
+  KeyValueStore again(path);
+  EXPECT_EQ(again.GetInt("firstMake10", 0), 1);
+  EXPECT_EQ(again.GetString("playerData"), R"({"gold":12})");
+
+  // The journal mode is stored in the file itself.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+TEST_F(KeyValueStoreTest, OtherKindOfValueGivesDefaultWithWarning) {
+  KeyValueStore store(path);
+  store.SetInt("blockId", 17);
+  store.SetString("TaskStamp", "1700000000");
+  LogCapture log;
+  EXPECT_EQ(store.GetString("blockId", "none"), "none");
+  EXPECT_EQ(store.GetInt("TaskStamp", -1), -1) << "a text that looks numeric is still a text";
+  EXPECT_EQ(log.Count(LogLevel::Warning, "blockId"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "TaskStamp"), 1);
+  EXPECT_EQ(store.GetInt("blockId", 0), 17) << "the entry itself is untouched";
+
+  store.SetString("blockId", "now a text");
+  EXPECT_EQ(store.GetString("blockId"), "now a text") << "a set replaces the kind too";
+}
+
+TEST_F(KeyValueStoreTest, FileThatIsNotADatabaseIsSetAsideForAFreshStore) {
+  const std::string garbage = "this is not a database, just some bytes that were here before";
+  std::ofstream(path, std::ios::binary) << garbage;
+
+  LogCapture log;
+  {
+    KeyValueStore store(path);
+    EXPECT_FALSE(store.inMemory());
+    EXPECT_GE(log.Count(LogLevel::Error, path), 1);
+    EXPECT_TRUE(log.Contains("store.db.corrupt-"));
+    EXPECT_FALSE(store.HasKey("playerData"));
+    ASSERT_TRUE(store.SetString("playerData", "fresh"));
+  }
+  auto aside = SetAsideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  std::string kept;
+  ASSERT_TRUE(Paths::ReadFile(aside[0].string(), kept));
+  EXPECT_EQ(kept, garbage) << "the unreadable file is kept as it was";
+
+  log.Clear();
+  KeyValueStore again(path);
+  EXPECT_EQ(again.GetString("playerData"), "fresh");
+  EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
+
+TEST_F(KeyValueStoreTest, DatabaseWithDamagedPagesIsSetAside) {
+  {
+    KeyValueStore store(path);
+    for (int i = 0; i < 200; ++i) store.SetString("key" + std::to_string(i), std::string(500, 'x'));
+  }
+  // Keep the header, scribble over the pages after it.
+  {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(4096 + 16);
+    std::string junk(3 * 4096, '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  LogCapture log;
+  KeyValueStore store(path);
+  EXPECT_FALSE(store.inMemory());
+  EXPECT_EQ(SetAsideFiles().size(), 1u);
+  EXPECT_GE(log.Count(LogLevel::Error, "store.db.corrupt-"), 1);
+  EXPECT_TRUE(store.SetInt("after", 1));
+  EXPECT_EQ(store.GetInt("after"), 1);
+}
+
+TEST_F(KeyValueStoreTest, UnusableFolderKeepsEntriesInMemory) {
+  // A regular file where the folder should be: no folder, no database.
+  std::ofstream(dir + "/blocked") << "x";
+  LogCapture log;
+  KeyValueStore store(dir + "/blocked/store.db");
+  EXPECT_TRUE(store.inMemory());
+  EXPECT_GE(log.Count(LogLevel::Error, "in memory"), 1);
+  EXPECT_TRUE(store.SetString("playerData", "{}"));
+  EXPECT_TRUE(store.SetInt("guide_", 1));
+  EXPECT_EQ(store.GetString("playerData"), "{}");
+  EXPECT_EQ(store.GetInt("guide_"), 1);
+}
+
+TEST_F(KeyValueStoreTest, DiskThatStopsTakingWritesCarriesOnInMemory) {
+  KeyValueStore store(path);
+  store.SetString("playerData", "saved before");
+  store.SetInt("guide_", 1);
+
+  // Files of this process may not grow past 64 KB: the next big save fails on disk.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  LogCapture log;
+  const std::string big(512 * 1024, 'r');
+  bool stored = store.SetString("roundData", big);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_TRUE(stored);
+  EXPECT_TRUE(store.inMemory());
+  EXPECT_GE(log.Count(LogLevel::Error, "in memory"), 1);
+  EXPECT_EQ(store.GetString("roundData"), big);
+  EXPECT_EQ(store.GetString("playerData"), "saved before") << "the session keeps what the file held";
+  EXPECT_EQ(store.GetInt("guide_"), 1);
+
+  KeyValueStore reopened(path);
+  EXPECT_EQ(reopened.GetString("playerData"), "saved before");
+  EXPECT_FALSE(reopened.HasKey("roundData"));
+}
+
+TEST_F(KeyValueStoreTest, StoreLockedByAnotherCopyFailsTheSaveButKeepsTheFile) {
+  KeyValueStore store(path);
+  store.SetInt("blockId", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  EXPECT_FALSE(store.SetInt("blockId", 2));
+  EXPECT_EQ(log.Count(LogLevel::Error, "blockId"), 1);
+  EXPECT_EQ(store.GetInt("blockId"), 1) << "readers are not blocked";
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_FALSE(store.inMemory());
+  EXPECT_TRUE(store.SetInt("blockId", 3));
+  EXPECT_EQ(KeyValueStore(path).GetInt("blockId"), 3);
+}
+
+TEST_F(KeyValueStoreTest, DefaultStoreIsReplaceableAndOpensInTheDataFolder) {
+  auto temp = std::make_unique<KeyValueStore>(dir + "/other.db");
+  KeyValueStore* raw = temp.get();
+  KeyValueStore::SetDefault(std::move(temp));
+  EXPECT_EQ(&KeyValueStore::Default(), raw);
+  KeyValueStore::Default().SetInt("x", 5);
+
+  KeyValueStore::ResetDefault();
+  Paths::SetDataDir(dir + "/data");
+  EXPECT_EQ(KeyValueStore::Default().path(), dir + "/data/store.db");
+  EXPECT_FALSE(KeyValueStore::Default().HasKey("x")) << "a different file";
+  Paths::SetDataDir("");
+}
+
+// --- A process killed in the middle of saving -------------------------------
+
+uint32_t Fnv1a(const std::string& s) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+// Two shapes of record alternate under each key, so a torn write would mix a
+// long text with a short one. The payloads are made once: the child should
+// spend its time inside the store, where a kill can hurt.
+const std::string& Payload(int seq) {
+  static const std::array<std::string, 2> shapes = [] {
+    std::string longer, shorter;
+    for (int i = 0; longer.size() < 3000; ++i) longer += std::to_string(i % 97) + ",";
+    for (int i = 0; shorter.size() < 900; ++i) shorter += std::to_string(i % 89) + ";";
+    return std::array<std::string, 2>{longer, shorter};
+  }();
+  return shapes[seq % 2];
+}
+
+std::string MakeRecord(int seq, const std::string& key) {
+  nlohmann::ordered_json j;
+  j["key"] = key;
+  j["seq"] = seq;
+  j["payload"] = Payload(seq);
+  j["sum"] = Fnv1a(key + std::to_string(seq) + Payload(seq));
+  return j.dump();
+}
+
+// The sequence number of a whole record, or -1.
+int CheckRecord(const std::string& text, const std::string& key) {
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("seq") || !j.contains("payload") ||
+      !j.contains("sum"))
+    return -1;
+  int seq = j["seq"].get<int>();
+  if (j["key"] != key ||
+      j["sum"].get<uint32_t>() != Fnv1a(key + std::to_string(seq) + j["payload"].get<std::string>()))
+    return -1;
+  return seq;
+}
+
+const std::vector<std::string> kCrashKeys = {"playerData", "roundData", "challenge"};
+
+[[noreturn]] void SaveForever(const std::string& path, int ackFd) {
+  Log::SetStderrEnabled(false);
+  KeyValueStore store(path);
+  if (store.inMemory()) _exit(3);
+  for (int seq = 1;; ++seq) {
+    for (auto& key : kCrashKeys)
+      if (!store.SetString(key, MakeRecord(seq, key))) _exit(4);
+    if (!store.SetInt("blockId", seq)) _exit(4);
+    // Everything up to `seq` has returned from its set.
+    if (write(ackFd, &seq, sizeof seq) != sizeof seq) _exit(5);
+  }
+}
+
+TEST_F(KeyValueStoreTest, KilledWhileSavingLeavesEveryRecordWhole) {
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> delayMs(20, 250);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      SaveForever(path, fds[1]);
+    }
+    close(fds[1]);
+
+    int lastAck = 0;
+    auto readAcks = [&](int timeoutMs) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (poll(&p, 1, timeoutMs) <= 0) return;
+      int seqs[256];
+      ssize_t n = read(fds[0], seqs, sizeof seqs);
+      if (n >= static_cast<ssize_t>(sizeof(int))) lastAck = seqs[n / sizeof(int) - 1];
+    };
+    // Wait for the first save, then let it run a random while before the kill.
+    readAcks(5000);
+    ASSERT_GT(lastAck, 0) << "the child never saved";
+    auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(rng));
+    while (std::chrono::steady_clock::now() < killAt) readAcks(2);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child stopped on its own: " << status;
+    // Acks still in the pipe were sent after their sets returned.
+    for (int before = -1; before != lastAck;) {
+      before = lastAck;
+      readAcks(0);
+    }
+    close(fds[0]);
+
+    LogCapture log;
+    KeyValueStore store(path);
+    ASSERT_FALSE(store.inMemory());
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+    for (auto& key : kCrashKeys) {
+      int seq = CheckRecord(store.GetString(key), key);
+      ASSERT_NE(seq, -1) << key << " is not a whole record";
+      EXPECT_TRUE(seq == lastAck || seq == lastAck + 1)
+          << key << " holds save " << seq << " but save " << lastAck << " had returned";
+    }
+    int blockId = store.GetInt("blockId", -1);
+    EXPECT_TRUE(blockId == lastAck || blockId == lastAck + 1) << blockId << " vs " << lastAck;
+  }
+}
+
+}  // namespace
