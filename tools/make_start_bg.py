@@ -18,12 +18,8 @@ def main():
     out.append('<linearGradient id="sky" x1="0%" y1="0%" x2="0%" y2="100%">'
                '<stop offset="0%" stop-color="#151A33"/><stop offset="100%" stop-color="#262C57"/>'
                '</linearGradient>')
-    out.append('<radialGradient id="glow" gradientUnits="userSpaceOnUse" cx="360" cy="520" r="460">'
-               '<stop offset="0%" stop-color="#3E478A" stop-opacity="0.3"/>'
-               '<stop offset="100%" stop-color="#3E478A" stop-opacity="0"/></radialGradient>')
     out.append('</defs>')
     out.append(f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>')
-    out.append(f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#glow)"/>')
     cell = 120
     for row in range(H // cell + 1):
         for col in range(W // cell + 1):
