@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +32,8 @@ struct Scene {
   App app;
   Node* canvas = nullptr;
 
-  explicit Scene(int w = 450, int h = 1000) : app({.offscreen = true, .windowWidth = w, .windowHeight = h}) {
+  explicit Scene(int w = 450, int h = 1000, bool software = false)
+      : app({.offscreen = true, .windowWidth = w, .windowHeight = h, .softwareRenderer = software}) {
     EXPECT_TRUE(app.Init());
     canvas = app.root()->CreateChild("Canvas");
     canvas->AddComponent<Canvas>();
@@ -89,6 +91,20 @@ TEST(Renderer, DesignPositionsLandOnTheLetterboxedWindow) {
       EXPECT_TRUE(Near(px.At(c.bar.x, c.bar.y), Color(0, 0, 0)));
     }
   }
+}
+
+TEST(Renderer, FollowsAWindowResize) {
+  // The offscreen GL surface keeps its first size, so this runs on the software renderer.
+  Scene scene(450, 1000, true);
+  ASSERT_TRUE(scene.app.renderer()->isSoftware());
+  Scene::AddImage(scene.canvas, "red", {300, -700}, {100, 100}, kRed);
+  SDL_SetWindowSize(scene.app.renderer()->window(), 1000, 800);
+  FramePixels px = scene.Frame();
+  ASSERT_EQ(px.width, 1000);
+  ASSERT_EQ(px.height, 800);
+  EXPECT_FLOAT_EQ(scene.app.renderer()->viewport().Scale(), 0.5f);
+  EXPECT_TRUE(Near(scene.At(px, {300, -700}), kRed));
+  EXPECT_TRUE(Near(px.At(100, 400), Color(0, 0, 0)));
 }
 
 TEST(Renderer, TransformsOfParentsApply) {
@@ -261,6 +277,12 @@ TEST(Renderer, TextDrawsGlyphsWithOutlineAndIsRenderedOnce) {
   scene.canvas->Find("latin")->GetComponent<Text>()->text = "Blockmerge 21";
   scene.Frame();
   EXPECT_EQ(scene.app.renderer()->textRenderCount(), rendered + 1);
+
+  // Textures nobody draws any more are freed after a while.
+  EXPECT_EQ(scene.app.renderer()->cachedTextCount(), 3);
+  scene.canvas->Find("latin")->SetActive(false);
+  for (int i = 0; i < 200; ++i) scene.app.renderer()->Render(*scene.app.root());
+  EXPECT_EQ(scene.app.renderer()->cachedTextCount(), 1);
 }
 
 TEST(Renderer, ScreenshotWritesAReadablePng) {
@@ -308,4 +330,39 @@ TEST(Renderer, StartSceneShowsTheBackgroundAndTitle) {
   EXPECT_TRUE(Near(bottom, Color::FromHex("#262C57"), 12));
   EXPECT_LT(top.r + top.g + top.b + 20, bottom.r + bottom.g + bottom.b);
   ASSERT_TRUE(scene.app.SaveScreenshot(std::string(BM_BINARY_DIR) + "/start-scene.png"));
+}
+
+TEST(Renderer, TextAlignsInsideItsBox) {
+  for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+    SCOPED_TRACE(int(align));
+    Scene scene;
+    scene.canvas->Find("bg")->GetComponent<Image>()->color = Color(0, 0, 0);
+    Node* n = scene.canvas->CreateChild("label");
+    auto* t = n->AddComponent<Text>();
+    t->text = "20";
+    t->face = FontFace::Latin;
+    t->fontSize = 60;
+    t->size = {600, 100};
+    t->alignment = align;
+    FramePixels px = scene.Frame();
+    // The lit columns of the row through the text, in design x.
+    float minX = 1e9f, maxX = -1e9f;
+    for (float x = -360; x < 360; x += 2) {
+      for (float y = -30; y <= 30; y += 2) {
+        SDL_Color c = scene.At(px, {x, y});
+        if (c.r > 128) {
+          minX = std::min(minX, x);
+          maxX = std::max(maxX, x);
+        }
+      }
+    }
+    ASSERT_LT(minX, maxX);
+    if (align == TextAlign::Left) {
+      EXPECT_NEAR(minX, -300, 12);
+    } else if (align == TextAlign::Right) {
+      EXPECT_NEAR(maxX, 300, 12);
+    } else {
+      EXPECT_NEAR((minX + maxX) / 2, 0, 8);
+    }
+  }
 }
