@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/resource/Resources.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/TweenManager.h"
@@ -83,6 +84,7 @@ void App::Step(float dt) {
 
   PumpEvents();
   Input::Instance().Update(frameTime_);
+  Resources::Instance().Pump();
   RunPendingStarts();
 
   // Snapshot: components added during the walk start next frame; destroyed

@@ -1,14 +1,48 @@
 #include "engine/render/Renderer.h"
 
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "engine/core/Log.h"
+#include "engine/render/TextCache.h"
+#include "engine/resource/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool AxisAligned(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
+
+}  // namespace
+
+SDL_Color FramePixels::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 255};
+  const uint8_t* p = rgba.data() + (size_t(y) * width + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
 
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+  texts_.reset();
+  Sprite::OnRendererDestroyed();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  if (ttfStarted_) TTF_Quit();
 }
 
 bool Renderer::Init(const AppOptions& options) {
@@ -18,21 +52,317 @@ bool Renderer::Init(const AppOptions& options) {
     Log::Error(std::string("SDL_CreateWindow failed: ") + SDL_GetError());
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  SDL_SetWindowMinimumSize(window_, 90, 200);
+  if (!options.softwareRenderer) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_)
+      Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");
+  }
+  if (!renderer_) {
+    // Without this the software renderer goes through a GL framebuffer and
+    // loses a few milliseconds per frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    software_ = true;
+  }
   if (!renderer_) {
     Log::Error(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    Log::Info(std::string("renderer: ") + info.name);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (TTF_Init() == 0)
+    ttfStarted_ = true;
+  else
+    Log::Warning(std::string("SDL_ttf failed to start, texts are not drawn: ") + TTF_GetError());
+  texts_ = std::make_unique<TextCache>(renderer_);
+  UpdateViewport();
+  return true;
+}
+
+int Renderer::cachedTextCount() const { return texts_ ? texts_->size() : 0; }
+long Renderer::textRenderCount() const { return texts_ ? texts_->renderCount() : 0; }
+
+void Renderer::UpdateViewport() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+    viewport_.windowWidth = w;
+    viewport_.windowHeight = h;
+  }
+}
+
+SDL_Rect Renderer::ViewportRect() const {
+  float s = viewport_.Scale();
+  int x0 = static_cast<int>(std::lround(viewport_.OffsetX()));
+  int y0 = static_cast<int>(std::lround(viewport_.OffsetY()));
+  int x1 = static_cast<int>(std::lround(viewport_.OffsetX() + Viewport::kDesignWidth * s));
+  int y1 = static_cast<int>(std::lround(viewport_.OffsetY() + Viewport::kDesignHeight * s));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_FPoint Renderer::ToScreen(const Affine& world, float x, float y) const {
+  Vec3 s = viewport_.DesignToScreen(world.Apply({x, y, 0}));
+  return {s.x, s.y};
+}
+
+const Renderer::ClipEntry& Renderer::ClipFor(Node* clipNode) {
+  for (auto& c : clips_)
+    if (c.node == clipNode) return c;
+  Vec2 size{0, 0};
+  if (auto* img = clipNode->GetComponent<Image>())
+    size = img->size;
+  else if (auto* mask = clipNode->GetComponent<Mask>(); mask && (mask->size.x > 0 || mask->size.y > 0))
+    size = mask->size;
+  else if (auto* txt = clipNode->GetComponent<Text>())
+    size = txt->size;
+  Affine world = clipNode->WorldMatrix();
+  float hw = size.x * 0.5f, hh = size.y * 0.5f;
+  SDL_FPoint p[4] = {ToScreen(world, -hw, -hh), ToScreen(world, hw, -hh), ToScreen(world, hw, hh),
+                     ToScreen(world, -hw, hh)};
+  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+  for (auto& q : p) {
+    minX = std::min(minX, q.x);
+    maxX = std::max(maxX, q.x);
+    minY = std::min(minY, q.y);
+    maxY = std::max(maxY, q.y);
+  }
+  int x0 = static_cast<int>(std::lround(minX)), y0 = static_cast<int>(std::lround(minY));
+  SDL_Rect rect{x0, y0, static_cast<int>(std::lround(maxX)) - x0, static_cast<int>(std::lround(maxY)) - y0};
+  rect = Intersect(rect, ViewportRect());
+  // Masks nest: an outer mask still clips what an inner one lets through.
+  for (Node* up = clipNode->parent(); up; up = up->parent()) {
+    if (auto* m = up->GetComponent<Mask>(); m && m->enabled && up->activeSelf()) {
+      ClipEntry outer = ClipFor(up);  // copy: the vector may grow
+      rect = Intersect(rect, outer.rect);
+      break;
+    }
+  }
+  clips_.push_back({clipNode, rect, rect.w <= 0 || rect.h <= 0});
+  return clips_.back();
+}
+
+void Renderer::Render(Node& root) {
+  if (!renderer_) return;
+  UpdateViewport();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+
+  items_.clear();
+  clips_.clear();
+  CollectDrawOrder(root, items_);
+  const SDL_Rect whole = ViewportRect();
+  // Nothing spills into the bars: the design space is the clip when no mask is.
+  SDL_RenderSetClipRect(renderer_, &whole);
+  Node* currentClip = nullptr;
+  bool clipEmpty = false;
+  for (const DrawItem& item : items_) {
+    if (item.clip != currentClip) {
+      currentClip = item.clip;
+      if (currentClip) {
+        ClipEntry c = ClipFor(currentClip);
+        clipEmpty = c.empty;
+        if (!clipEmpty) SDL_RenderSetClipRect(renderer_, &c.rect);
+      } else {
+        clipEmpty = false;
+        SDL_RenderSetClipRect(renderer_, &whole);
+      }
+    }
+    if (clipEmpty) continue;
+    if (item.image)
+      DrawImage(item);
+    else if (item.text)
+      DrawText(item);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (texts_) texts_->EndFrame();
+}
+
+void Renderer::Present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void Renderer::Draw(Node& root) {
+  Render(root);
+  Present();
+}
+
+void Renderer::Quad(const Affine& world, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                    float v1, SDL_Color color) {
+  vertices_.clear();
+  vertices_.push_back({ToScreen(world, x0, y1), color, {u0, v0}});
+  vertices_.push_back({ToScreen(world, x1, y1), color, {u1, v0}});
+  vertices_.push_back({ToScreen(world, x1, y0), color, {u1, v1}});
+  vertices_.push_back({ToScreen(world, x0, y0), color, {u0, v1}});
+}
+
+void Renderer::Pie(const Affine& world, float w, float h, float u0, float v0, float u1, float v1,
+                   float amount, bool anticlockwise, SDL_Color color) {
+  const float hw = w * 0.5f, hh = h * 0.5f;
+  constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+  auto vertexAt = [&](float lx, float ly) {
+    float u = u0 + (lx + hw) / w * (u1 - u0);
+    float v = v0 + (hh - ly) / h * (v1 - v0);
+    return SDL_Vertex{ToScreen(world, lx, ly), color, {u, v}};
+  };
+  // The point where the ray at angle phi (from 12 o'clock) leaves the rectangle.
+  auto edgeAt = [&](float phi) {
+    float dx = std::sin(phi) * (anticlockwise ? -1.0f : 1.0f), dy = std::cos(phi);
+    float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
+    float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f;
+    float t = std::min(tx, ty);
+    return vertexAt(dx * t, dy * t);
+  };
+  float end = std::clamp(amount, 0.0f, 1.0f) * kTwoPi;
+  float corner = std::atan2(hw, hh);
+  float corners[4] = {corner, std::numbers::pi_v<float> - corner, std::numbers::pi_v<float> + corner,
+                      kTwoPi - corner};
+  vertices_.clear();
+  indices_.clear();
+  vertices_.push_back(vertexAt(0, 0));
+  vertices_.push_back(edgeAt(0));
+  // Between two corners the edge is straight, so one triangle per stretch is exact.
+  for (float c : corners) {
+    if (c >= end) break;
+    vertices_.push_back(edgeAt(c));
+  }
+  vertices_.push_back(edgeAt(end));
+  for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) {
+    indices_.push_back(0);
+    indices_.push_back(i);
+    indices_.push_back(i + 1);
+  }
+}
+
+void Renderer::DrawImage(const DrawItem& item) {
+  const Image& img = *item.image;
+  if (item.clip == item.node) {
+    if (auto* m = item.node->GetComponent<Mask>(); m && m->enabled && !m->showMaskGraphic) return;
+  }
+  float alpha = img.color.a * item.alpha;
+  float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+  if (alpha <= 0.001f || fill <= 0.0f) return;
+  float w = img.size.x, h = img.size.y;
+  if (w == 0 || h == 0) return;
+  Sprite* sprite = img.sprite.get();
+  if (img.preserveAspect && sprite && sprite->width > 0 && sprite->height > 0) {
+    float aspect = float(sprite->width) / float(sprite->height);
+    if (std::fabs(w) / std::fabs(h) > aspect)
+      w = std::copysign(std::fabs(h) * aspect, w);
+    else
+      h = std::copysign(std::fabs(w) / aspect, h);
+  }
+  Affine world = item.node->WorldMatrix();
+  SDL_Texture* texture = nullptr;
+  if (sprite) {
+    float s = viewport_.Scale();
+    int pw = static_cast<int>(std::ceil(std::fabs(w) * world.ScaleX() * s));
+    int ph = static_cast<int>(std::ceil(std::fabs(h) * world.ScaleY() * s));
+    if (pw <= 0 || ph <= 0) return;
+    texture = sprite->TextureFor(renderer_, pw, ph);
+    if (!texture) return;  // undecodable, warned once by the sprite
+  }
+  SDL_Color color{Byte(img.color.r), Byte(img.color.g), Byte(img.color.b), Byte(alpha)};
+  float x0 = -w * 0.5f, x1 = w * 0.5f, y0 = -h * 0.5f, y1 = h * 0.5f;
+  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // v runs down the picture
+  if (fill < 1.0f && img.fillMethod == FillMethod::Radial360) {
+    Pie(world, w, h, u0, v0, u1, v1, fill, img.fillOrigin, color);
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    return;
+  }
+  if (fill < 1.0f && img.fillMethod == FillMethod::Horizontal) {
+    if (!img.fillOrigin) {
+      x1 = x0 + w * fill;
+      u1 = fill;
+    } else {
+      x0 = x1 - w * fill;
+      u0 = 1 - fill;
+    }
+  } else if (fill < 1.0f && img.fillMethod == FillMethod::Vertical) {
+    if (!img.fillOrigin) {
+      y1 = y0 + h * fill;
+      v0 = 1 - fill;
+    } else {
+      y0 = y1 - h * fill;
+      v1 = fill;
+    }
+  }
+  Quad(world, x0, y0, x1, y1, u0, v0, u1, v1, color);
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kQuad, 6);
+}
+
+void Renderer::DrawText(const DrawItem& item) {
+  const Text& t = *item.text;
+  float alpha = t.color.a * item.alpha;
+  if (alpha <= 0.001f || !texts_) return;
+  float s = viewport_.Scale();
+  TextCache::Rendered r = texts_->Get(t, s);
+  if (!r.texture) return;
+  float dw = r.width / s, dh = r.height / s;
+  float x0 = t.alignment == TextAlign::Left    ? -t.size.x * 0.5f
+             : t.alignment == TextAlign::Right ? t.size.x * 0.5f - dw
+                                               : -dw * 0.5f;
+  Affine world = item.node->WorldMatrix();
+  Quad(world, x0, -dh * 0.5f, x0 + dw, dh * 0.5f, 0, 0, 1, 1, {255, 255, 255, Byte(alpha)});
+  // Unscaled, unrotated text lands on whole pixels so it stays sharp.
+  if (AxisAligned(world) && std::fabs(world.a - 1) < 1e-3f && std::fabs(world.d - 1) < 1e-3f) {
+    float dx = std::round(vertices_[0].position.x) - vertices_[0].position.x;
+    float dy = std::round(vertices_[0].position.y) - vertices_[0].position.y;
+    for (auto& v : vertices_) {
+      v.position.x += dx;
+      v.position.y += dy;
+    }
+  }
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, r.texture, vertices_.data(), 4, kQuad, 6);
+}
+
+bool Renderer::Capture(Node& root, FramePixels& out) {
+  if (!renderer_) return false;
+  Render(root);
+  out.width = viewport_.windowWidth;
+  out.height = viewport_.windowHeight;
+  out.rgba.assign(size_t(out.width) * out.height * 4, 0);
+  int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4);
+  Present();
+  if (rc != 0) {
+    Log::Error(std::string("cannot read the frame back: ") + SDL_GetError());
     return false;
   }
   return true;
 }
 
-void Renderer::Draw(Node&) {
-  SDL_SetRenderDrawColor(renderer_, 0x15, 0x1A, 0x33, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+bool Renderer::SaveScreenshot(Node& root, const std::string& path) {
+  FramePixels px;
+  if (!Capture(root, px)) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(px.rgba.data(), px.width, px.height, 32,
+                                                            px.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Error(std::string("cannot save screenshot ") + path + ": " + SDL_GetError());
+    return false;
+  }
+  int rc = IMG_SavePNG(surface, path.c_str());
+  SDL_FreeSurface(surface);
+  if (rc != 0) {
+    Log::Error("cannot save screenshot " + path + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
 }
 
-bool Renderer::SaveScreenshot(const std::string&) { return false; }
+bool Renderer::SaveScreenshot(const std::string& path) {
+  App* app = App::Current();
+  if (!app || app->renderer() != this) {
+    Log::Error("cannot save screenshot " + path + ": no scene to draw");
+    return false;
+  }
+  return SaveScreenshot(*app->root(), path);
+}
 
 }  // namespace engine

@@ -1,27 +1,93 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/App.h"
+#include "engine/render/Viewport.h"
+#include "engine/ui/DrawOrder.h"
 
 namespace engine {
 
+class TextCache;
+
+// A frame read back from the renderer, RGBA bytes, rows top to bottom.
+struct FramePixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  // Pixel at window coordinates; black outside the frame.
+  SDL_Color At(int x, int y) const;
+};
+
 // Draws the scene through SDL_Renderer into the window, the 720 x 1600
-// design space scaled to fit with letterboxing.
+// design space scaled to fit with letterboxing (black bars), in the order
+// CollectDrawOrder gives. Textures of sprites and texts are cached, so an
+// unchanged frame makes no new texture.
 class Renderer {
  public:
   Renderer();
   ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Opens the window and the renderer (accelerated, else software). False
+  // with a logged error when neither can be made.
   bool Init(const AppOptions& options);
+  // Render and Present.
   void Draw(Node& root);
+  // Draws the frame into the back buffer without showing it.
+  void Render(Node& root);
+  void Present();
+  // Renders `root` and reads the frame back (then shows it).
+  bool Capture(Node& root, FramePixels& out);
+  // Saves the last scene drawn (re-rendered, since a shown frame cannot be
+  // read back reliably) as PNG. False when nothing was drawn or on failure.
   bool SaveScreenshot(const std::string& path);
+  bool SaveScreenshot(Node& root, const std::string& path);
+
+  // The mapping of the last frame (follows window resizes).
+  const Viewport& viewport() const { return viewport_; }
+  bool isSoftware() const { return software_; }
   SDL_Window* window() const { return window_; }
   SDL_Renderer* sdl() const { return renderer_; }
+  // Text textures held now, and rendered so far.
+  int cachedTextCount() const;
+  long textRenderCount() const;
 
  private:
+  struct ClipEntry {
+    Node* node;
+    SDL_Rect rect;
+    bool empty;
+  };
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;
+  bool ttfStarted_ = false;
+  Viewport viewport_;
+  Node* lastRoot_ = nullptr;
+  std::unique_ptr<TextCache> texts_;
+  // Reused every frame so drawing allocates nothing once warm.
+  std::vector<DrawItem> items_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<ClipEntry> clips_;
+
+  void UpdateViewport();
+  SDL_Rect ViewportRect() const;
+  const ClipEntry& ClipFor(Node* clipNode);
+  void DrawImage(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  void Quad(const Affine& world, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+            float v1, SDL_Color color);
+  void Pie(const Affine& world, float w, float h, float u0, float v0, float u1, float v1, float amount,
+           bool anticlockwise, SDL_Color color);
+  SDL_FPoint ToScreen(const Affine& world, float x, float y) const;
 };
 
 }  // namespace engine

@@ -1,11 +1,234 @@
 #include "engine/resource/Sprite.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
 namespace engine {
+namespace {
 
-struct Sprite::Cache {};
+// Bumped whenever a renderer is destroyed: textures of an older generation
+// died with their renderer.
+uint64_t rendererGeneration = 1;
+uint64_t useTick = 0;
 
-Sprite::~Sprite() = default;
+// An SVG keeps at most this many rasterised sizes; the least recently used goes.
+constexpr size_t kMaxBuckets = 3;
+constexpr int kMaxTextureSide = 4096;
 
-SDL_Texture* Sprite::TextureFor(SDL_Renderer*, int, int) { return nullptr; }
+bool EndsWith(const std::string& s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Value of attribute `attr` inside the opening <svg ...> tag.
+bool SvgAttribute(std::string_view tag, std::string_view attr, std::string& out) {
+  size_t pos = 0;
+  while ((pos = tag.find(attr, pos)) != std::string_view::npos) {
+    bool boundary = pos > 0 && (std::isspace(static_cast<unsigned char>(tag[pos - 1])) != 0);
+    size_t p = pos + attr.size();
+    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    if (boundary && p < tag.size() && tag[p] == '=') {
+      ++p;
+      while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+      if (p < tag.size() && (tag[p] == '"' || tag[p] == '\'')) {
+        char q = tag[p];
+        size_t end = tag.find(q, p + 1);
+        if (end == std::string_view::npos) return false;
+        out = std::string(tag.substr(p + 1, end - p - 1));
+        return true;
+      }
+    }
+    pos += attr.size();
+  }
+  return false;
+}
+
+// A length in user units ("720", "720px"); false for percentages and other units.
+bool ParseLength(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  if (end == s.c_str() || out <= 0) return false;
+  std::string_view rest(end);
+  return rest.empty() || rest == "px";
+}
+
+bool SvgSize(const std::string& text, int& w, int& h) {
+  size_t start = text.find("<svg");
+  if (start == std::string::npos) return false;
+  size_t end = text.find('>', start);
+  if (end == std::string::npos) return false;
+  std::string_view tag(text.data() + start, end - start);
+  std::string ws, hs;
+  float fw = 0, fh = 0;
+  if (SvgAttribute(tag, "width", ws) && SvgAttribute(tag, "height", hs) && ParseLength(ws, fw) &&
+      ParseLength(hs, fh)) {
+    w = static_cast<int>(std::lround(fw));
+    h = static_cast<int>(std::lround(fh));
+    return w > 0 && h > 0;
+  }
+  std::string vb;
+  if (SvgAttribute(tag, "viewBox", vb)) {
+    for (char& c : vb)
+      if (c == ',') c = ' ';
+    float x, y, vw, vh;
+    if (std::sscanf(vb.c_str(), "%f %f %f %f", &x, &y, &vw, &vh) == 4 && vw > 0 && vh > 0) {
+      w = static_cast<int>(std::lround(vw));
+      h = static_cast<int>(std::lround(vh));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PngSize(const std::string& bytes, int& w, int& h) {
+  static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSig, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return false;
+  auto be32 = [&](size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+  };
+  w = static_cast<int>(be32(16));
+  h = static_cast<int>(be32(20));
+  return w > 0 && h > 0;
+}
+
+}  // namespace
+
+struct Sprite::Cache {
+  struct Tex {
+    int bucket = 0;  // quarter-octaves of pixels per design unit
+    SDL_Texture* texture = nullptr;
+    SDL_Renderer* owner = nullptr;
+    uint64_t lastUse = 0;
+  };
+  bool vector = false;
+  std::string bytes;  // file content, read on first rasterisation
+  bool bytesRead = false;
+  bool failed = false;  // decoding failed once; do not retry every frame
+  uint64_t generation = 0;
+  std::vector<Tex> textures;
+
+  void ForgetDead() {
+    if (generation != rendererGeneration) {
+      textures.clear();
+      generation = rendererGeneration;
+    }
+  }
+  void DestroyAll() {
+    ForgetDead();
+    for (auto& t : textures) SDL_DestroyTexture(t.texture);
+    textures.clear();
+  }
+};
+
+Sprite::Sprite() : cache_(std::make_unique<Cache>()) {}
+
+Sprite::~Sprite() {
+  if (cache_) cache_->DestroyAll();
+}
+
+void Sprite::OnRendererDestroyed() { ++rendererGeneration; }
+
+bool Sprite::isVector() const { return cache_->vector || EndsWith(path, ".svg"); }
+
+int Sprite::textureCount() const {
+  cache_->ForgetDead();
+  return static_cast<int>(cache_->textures.size());
+}
+
+std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::string& path) {
+  std::string bytes;
+  if (!Paths::ReadFile(path, bytes)) return nullptr;
+  auto s = std::make_shared<Sprite>();
+  s->name = name;
+  s->path = path;
+  s->cache_->vector = EndsWith(path, ".svg");
+  bool sized = s->cache_->vector ? SvgSize(bytes, s->width, s->height) : PngSize(bytes, s->width, s->height);
+  if (!sized) {
+    Log::Warning("sprite " + path + " has no readable size; using 100 x 100");
+    s->width = s->height = 100;
+  }
+  return s;
+}
+
+SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight) {
+  Cache& c = *cache_;
+  c.ForgetDead();
+  if (!renderer || c.failed) return nullptr;
+  c.vector = c.vector || EndsWith(path, ".svg");
+
+  // Pixels per design unit, rounded up to a quarter octave (about 19 % apart).
+  int bucket = 0;
+  if (c.vector) {
+    float w = width > 0 ? float(width) : 100.0f, h = height > 0 ? float(height) : 100.0f;
+    float scale = std::max(pixelWidth / w, pixelHeight / h);
+    scale = std::max(scale, 1.0f / 64);
+    bucket = static_cast<int>(std::ceil(std::log2(scale) * 4.0f - 1e-4f));
+  }
+  for (auto& t : c.textures) {
+    if (t.bucket == bucket && t.owner == renderer) {
+      t.lastUse = ++useTick;
+      return t.texture;
+    }
+  }
+
+  if (!c.bytesRead) {
+    c.bytesRead = true;
+    if (!Paths::ReadFile(path, c.bytes)) {
+      Log::Warning("cannot read sprite " + path);
+      c.failed = true;
+      return nullptr;
+    }
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(c.bytes.data(), static_cast<int>(c.bytes.size()));
+  SDL_Surface* surface = nullptr;
+  if (c.vector) {
+    float scale = std::exp2(bucket / 4.0f);
+    float w = width > 0 ? float(width) : 100.0f, h = height > 0 ? float(height) : 100.0f;
+    float fit = std::min(1.0f, kMaxTextureSide / std::max(w * scale, h * scale));
+    int rw_ = std::max(1, static_cast<int>(std::ceil(w * scale * fit)));
+    int rh_ = std::max(1, static_cast<int>(std::ceil(h * scale * fit)));
+    surface = IMG_LoadSizedSVG_RW(rw, rw_, rh_);
+    SDL_RWclose(rw);
+  } else {
+    surface = IMG_Load_RW(rw, 1);
+  }
+  if (!surface) {
+    Log::Warning("cannot decode sprite " + path + ": " + IMG_GetError());
+    c.failed = true;
+    return nullptr;
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!tex) {
+    Log::Warning("cannot make a texture for " + path + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+
+  if (c.textures.size() >= kMaxBuckets) {
+    auto oldest =
+        std::min_element(c.textures.begin(), c.textures.end(),
+                         [](const Cache::Tex& a, const Cache::Tex& b) { return a.lastUse < b.lastUse; });
+    SDL_DestroyTexture(oldest->texture);
+    c.textures.erase(oldest);
+  }
+  c.textures.push_back({bucket, tex, renderer, ++useTick});
+  return tex;
+}
 
 }  // namespace engine

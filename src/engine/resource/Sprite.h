@@ -16,9 +16,27 @@ class Sprite {
   int width = 0;     // natural size in design units
   int height = 0;
 
+  Sprite();
   ~Sprite();
+  Sprite(const Sprite&) = delete;
+  Sprite& operator=(const Sprite&) = delete;
+
+  // Reads the natural size from the file (SVG width/height or viewBox, PNG
+  // header) without decoding the picture; null when the file cannot be read.
+  static std::shared_ptr<Sprite> FromFile(const std::string& name, const std::string& path);
+
+  bool isVector() const;
   // Texture rasterised at (about) the asked pixel size; cached per size bucket.
+  // SVGs are rasterised at the next bucket up, so a scaled sprite stays crisp
+  // without being redrawn every frame; PNGs have one texture at natural size.
+  // Null when the picture cannot be decoded (logged once).
   SDL_Texture* TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight);
+  // Live textures of this sprite (for tests and the benchmark).
+  int textureCount() const;
+
+  // The renderer that made every texture is going away; SDL frees the
+  // textures with it, so they are forgotten, not destroyed.
+  static void OnRendererDestroyed();
 
  private:
   struct Cache;

@@ -18,9 +18,11 @@ class Image : public Component {
   Vec2 size{100, 100};
   float fillAmount = 1;  // 0..1, drawn share of the picture
   FillMethod fillMethod = FillMethod::Horizontal;
-  bool fillOrigin = false;  // false: fill from left/bottom, true: from right/top
-  bool raycastTarget = false;  // catches touches
-  bool preserveAspect = false;
+  // Horizontal / Vertical: false fills from left / bottom, true from right / top.
+  // Radial360: a pie from 12 o'clock, clockwise when false, anticlockwise when true.
+  bool fillOrigin = false;
+  bool raycastTarget = false;   // catches touches
+  bool preserveAspect = false;  // fit the sprite's aspect inside `size`
 
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
 };
