@@ -32,6 +32,8 @@ int BoardPrinter::Run(const CommandLine& cl, std::ostream& out, std::ostream& er
     err << "note: --lines needs line production, which is not built yet; showing the first fill\n";
 
   GameData::selectModel = mode;
+  // The Guide mode is only ever played as the tutorial, on its fixed board.
+  GameData::isGuide = mode == GameModel::Guide;
   LogicMgr& logic = LogicMgr::instance();
   logic.InitBlockPos();
   logic.InitRoundData();

@@ -53,29 +53,28 @@ std::string ReadBuiltinText(const std::string& path) {
 }
 
 // Parses JSON and refuses a member name that occurs twice in one object (the
-// plain parser would silently keep the last one).
+// plain parser would silently keep the last one). `what` names the text.
 json ParseStrict(const std::string& text, const std::string& what) {
   std::vector<std::optional<std::set<std::string>>> open;
+  std::string topMember;  // the top-level member being read
   std::string duplicate;
   auto cb = [&](int, json::parse_event_t event, json& parsed) {
     switch (event) {
-      case json::parse_event_t::object_start:
-        open.emplace_back(std::set<std::string>{});
-        break;
-      case json::parse_event_t::array_start:
-        open.emplace_back(std::nullopt);
-        break;
+      case json::parse_event_t::object_start: open.emplace_back(std::set<std::string>{}); break;
+      case json::parse_event_t::array_start: open.emplace_back(std::nullopt); break;
       case json::parse_event_t::object_end:
       case json::parse_event_t::array_end:
         if (!open.empty()) open.pop_back();
         break;
-      case json::parse_event_t::key:
-        if (!open.empty() && open.back() && !open.back()->insert(parsed.get<std::string>()).second &&
-            duplicate.empty())
-          duplicate = parsed.get<std::string>();
+      case json::parse_event_t::key: {
+        std::string key = parsed.get<std::string>();
+        if (open.size() == 1) topMember = key;
+        if (!open.empty() && open.back() && !open.back()->insert(key).second && duplicate.empty())
+          duplicate = open.size() == 1 ? "the member \"" + key + "\" occurs twice"
+                                       : "member \"" + topMember + "\" has the key \"" + key + "\" twice";
         break;
-      case json::parse_event_t::value:
-        break;
+      }
+      case json::parse_event_t::value: break;
     }
     return true;
   };
@@ -85,7 +84,7 @@ json ParseStrict(const std::string& text, const std::string& what) {
   } catch (const json::exception& e) {
     throw ConfigError(what + " is not valid JSON: " + e.what());
   }
-  if (!duplicate.empty()) throw ConfigError(what + " has the member \"" + duplicate + "\" twice");
+  if (!duplicate.empty()) throw ConfigError(what + ": " + duplicate);
   if (!root.is_object()) throw ConfigError(what + " is not a JSON object");
   return root;
 }
