@@ -60,8 +60,12 @@ json ParseStrict(const std::string& text, const std::string& what) {
   std::string duplicate;
   auto cb = [&](int, json::parse_event_t event, json& parsed) {
     switch (event) {
-      case json::parse_event_t::object_start: open.emplace_back(std::set<std::string>{}); break;
-      case json::parse_event_t::array_start: open.emplace_back(std::nullopt); break;
+      case json::parse_event_t::object_start:
+        open.emplace_back(std::set<std::string>{});
+        break;
+      case json::parse_event_t::array_start:
+        open.emplace_back(std::nullopt);
+        break;
       case json::parse_event_t::object_end:
       case json::parse_event_t::array_end:
         if (!open.empty()) open.pop_back();
@@ -74,7 +78,8 @@ json ParseStrict(const std::string& text, const std::string& what) {
                                        : "member \"" + topMember + "\" has the key \"" + key + "\" twice";
         break;
       }
-      case json::parse_event_t::value: break;
+      case json::parse_event_t::value:
+        break;
     }
     return true;
   };
