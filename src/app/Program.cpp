@@ -1,5 +1,9 @@
 #include "app/Program.h"
 
+#include <iostream>
+
+#include "app/BoardPrinter.h"
+#include "app/GameStart.h"
 #include "app/StartScene.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -11,6 +15,7 @@ namespace bm {
 int Program::Run(const CommandLine& cl) {
   if (!cl.dataDir.empty()) engine::Paths::SetDataDir(cl.dataDir);
   if (cl.seed) engine::Random::Seed(*cl.seed);
+  if (!cl.printBoard.empty()) return BoardPrinter::Run(cl, std::cout, std::cerr);
 
   engine::AppOptions opts;
   opts.headless = cl.headless;
@@ -21,6 +26,7 @@ int Program::Run(const CommandLine& cl) {
   engine::App app(opts);
   if (!app.Init()) return 1;
   BuildStartScene(app);
+  StartGame(app);
   if (!cl.screenshot.empty()) {
     int frames = cl.frames > 0 ? cl.frames : 1;
     app.Run(frames);

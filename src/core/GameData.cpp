@@ -1,0 +1,97 @@
+#include "core/GameData.h"
+
+#include "data/GameConfig.h"
+#include "data/Storage.h"
+#include "engine/core/Log.h"
+
+namespace bm {
+namespace {
+bool InGrid(const _roundData& rd, int r, int c) {
+  return r >= 0 && c >= 0 && r < static_cast<int>(rd.blockData.size()) &&
+         c < static_cast<int>(rd.blockData[static_cast<size_t>(r)].size());
+}
+}  // namespace
+
+int GameData::GetBlockID() { return ++blockId; }
+
+BlockRef GameData::GetBlock(int id) {
+  if (!roundData) return nullptr;
+  for (auto& line : roundData->blockData)
+    for (auto& b : line)
+      if (b && b->id == id) return b;
+  return nullptr;
+}
+
+BlockRef GameData::GetBlock(int r, int c) {
+  if (!roundData || r >= GameConfig::row || c >= GameConfig::colunm || !InGrid(*roundData, r, c))
+    return nullptr;
+  return roundData->blockData[static_cast<size_t>(r)][static_cast<size_t>(c)];
+}
+
+void GameData::SetBlock(int r, int c, BlockRef data) {
+  if (!roundData || r >= GameConfig::row || c >= GameConfig::colunm || !InGrid(*roundData, r, c)) {
+    engine::Log::Error("setBlock Error:" + std::to_string(r) + "|" + std::to_string(c));
+    return;
+  }
+  if (data) {
+    data->r = r;
+    data->c = c;
+  }
+  roundData->blockData[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(data);
+}
+
+void GameData::SetBlock(int id, BlockRef) {
+  if (BlockRef b = GetBlock(id))
+    roundData->blockData[static_cast<size_t>(b->r)][static_cast<size_t>(b->c)] = nullptr;
+}
+
+void GameData::initRoundData() {
+  auto rd = std::make_shared<_roundData>();
+  rd->starProgress = Storage::instance().IsGuideStar() ? 0 : 5;
+  roundData = std::move(rd);
+}
+
+void GameData::loadRoundData(const std::string& jsonStr) {
+  engine::Log::Info(jsonStr);
+  roundData = nullptr;
+  if (jsonStr.empty()) return;
+  roundData = _roundData::FromJsonText(jsonStr);
+}
+
+std::string GameData::BlockDataPicture() {
+  std::string out;
+  if (!roundData) return out;
+  for (int r = GameConfig::row - 1; r >= 0; --r) {
+    for (int c = 0; c < GameConfig::colunm; ++c) {
+      if (c > 0) out += '|';
+      BlockRef b = GetBlock(r, c);
+      if (!b)
+        out += '-';
+      else if (b->num == _block::kStarNum)
+        out += '*';
+      else
+        out += std::to_string(b->num);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+void GameData::LogBlockData() {
+  if (!roundData) return;
+  engine::Log::Info(BlockDataPicture());
+}
+
+void GameData::Reset() {
+  blockId = 0;
+  selectModel = GameModel::Guide;
+  gameState = GameState::WaitToStart;
+  operateState = OperateState::Idle;
+  roundData = nullptr;
+  isGuide = false;
+  guideStep = 0;
+  tavroUserId.clear();
+  tavroToken.clear();
+}
+
+}  // namespace bm

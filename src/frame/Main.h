@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "frame/emptyMono.h"
+
+namespace bm {
+
+// The start node's component: runs the start-up chain (configuration, saved
+// data, then the engine-side services, resources and windows) and finally adds
+// the GameManager, whose frame calls drive everything else.
+class Main : public engine::Component {
+ public:
+  // Components on the start node that the rest of the game reaches through
+  // Main. The resource manager, web manager and SDK bridge are built in later
+  // steps; until then these are plain component pointers and stay null.
+  static inline engine::Component* ResManager = nullptr;  // ResourceManager
+  static inline engine::Component* WebMgr = nullptr;      // WebManager
+  static inline emptyMono* Mono = nullptr;                // routines of code that is not a component
+  static inline engine::Component* nativeApi = nullptr;   // NativeApi
+
+  // At creation: configuration, saved data, the routine runner.
+  void Awake() override;
+  // Before the first frame: the resource manager, then GameInit.
+  void Start() override;
+  // The asynchronous part of start-up: web, audio, pools, sprite preload,
+  // window preload, then OnInit.
+  void GameInit();
+  // The last step: logs "OnInit" and adds the GameManager.
+  void OnInit();
+  // Coming back to the game closes the rate-us window and refreshes the
+  // menu's countdowns; losing focus does nothing.
+  void OnApplicationFocus(bool focus) override;
+
+  // Forgets the start node's components (tests).
+  static void ResetStatics();
+
+ private:
+  // Preloads the menu's sprites on Mono, then calls done.
+  void PreloadSprites(const std::function<void()>& done);
+  // Creates the preloaded windows hidden, then calls done.
+  void PreloadWindows(const std::function<void()>& done);
+};
+
+}  // namespace bm

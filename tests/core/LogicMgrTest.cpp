@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/GameData.h"
+#include "core/LogicMgr.h"
+#include "data/GameConfig.h"
+#include "engine/core/Log.h"
+#include "support/CleanWorld.h"
+
+namespace bm {
+namespace {
+
+using engine::LogLevel;
+
+class LogicMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetWorld();
+    bool loaded = false;
+    GameConfig::Init([&] { loaded = true; });
+    ASSERT_TRUE(loaded);
+  }
+  void TearDown() override { test::ResetWorld(); }
+
+  static LogicMgr& Logic() { return LogicMgr::instance(); }
+
+  // Fills rows 0..lines-1 the way the first lines would.
+  static void FillLines(int lines) {
+    for (int r = 0; r < lines; ++r)
+      for (int c = 0; c < GameConfig::colunm; ++c) {
+        auto b = std::make_shared<_block>();
+        b->num = 1 + (r + c) % 4;
+        GameData::SetBlock(r, c, b);
+      }
+  }
+
+  static std::vector<BlockRef> GoldBlocks() {
+    std::vector<BlockRef> gold;
+    for (auto& line : GameData::roundData->blockData)
+      for (auto& b : line)
+        if (b && b->isGold) gold.push_back(b);
+    return gold;
+  }
+};
+
+TEST_F(LogicMgrTest, CellCentresSpanTheBoard) {
+  Logic().InitBlockPos();
+  ASSERT_EQ(Logic().blockPos.size(), 8u);
+  ASSERT_EQ(Logic().blockPos[0].size(), 6u);
+  EXPECT_EQ(Logic().blockPos[0][0], engine::Vec3(-270.5f, -402.5f, 0));
+  EXPECT_EQ(Logic().blockPos[7][5], engine::Vec3(274.5f, 360.5f, 0));
+  EXPECT_EQ(Logic().blockPos[2][3], engine::Vec3(-270.5f + 3 * 109, -402.5f + 2 * 109, 0));
+}
+
+TEST_F(LogicMgrTest, FreshRoundsStartAtTheirModesNumber) {
+  struct Case {
+    GameModel mode;
+    int maxNum;
+  };
+  for (Case c : {Case{GameModel::Guide, 5}, Case{GameModel::Challenge, 5}, Case{GameModel::Normal_5, 5},
+                 Case{GameModel::Normal_10, 10}, Case{GameModel::Normal_15, 15}}) {
+    GameData::selectModel = c.mode;
+    Logic().InitRoundData();
+    const _roundData& rd = *GameData::roundData;
+    std::string name = GameModelName(c.mode);
+    EXPECT_EQ(rd.maxNum, c.maxNum) << name;
+    EXPECT_EQ(rd.phase, c.maxNum) << name;
+    EXPECT_EQ(rd.giftLine, 2147483647) << name;
+    EXPECT_FLOAT_EQ(rd.roundTime, static_cast<float>(GameConfig::lineTime.at(c.maxNum))) << name;
+    EXPECT_FLOAT_EQ(rd.maxRoundTime, rd.roundTime) << name;
+    // Before the star tutorial has been seen the meter starts nearly full.
+    EXPECT_EQ(rd.starProgress, 5) << name;
+    EXPECT_EQ(rd.happyDraw, 1) << name;
+    EXPECT_EQ(rd.gameMode, GameModel::Guide) << name;
+    EXPECT_EQ(rd.score, 0) << name;
+    EXPECT_TRUE(rd.bindData.empty()) << name;
+  }
+}
+
+TEST_F(LogicMgrTest, GoldGoesOnDistinctBlocksOfTheFirstLines) {
+  struct Case {
+    int lines, gold, placed;
+  };
+  for (Case c : {Case{3, 0, 0}, Case{3, 2, 2}, Case{4, 5, 5}, Case{1, 6, 6}, Case{2, -1, 0}}) {
+    GameData::initRoundData();
+    FillLines(c.lines + 1);
+    EXPECT_EQ(Logic().PlaceInitGold(c.lines, c.gold), c.placed) << c.lines << " lines, " << c.gold << " gold";
+    auto gold = GoldBlocks();
+    EXPECT_EQ(static_cast<int>(gold.size()), c.placed);
+    for (auto& b : gold) EXPECT_LT(b->r, c.lines);
+  }
+}
+
+TEST_F(LogicMgrTest, GoldPlacementEndsWhenThereAreFewerBlocksThanGold) {
+  GameData::initRoundData();
+  FillLines(1);
+  GameData::SetBlock(0, 4, nullptr);
+  engine::LogCapture log;
+  EXPECT_EQ(Logic().PlaceInitGold(2, 9), 5);
+  EXPECT_EQ(GoldBlocks().size(), 5u);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "9 gold blocks wanted, 5 blocks can take one"), 1);
+}
+
+TEST_F(LogicMgrTest, TheOpeningGoldRangeExcludesItsHighEnd) {
+  struct Case {
+    int low, high, placed;
+  };
+  for (Case c : {Case{0, 1, 0}, Case{2, 3, 2}, Case{4, 4, 4}}) {
+    GameConfig::initState["2"]["gold"] = {c.low, c.high};
+    GameData::selectModel = GameModel::Normal_5;
+    Logic().InitRoundData();
+    // Stands in for the first lines that line production raises.
+    FillLines(GameConfig::initState["2"]["row"].get<int>());
+    Logic().InitBlockByModel();
+    EXPECT_EQ(static_cast<int>(GoldBlocks().size()), c.placed) << c.low << ".." << c.high;
+    EXPECT_EQ(Logic().curGoldCount, c.placed);
+  }
+}
+
+TEST_F(LogicMgrTest, AFreshBoardWithoutLinesEndsItsGoldPlacement) {
+  GameData::selectModel = GameModel::Normal_15;
+  Logic().InitBlockPos();
+  Logic().InitRoundData();
+  GameData::roundData->bindData = {{1, 2}};
+  Logic().InitBlockByModel();
+  EXPECT_TRUE(GameData::roundData->bindData.empty());
+  EXPECT_TRUE(GoldBlocks().empty());
+  EXPECT_EQ(Logic().curGoldCount, 0);
+}
+
+TEST_F(LogicMgrTest, TheTutorialBoard) {
+  GameData::isGuide = true;
+  GameData::selectModel = GameModel::Guide;
+  Logic().InitRoundData();
+  Logic().InitBlockByModel();
+  EXPECT_EQ(GameData::BlockDataPicture(),
+            "-|-|-|-|-|-\n"
+            "-|-|-|-|-|-\n"
+            "-|-|-|-|-|-\n"
+            "-|-|-|-|-|-\n"
+            "-|-|-|-|-|-\n"
+            "-|-|-|-|-|-\n"
+            "-|-|-|-|-|4\n"
+            "2|5|2|-|6|3\n");
+  EXPECT_TRUE(GoldBlocks().empty());
+  EXPECT_TRUE(GameData::roundData->bindData.empty());
+}
+
+TEST_F(LogicMgrTest, BlockPositionsById) {
+  Logic().InitBlockPos();
+  GameData::initRoundData();
+  auto b = std::make_shared<_block>();
+  GameData::SetBlock(2, 3, b);
+  EXPECT_EQ(Logic().GetBlockPosByID(b->id), Logic().blockPos[2][3]);
+
+  engine::LogCapture log;
+  EXPECT_EQ(Logic().GetBlockPosByID(b->id + 50), engine::Vec3::Zero());
+  EXPECT_EQ(log.Count(LogLevel::Error, "can't find block pos by id:" + std::to_string(b->id + 50)), 1);
+}
+
+TEST_F(LogicMgrTest, TheDraggedGroupsExtentAroundThePressedBlock) {
+  EXPECT_EQ(Logic().GetBlockBroder(), (std::array<int, 4>{0, 0, 0, 0}));
+
+  GameData::initRoundData();
+  auto at = [](int r, int c) {
+    auto b = std::make_shared<_block>();
+    GameData::SetBlock(r, c, b);
+    return b;
+  };
+  BlockRef pressed = at(3, 2);
+  Logic().pointBlock = pressed;
+  Logic().bindData = {pressed, at(4, 2), at(3, 1)};
+  EXPECT_EQ(Logic().GetBlockBroder(), (std::array<int, 4>{0, 1, -1, 0}));
+  Logic().bindData = {at(2, 2), pressed, at(2, 3)};
+  EXPECT_EQ(Logic().GetBlockBroder(), (std::array<int, 4>{-1, 0, 0, 1}));
+}
+
+TEST_F(LogicMgrTest, DestroyingTheRoundLeavesNoRound) {
+  Logic().InitRoundData();
+  ASSERT_NE(GameData::roundData, nullptr);
+  Logic().DestoryRoundData();
+  EXPECT_EQ(GameData::roundData, nullptr);
+}
+
+}  // namespace
+}  // namespace bm

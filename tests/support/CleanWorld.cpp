@@ -1,0 +1,52 @@
+#include "support/CleanWorld.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/GameData.h"
+#include "data/GameConfig.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/resource/Resources.h"
+#include "engine/store/KeyValueStore.h"
+#include "frame/Main.h"
+#include "frame/Singleton.h"
+
+namespace bm::test {
+
+std::string ScratchDir() {
+  return std::string(BM_BINARY_DIR) + "/test-scratch/" + std::to_string(static_cast<long>(getpid()));
+}
+
+void ResetWorld() {
+  static bool cleanupRegistered = false;
+  if (!cleanupRegistered) {
+    cleanupRegistered = true;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(ScratchDir(), ec);
+    });
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(ScratchDir(), ec);
+  std::filesystem::create_directories(ScratchDir() + "/data", ec);
+  engine::Paths::SetDataDir(ScratchDir() + "/data");
+  engine::Paths::SetAssetsDir("");
+
+  GameConfig::Reset();
+  GameData::Reset();
+  Main::ResetStatics();
+  Singletons::ResetAll();
+  engine::Resources::Reset();
+  engine::KeyValueStore::ResetDefault();
+  engine::Random::Seed(1);
+  engine::Clock::UseSystemClock();
+  // Tests read the log through LogCapture; stderr keeps only the problems.
+  engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+}
+
+}  // namespace bm::test

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace bm::test {
+
+// Resets every static holder and singleton, seeds the random generator with 1,
+// goes back to the system clock, keeps stderr to warnings and errors, and points the data folder at a fresh
+// per-process folder under the build tree (removed at exit).
+void ResetWorld();
+
+// The per-process scratch folder ResetWorld uses as the data folder.
+std::string ScratchDir();
+
+}  // namespace bm::test
