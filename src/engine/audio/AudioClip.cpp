@@ -13,16 +13,19 @@
 namespace engine {
 namespace {
 
-std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
-  static std::map<std::string, std::shared_ptr<AudioClip>> c;
-  return c;
+struct Registry {
+  std::set<AudioClip*> live;  // every clip alive, so closing the device can free all samples
+  std::map<std::string, std::shared_ptr<AudioClip>> cache;
+};
+
+// Never freed: clips may be let go by other statics at exit, after this would be gone.
+Registry& Clips() {
+  static Registry* r = new Registry;
+  return *r;
 }
 
-// Every clip alive, so closing the device can free all samples.
-std::set<AudioClip*>& Live() {
-  static std::set<AudioClip*> s;
-  return s;
-}
+std::map<std::string, std::shared_ptr<AudioClip>>& Cache() { return Clips().cache; }
+std::set<AudioClip*>& Live() { return Clips().live; }
 
 int BytesPerFrame(SDL_AudioFormat format, int channels) { return SDL_AUDIO_BITSIZE(format) / 8 * channels; }
 

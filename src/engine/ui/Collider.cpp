@@ -20,9 +20,10 @@ struct World {
   std::set<Pair> touching;
 };
 
+// Never freed: areas owned by a scene that outlives the statics still unregister safely.
 World& Colliders() {
-  static World w;
-  return w;
+  static World* w = new World;
+  return *w;
 }
 
 Pair MakePair(int a, int b) { return a < b ? Pair{a, b} : Pair{b, a}; }
