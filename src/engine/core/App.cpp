@@ -12,6 +12,7 @@
 #include "engine/routine/RoutineRunner.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Collider.h"
 
 namespace engine {
 
@@ -97,6 +98,7 @@ void App::Step(float dt) {
   CollectActive(*root_, active);
   for (Component* c : active)
     if (!c->destroyed_ && c->enabled) c->LateUpdate(frameTime_.deltaTime);
+  Collider::StepAll();
 
   TweenManager::Instance().Step(frameTime_.deltaTime, frameTime_.unscaledDeltaTime);
   SkeletonAnimation::StepAll(frameTime_);

@@ -10,6 +10,13 @@ class Node;
 // frame while the component is enabled and its node is active in the tree.
 class Component {
  public:
+  Component() = default;
+  // A copy is a fresh component: not attached, not started, not destroyed.
+  Component(const Component& other) : enabled(other.enabled) {}
+  Component& operator=(const Component& other) {
+    enabled = other.enabled;
+    return *this;
+  }
   virtual ~Component() = default;
 
   Node* node() const { return node_; }
@@ -28,6 +35,8 @@ class Component {
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
   bool started() const { return started_; }
+  // Removed (or its node destroyed); freed at the end of the frame.
+  bool isDestroyed() const { return destroyed_; }
 
  private:
   friend class Node;

@@ -1,0 +1,190 @@
+#include "engine/ui/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+namespace {
+
+using Pair = std::pair<int, int>;  // serials, lower first
+
+struct World {
+  int nextSerial = 1;
+  std::map<int, Collider*> all;  // by serial, so walks follow creation order
+  std::set<Pair> touching;
+};
+
+// Never freed: areas owned by a scene that outlives the statics still unregister safely.
+World& Colliders() {
+  static World* w = new World;
+  return *w;
+}
+
+Pair MakePair(int a, int b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+
+bool LayersMeet(const Collider& a, const Collider& b) {
+  auto bit = [](int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; };
+  return (a.collidesWith & bit(b.layer)) && (b.collidesWith & bit(a.layer));
+}
+
+// Separating axis test for two convex quads; touching edges do not count.
+bool QuadsOverlap(const std::array<Vec3, 4>& p, const std::array<Vec3, 4>& q) {
+  for (const auto* quad : {&p, &q}) {
+    for (int i = 0; i < 2; ++i) {
+      Vec3 e = (*quad)[i + 1] - (*quad)[i];
+      float nx = -e.y, ny = e.x;
+      if (nx == 0 && ny == 0) return false;  // a box of no size meets nothing
+      float minP = INFINITY, maxP = -INFINITY, minQ = INFINITY, maxQ = -INFINITY;
+      for (const Vec3& v : p) {
+        float d = v.x * nx + v.y * ny;
+        minP = std::min(minP, d);
+        maxP = std::max(maxP, d);
+      }
+      for (const Vec3& v : q) {
+        float d = v.x * nx + v.y * ny;
+        minQ = std::min(minQ, d);
+        maxQ = std::max(maxQ, d);
+      }
+      if (maxP <= minQ || maxQ <= minP) return false;
+    }
+  }
+  return true;
+}
+
+template <class F>
+void Notify(Collider* self, F&& call) {
+  Node* n = self->node();
+  if (!n || n->isDestroyed() || !n->activeInHierarchy()) return;
+  std::vector<ITriggerHandler*> handlers;
+  for (auto& c : n->components())
+    if (!c->isDestroyed() && c->enabled)
+      if (auto* h = dynamic_cast<ITriggerHandler*>(c.get())) handlers.push_back(h);
+  for (ITriggerHandler* h : handlers) call(*h);
+}
+
+Collider* BySerial(int serial) {
+  auto& all = Colliders().all;
+  auto it = all.find(serial);
+  return it == all.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+Collider::Collider() { Register(); }
+
+Collider::Collider(const Collider& other)
+    : Component(other),
+      size(other.size),
+      offset(other.offset),
+      layer(other.layer),
+      collidesWith(other.collidesWith) {
+  Register();
+}
+
+void Collider::Register() {
+  serial_ = Colliders().nextSerial++;
+  Colliders().all[serial_] = this;
+}
+
+Collider::~Collider() {
+  World& w = Colliders();
+  w.all.erase(serial_);
+  std::erase_if(w.touching, [this](const Pair& p) { return p.first == serial_ || p.second == serial_; });
+}
+
+bool Collider::IsLive() const { return enabled && !isDestroyed() && node() && node()->activeInHierarchy(); }
+
+std::array<Vec3, 4> Collider::WorldCorners() const {
+  float hx = size.x * 0.5f, hy = size.y * 0.5f;
+  std::array<Vec3, 4> c{Vec3{offset.x - hx, offset.y - hy}, Vec3{offset.x + hx, offset.y - hy},
+                        Vec3{offset.x + hx, offset.y + hy}, Vec3{offset.x - hx, offset.y + hy}};
+  if (node()) {
+    Affine m = node()->WorldMatrix();
+    for (auto& v : c) v = m.Apply(v);
+  }
+  return c;
+}
+
+bool Collider::Overlaps(const Collider& other) const {
+  return QuadsOverlap(WorldCorners(), other.WorldCorners());
+}
+
+bool Collider::IsTouching(const Collider* other) const {
+  return other && Colliders().touching.count(MakePair(serial_, other->serial_)) > 0;
+}
+
+void Collider::OnDestroy() {
+  // The partners hear of the end now, while this area can still be looked at.
+  World& w = Colliders();
+  std::vector<int> partners;
+  for (auto it = w.touching.begin(); it != w.touching.end();) {
+    if (it->first == serial_ || it->second == serial_) {
+      partners.push_back(it->first == serial_ ? it->second : it->first);
+      it = w.touching.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int s : partners)
+    if (Collider* other = BySerial(s)) Notify(other, [this](ITriggerHandler& h) { h.OnTriggerExit(this); });
+}
+
+void Collider::StepAll() {
+  World& w = Colliders();
+  struct Entry {
+    Collider* c;
+    std::array<Vec3, 4> corners;
+    float minX, maxX, minY, maxY;
+  };
+  std::vector<Entry> live;
+  for (auto& [serial, c] : w.all) {
+    if (!c->IsLive()) continue;
+    Entry e{c, c->WorldCorners(), INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (const Vec3& v : e.corners) {
+      e.minX = std::min(e.minX, v.x);
+      e.maxX = std::max(e.maxX, v.x);
+      e.minY = std::min(e.minY, v.y);
+      e.maxY = std::max(e.maxY, v.y);
+    }
+    live.push_back(e);
+  }
+  std::set<Pair> now;
+  for (size_t i = 0; i < live.size(); ++i)
+    for (size_t j = i + 1; j < live.size(); ++j) {
+      const Entry& a = live[i];
+      const Entry& b = live[j];
+      if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) continue;
+      if (!LayersMeet(*a.c, *b.c)) continue;
+      if (QuadsOverlap(a.corners, b.corners)) now.insert(MakePair(a.c->serial_, b.c->serial_));
+    }
+
+  // Handlers may destroy or hide areas; every report re-checks that its pair still stands.
+  std::vector<Pair> ended;
+  for (const Pair& p : w.touching)
+    if (!now.count(p)) ended.push_back(p);
+  for (const Pair& p : ended) {
+    if (!w.touching.erase(p)) continue;
+    Collider* a = BySerial(p.first);
+    Collider* b = BySerial(p.second);
+    if (!a || !b) continue;
+    Notify(a, [b](ITriggerHandler& h) { h.OnTriggerExit(b); });
+    Notify(b, [a](ITriggerHandler& h) { h.OnTriggerExit(a); });
+  }
+  for (const Pair& p : now) {
+    if (w.touching.count(p)) continue;
+    Collider* a = BySerial(p.first);
+    Collider* b = BySerial(p.second);
+    if (!a || !b || !a->IsLive() || !b->IsLive()) continue;
+    w.touching.insert(p);
+    Notify(a, [b](ITriggerHandler& h) { h.OnTriggerEnter(b); });
+    if (w.touching.count(p)) Notify(b, [a](ITriggerHandler& h) { h.OnTriggerEnter(a); });
+  }
+}
+
+}  // namespace engine

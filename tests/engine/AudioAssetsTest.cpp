@@ -1,0 +1,98 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Paths.h"
+
+using namespace engine;
+
+namespace {
+
+struct Samples {
+  int rate = 0;
+  std::vector<float> data;
+  float Peak() const {
+    float p = 0;
+    for (float v : data) p = std::max(p, std::fabs(v));
+    return p;
+  }
+  float Rms() const {
+    double sum = 0;
+    for (float v : data) sum += double(v) * v;
+    return data.empty() ? 0 : float(std::sqrt(sum / data.size()));
+  }
+  float Seconds() const { return rate ? float(data.size()) / rate : 0; }
+  int ZeroCrossings(float seconds) const {
+    int n = std::min<int>(int(data.size()), int(seconds * rate)), z = 0;
+    for (int i = 1; i < n; ++i) z += (data[i - 1] < 0) != (data[i] < 0);
+    return z;
+  }
+};
+
+// Reads a clip the way the game ships it: 16-bit mono WAV.
+Samples Read(const std::string& name) {
+  Samples s;
+  std::string path = Paths::AssetsDir() + "/Audio/" + name + ".wav";
+  SDL_AudioSpec spec;
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    ADD_FAILURE() << name << ": " << SDL_GetError();
+    return s;
+  }
+  EXPECT_EQ(spec.format, AUDIO_S16LSB) << name;
+  EXPECT_EQ(spec.channels, 1) << name;
+  s.rate = spec.freq;
+  auto* pcm = reinterpret_cast<const Sint16*>(buf);
+  for (Uint32 i = 0; i < len / 2; ++i) s.data.push_back(pcm[i] / 32768.0f);
+  SDL_FreeWAV(buf);
+  return s;
+}
+
+float Db(float v) { return 20 * std::log10(v); }
+
+TEST(AudioAssets, EveryEffectIsShortNormalisedAndSoftlyStarted) {
+  std::vector<std::string> effects = {"click",    "draw",        "gainGold",  "best",   "goal",     "openBox",
+                                      "getStar",  "starMax",     "starMerge", "make15", "timeProp", "cutProp",
+                                      "boomProp", "reliveCount", "fail",      "score",  "lineUp"};
+  for (int i = 0; i < 6; ++i) {
+    effects.push_back("merge/" + std::to_string(i));
+    effects.push_back("combo/" + std::to_string(i));
+  }
+  for (auto& name : effects) {
+    SCOPED_TRACE(name);
+    Samples s = Read(name);
+    EXPECT_EQ(s.rate, 44100);
+    EXPECT_GE(s.Seconds(), 0.05f);
+    EXPECT_LE(s.Seconds(), 0.8f);
+    EXPECT_NEAR(Db(s.Peak()), -3, 0.5);
+    ASSERT_FALSE(s.data.empty());
+    EXPECT_LT(std::fabs(s.data.front()), 0.01f) << "starts without a click";
+    EXPECT_LT(std::fabs(s.data.back()), 0.01f) << "ends without a click";
+  }
+}
+
+TEST(AudioAssets, MergesClimbAndMusicLoopsQuietlyUnderTheEffects) {
+  int last = 0;
+  for (int i = 0; i < 6; ++i) {
+    int z = Read("merge/" + std::to_string(i)).ZeroCrossings(0.2f);
+    EXPECT_GT(z, last) << "merge/" << i << " is higher than the one before";
+    last = z;
+  }
+  float effectRms = Read("merge/0").Rms();
+  for (const char* name : {"bgm/menuBgm", "bgm/gameBgm"}) {
+    SCOPED_TRACE(name);
+    Samples m = Read(name);
+    EXPECT_GE(m.Seconds(), 8);
+    EXPECT_LE(m.Seconds(), 16);
+    EXPECT_LT(Db(m.Peak()), -9);
+    EXPECT_LT(m.Rms(), effectRms);
+    // The loop point joins smoothly: the last sample leads into the first.
+    EXPECT_LT(std::fabs(m.data.back() - m.data.front()), 0.01f);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/ui/Collider.h"
+
+using namespace engine;
+
+namespace {
+
+// Logs "self>other:enter" and "self>other:exit".
+struct TriggerLog : Component, ITriggerHandler {
+  std::vector<std::string>* log;
+  explicit TriggerLog(std::vector<std::string>* l) : log(l) {}
+  void OnTriggerEnter(Collider* other) override {
+    log->push_back(node()->name + ">" + other->node()->name + ":enter");
+  }
+  void OnTriggerExit(Collider* other) override {
+    log->push_back(node()->name + ">" + other->node()->name + ":exit");
+  }
+};
+
+// Hides its own node on the first touch, like a block swept by the star skill.
+struct HideOnTouch : Component, ITriggerHandler {
+  int* enters;
+  explicit HideOnTouch(int* e) : enters(e) {}
+  void OnTriggerEnter(Collider*) override {
+    ++*enters;
+    node()->SetActive(false);
+  }
+};
+
+Node* Area(Node* parent, const std::string& name, Vec3 pos, Vec2 size, std::vector<std::string>* log) {
+  Node* n = parent->CreateChild(name);
+  n->localPosition = pos;
+  n->AddComponent<Collider>()->size = size;
+  if (log) n->AddComponent<TriggerLog>(log);
+  return n;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(Collider, EnterAndExitOncePerOverlap) {
+  App app({.headless = true});
+  Lines log;
+  Node* a = Area(app.root(), "a", {0, 0}, {100, 100}, &log);
+  Node* b = Area(app.root(), "b", {300, 0}, {100, 100}, &log);
+  app.Step(0.016f);
+  EXPECT_TRUE(log.empty());
+
+  b->localPosition = {80, 0};
+  for (int i = 0; i < 3; ++i) app.Step(0.016f);
+  EXPECT_EQ(log, (Lines{"a>b:enter", "b>a:enter"}));
+  EXPECT_TRUE(a->GetComponent<Collider>()->IsTouching(b->GetComponent<Collider>()));
+
+  b->localPosition = {40, 10};  // still inside: nothing new
+  app.Step(0.016f);
+  b->localPosition = {300, 0};
+  app.Step(0.016f);
+  app.Step(0.016f);
+  b->localPosition = {0, 0};
+  app.Step(0.016f);
+  EXPECT_EQ(log, (Lines{"a>b:enter", "b>a:enter", "a>b:exit", "b>a:exit", "a>b:enter", "b>a:enter"}));
+}
+
+TEST(Collider, ShapesLayersAndTouchingEdges) {
+  struct Case {
+    const char* name;
+    Vec3 bPos;
+    float aRotation;
+    Vec3 aParentScale;
+    int bLayer;
+    uint32_t aMask;
+    Vec2 bSize;
+    bool overlap;  // reported as a trigger
+  };
+  const uint32_t all = 0xFFFFFFFFu;
+  std::vector<Case> cases = {
+      {"overlapping", {90, 0}, 0, {1, 1, 1}, 0, all, {100, 100}, true},
+      {"edges only touch", {100, 0}, 0, {1, 1, 1}, 0, all, {100, 100}, false},
+      // The turned square reaches 70.7 along x, past the other box's edge at 60.
+      {"turned, tip inside", {110, 0}, 45, {1, 1, 1}, 0, all, {100, 100}, true},
+      // Bounding boxes meet, the turned square does not reach the corner box.
+      {"turned, corner clear", {55, 55}, 45, {1, 1, 1}, 0, all, {30, 30}, false},
+      {"not turned, corner inside", {55, 55}, 0, {1, 1, 1}, 0, all, {30, 30}, true},
+      {"scaled by its parent", {140, 0}, 0, {2, 1, 1}, 0, all, {100, 100}, true},
+      {"layer not collided with", {0, 0}, 0, {1, 1, 1}, 3, all & ~(1u << 3), {100, 100}, false},
+      {"other layer collided with", {0, 0}, 0, {1, 1, 1}, 3, 1u << 3, {100, 100}, true},
+      {"no size", {0, 0}, 0, {1, 1, 1}, 0, all, {0, 0}, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    App app({.headless = true});
+    Lines log;
+    Node* holder = app.root()->CreateChild("holder");
+    holder->localScale = c.aParentScale;
+    Node* a = Area(holder, "a", {0, 0}, {100, 100}, &log);
+    a->localRotation = c.aRotation;
+    a->GetComponent<Collider>()->collidesWith = c.aMask;
+    Node* b = Area(app.root(), "b", c.bPos, c.bSize, &log);
+    b->GetComponent<Collider>()->layer = c.bLayer;
+    app.Step(0.016f);
+    EXPECT_EQ(!log.empty(), c.overlap) << testing::PrintToString(log);
+    // The shape test alone knows nothing of layers.
+    bool shapesMeet = c.overlap || c.bLayer != 0;
+    EXPECT_EQ(a->GetComponent<Collider>()->Overlaps(*b->GetComponent<Collider>()), shapesMeet);
+  }
+}
+
+TEST(Collider, HiddenOrDestroyedAreasEndTheirOverlaps) {
+  App app({.headless = true});
+  Lines log;
+  Area(app.root(), "a", {0, 0}, {100, 100}, &log);
+  Node* b = Area(app.root(), "b", {50, 0}, {100, 100}, &log);
+  app.Step(0.016f);
+  log.clear();
+
+  b->SetActive(false);
+  app.Step(0.016f);
+  EXPECT_EQ(log, (Lines{"a>b:exit"})) << "the hidden side hears nothing";
+  b->SetActive(true);
+  app.Step(0.016f);
+  EXPECT_EQ(log, (Lines{"a>b:exit", "a>b:enter", "b>a:enter"}));
+
+  log.clear();
+  Node::Destroy(b);  // the partner hears of it at once
+  EXPECT_EQ(log, (Lines{"a>b:exit"}));
+  app.Step(0.016f);
+  app.Step(0.016f);
+  EXPECT_EQ(log.size(), 1u);
+
+  // A block that hides itself when the sweep reaches it is reported once.
+  int enters = 0;
+  Node* block = app.root()->CreateChild("block");
+  block->AddComponent<Collider>();
+  block->AddComponent<HideOnTouch>(&enters);
+  Node* sweep = Area(app.root(), "starSkill", {-400, 0}, {40, 400}, nullptr);
+  for (float x = -400; x <= 400; x += 20) {
+    sweep->localPosition.x = x;
+    app.Step(0.016f);
+  }
+  EXPECT_EQ(enters, 1);
+  EXPECT_FALSE(block->activeSelf());
+}
+
+}  // namespace
