@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetJson.h"
 
 namespace engine {
 namespace {
@@ -20,7 +21,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::map<std::string, ViewLoader::Builder>& Registry() {
-  static std::map<std::string, ViewLoader::Builder> registry;
+  // The engine's own widgets are readable from the start; game code adds its members later.
+  static std::map<std::string, ViewLoader::Builder> registry = [] {
+    std::map<std::string, ViewLoader::Builder> r;
+    RegisterWidgetJson([&r](const std::string& member, WidgetJsonReader read) { r[member] = std::move(read); });
+    return r;
+  }();
   return registry;
 }
 
