@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/DemoScreen.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -19,6 +20,7 @@ int Program::Run(const CommandLine& cl) {
   opts.windowHeight = cl.height;
   engine::App app(opts);
   if (!app.Init()) return 1;
+  if (!cl.demo.empty() && !DemoScreen::Build(cl.demo, app.root())) return 2;
   if (!cl.screenshot.empty()) {
     int frames = cl.frames > 0 ? cl.frames : 1;
     app.Run(frames);
