@@ -56,6 +56,8 @@ RoutineRunner::~RoutineRunner() {
     if (t->root) std::exchange(t->root, {}).destroy();
 }
 
+RoutineHandle RoutineRunner::StartRoutine(Routine routine) { return Launch(routine.Release(), nullptr); }
+
 RoutineHandle RoutineRunner::Launch(Routine::Handle root, std::unique_ptr<std::function<Routine()>> factory) {
   if (!root) return {};
   if (isDestroyed()) {

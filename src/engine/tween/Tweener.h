@@ -17,12 +17,14 @@ class Tweener {
   virtual void Apply(float t) = 0;
 };
 
-inline float Mix(float a, float b, float t) { return a + (b - a) * t; }
+// Exact at t = 1 (a + (b - a) * 1 can miss b by a rounding step), so a finished
+// tween holds its end value exactly.
+inline float Mix(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 inline int Mix(int a, int b, float t) {
-  return static_cast<int>(std::lround(double(a) + (double(b) - a) * t));
+  return t == 1 ? b : static_cast<int>(std::lround(double(a) + (double(b) - a) * t));
 }
-inline Vec3 Mix(const Vec3& a, const Vec3& b, float t) { return Vec3::Lerp(a, b, t); }
-inline Color Mix(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
+inline Vec3 Mix(const Vec3& a, const Vec3& b, float t) { return t == 1 ? b : Vec3::Lerp(a, b, t); }
+inline Color Mix(const Color& a, const Color& b, float t) { return t == 1 ? b : Color::Lerp(a, b, t); }
 inline float Add(float a, float b) { return a + b; }
 inline int Add(int a, int b) { return a + b; }
 inline Vec3 Add(const Vec3& a, const Vec3& b) { return a + b; }
