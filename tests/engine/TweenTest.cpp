@@ -80,7 +80,7 @@ TEST(TweenTimeline, SeeksDelayLoopsAndYoyoWithoutState) {
     int loop;
     float value;
   } cases[] = {
-      {0.05, false, false, 0, 0},  {0.2, true, false, 0, 0.5f},  {0.35, true, false, 1, 0.75f},
+      {0.05, false, false, 0, 0},    {0.2, true, false, 0, 0.5f}, {0.35, true, false, 1, 0.75f},
       {0.45, true, false, 1, 0.25f}, {0.6, true, false, 2, 0.5f}, {0.7, true, true, 2, 1},
       {5.0, true, true, 2, 1},
   };
@@ -387,9 +387,16 @@ TEST_F(TweenTest, PunchAndShakeReturnToTheStart) {
 TEST_F(TweenTest, ValueTweensRoundIntsAndLandOnTheEnd) {
   int score = 0;
   std::vector<int> shown;
-  Tween::Int([&] { return score; }, [&](int v) { score = v; shown.push_back(v); }, 1234, 0.75f);
+  Tween::Int([&] { return score; },
+             [&](int v) {
+               score = v;
+               shown.push_back(v);
+             },
+             1234, 0.75f);
   float fill = 1;
-  Tween::Float([&] { return fill; }, [&](float v) { fill = v; }, 0, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f);
+  Tween::Float([&] { return fill; }, [&](float v) { fill = v; }, 0, 0.5f)
+      .SetEase(Ease::Linear)
+      .SetDelay(0.25f);
   Run(4, 0.15f);
   EXPECT_LT(score, 1234);
   EXPECT_NEAR(fill, 0.3f, 1e-4) << "0.6 s in, 0.25 s of it delay";

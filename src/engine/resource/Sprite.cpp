@@ -4,6 +4,7 @@ namespace engine {
 
 struct Sprite::Cache {};
 
+Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
 SDL_Texture* Sprite::TextureFor(SDL_Renderer*, int, int) { return nullptr; }

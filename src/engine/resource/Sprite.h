@@ -16,6 +16,7 @@ class Sprite {
   int width = 0;     // natural size in design units
   int height = 0;
 
+  Sprite();  // out of line: the texture cache type is private to Sprite.cpp
   ~Sprite();
   // Texture rasterised at (about) the asked pixel size; cached per size bucket.
   SDL_Texture* TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight);

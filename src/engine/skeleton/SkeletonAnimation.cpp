@@ -84,10 +84,10 @@ void SkeletonAnimation::ApplyPose() {
   if (!n || isDestroyed()) return;
   const SkeletonPose pose = state_.Pose();
   Image* image = EnsureImage();
-  if (pose.hasSprite && pose.sprite != shownSprite_) {
+  // Asked once per change of name; a name asked while there is no resolver is asked again later.
+  if (pose.hasSprite && spriteResolver && pose.sprite != shownSprite_) {
     shownSprite_ = pose.sprite;
-    if (spriteResolver)
-      if (auto sprite = spriteResolver(pose.sprite)) image->sprite = std::move(sprite);
+    if (auto sprite = spriteResolver(pose.sprite)) image->sprite = std::move(sprite);
   }
   if (pose.hasScale) {
     n->localScale.x = pose.scale.x;
