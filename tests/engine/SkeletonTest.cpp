@@ -86,6 +86,8 @@ TEST_F(SkeletonTest, OncePlaysToItsEndAndCompletesOnce) {
 
 TEST_F(SkeletonTest, LoopKeepsGoingAndCompletesEveryPass) {
   int passes = 0;
+  app.Step(0.05f);
+  EXPECT_EQ(node->GetComponent<Image>(), nullptr) << "nothing played, nothing shown";
   skeleton->SetAnimation(0, "spin", true)->onComplete = [&] { ++passes; };
   Run(4, 0.05f);
   EXPECT_NEAR(node->localRotation, 72, 1e-3);

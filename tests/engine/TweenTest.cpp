@@ -206,6 +206,42 @@ TEST_F(TweenTest, SequenceWithInsertCallbacksLoopsAndTagKill) {
   EXPECT_EQ(TweenManager::Instance().ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, NestedAndYoyoSequencesKeepTheirTimes) {
+  Node* n = MakeNode("n");
+  double now = 0;
+  std::vector<std::pair<std::string, double>> events;
+  auto log = [&](std::string what) { return [&events, &now, what] { events.push_back({what, now}); }; };
+  auto inner = Sequence::Create();
+  inner.Append(Tween::LocalMoveX(n, 100, 0.1f).SetEase(Ease::Linear))
+      .AppendCallback(log("inner"))
+      .SetLoops(2);
+  Sequence::Create().AppendInterval(0.05f).Append(inner).AppendCallback(log("outer"));
+
+  Node* m = MakeNode("m");
+  Sequence::Create()
+      .Append(Tween::LocalMoveX(m, 100, 0.2f).SetEase(Ease::Linear))
+      .InsertCallback(0.1f, log("yoyo mid"))
+      .SetLoops(2, LoopType::Yoyo)
+      .OnComplete(log("yoyo done"));
+  std::vector<float> mx;
+  for (int i = 0; i < 8; ++i) {
+    now += 0.05;
+    app.Step(0.05f);
+    mx.push_back(m->localPosition.x);
+  }
+  const std::vector<std::pair<std::string, double>> expected = {{"yoyo mid", 0.1}, {"inner", 0.15},
+                                                                {"inner", 0.25},   {"outer", 0.25},
+                                                                {"yoyo mid", 0.3}, {"yoyo done", 0.4}};
+  ASSERT_EQ(events.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(events[i].first, expected[i].first);
+    EXPECT_NEAR(events[i].second, expected[i].second, 1e-6) << expected[i].first;
+  }
+  const float back[] = {25, 50, 75, 100, 75, 50, 25, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(mx[i], back[i], 1e-3) << i;
+  EXPECT_EQ(n->localPosition.x, 100);
+}
+
 TEST_F(TweenTest, YoyoLoopsGoBackAndForth) {
   Node* n = MakeNode("n");
   int stepEnds = 0, completes = 0;

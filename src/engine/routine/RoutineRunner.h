@@ -27,7 +27,8 @@ class RoutineRunner : public Component {
   RoutineRunner();
   ~RoutineRunner() override;
 
-  // Runs the routine at once up to its first wait, then once per frame.
+  // Runs the routine at once up to its first wait (even on an inactive node),
+  // then once per frame while the runner is active.
   RoutineHandle StartRoutine(Routine routine);
   // Keeps the callable (and so a lambda's captures) alive while its routine runs:
   //   runner->StartRoutine([this, n]() -> Routine { co_await NextFrame(); ... });

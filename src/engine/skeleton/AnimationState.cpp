@@ -107,6 +107,12 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
   return tracks_[track].current;
 }
 
+bool AnimationState::HasCurrent() const {
+  for (const Track& t : tracks_)
+    if (t.current) return true;
+  return false;
+}
+
 void AnimationState::End(const std::shared_ptr<TrackEntry>& entry) {
   if (entry->ended_) return;
   entry->ended_ = true;

@@ -34,6 +34,8 @@ class AnimationState {
   void ClearTracks();
   std::shared_ptr<TrackEntry> GetCurrent(int track) const;
   int trackCount() const { return static_cast<int>(tracks_.size()); }
+  // Some track has an entry (playing, holding its end, or waiting to start).
+  bool HasCurrent() const;
 
   void Update(float dt);
   SkeletonPose Pose() const;

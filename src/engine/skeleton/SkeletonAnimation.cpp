@@ -82,6 +82,8 @@ Image* SkeletonAnimation::EnsureImage() {
 void SkeletonAnimation::ApplyPose() {
   Node* n = node();
   if (!n || isDestroyed()) return;
+  // Nothing played yet: no picture of our own (a white square would show).
+  if (!state_.HasCurrent() && !n->GetComponent<Image>()) return;
   const SkeletonPose pose = state_.Pose();
   Image* image = EnsureImage();
   // Asked once per change of name; a name asked while there is no resolver is asked again later.

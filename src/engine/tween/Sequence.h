@@ -9,8 +9,10 @@ namespace engine {
 // tween plays over exactly the time it covers, so a callback at 0.2 runs in the
 // frame in which 0.2 s have passed, after the tweens that end there. Nested
 // tweens belong to the sequence: their own ids, loops (endless ones play once)
-// and kill calls no longer count. Add items before the sequence starts playing
-// (it starts with the next frame); the ease defaults to Linear over the whole.
+// and kill calls no longer count. Set a tween up before adding it, and add items
+// before the sequence starts playing (it starts with the next frame); the ease
+// defaults to Linear over the whole. A nested tween whose target is destroyed
+// stops the whole sequence silently, so its callbacks never meet a freed node.
 //
 //   auto seq = Sequence::Create().SetId("clickEft");
 //   seq.Append(Tween::Scale(n, 1.1f, 0.08f).SetEase(Ease::InSine))

@@ -66,6 +66,8 @@ class Tween : public TweenControls<Tween> {
                       float duration);
 
   // Kill or count top-level tweens (those not inside a sequence) by id or target.
+  // A sequence has no target unless given one: SetTarget(node) on a sequence of
+  // node tweens lets KillTarget(node) stop it.
   using TweenControls<Tween>::Kill;
   static int Kill(const std::string& id, bool complete = false);
   static int Kill(const char* id, bool complete = false);
