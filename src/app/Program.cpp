@@ -5,6 +5,7 @@
 #include "app/BoardPrinter.h"
 #include "app/GameStart.h"
 #include "app/StartScene.h"
+#include "app/DemoScreen.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -25,8 +26,13 @@ int Program::Run(const CommandLine& cl) {
   opts.windowHeight = cl.height;
   engine::App app(opts);
   if (!app.Init()) return 1;
-  BuildStartScene(app);
-  StartGame(app);
+  if (!cl.demo.empty()) {
+    // A demo screen stands alone: no start-up chain, no saves touched.
+    if (!DemoScreen::Build(cl.demo, app.root())) return 2;
+  } else {
+    BuildStartScene(app);
+    StartGame(app);
+  }
   if (!cl.screenshot.empty()) {
     int frames = cl.frames > 0 ? cl.frames : 1;
     app.Run(frames);

@@ -2,10 +2,15 @@
 #include <any>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <typeinfo>
 #include <vector>
+
+namespace engine {
+class Node;
+}
 
 namespace bm {
 
@@ -56,6 +61,10 @@ class Util {
   // These two swallow what they are given: their callers' reports are not wanted.
   static void Log(const std::string& str, const std::any& msg);
   static void LogError(const std::string& str, const std::any& msg);
+
+  // Squash-and-stretch of a node over 0.39 s, then `call`. Stops the node's other
+  // tweens first; a missing node does nothing (and `call` is not called).
+  static void Duang(engine::Node* node, std::function<void()> call = nullptr);
 
   // `context` with its placeholders filled (what LogFormat writes).
   static std::string Format(const std::string& context, const std::vector<std::any>& data);

@@ -205,3 +205,25 @@ TEST(UtilLog, LogFormatFillsPlaceholdersWithTextForms) {
 }
 
 }  // namespace
+
+TEST(UtilDuang, SquashesThenRestoresAndCallsOnce) {
+  engine::App app({.headless = true});
+  engine::Node* n = app.root()->CreateChild("item_20");
+  n->localScale = {2, 2, 1};
+  int calls = 0;
+  bm::Util::Duang(n, [&] { ++calls; });
+  app.Step(0.06f);
+  EXPECT_NEAR(n->localScale.x, 1.8f, 1e-4);
+  EXPECT_NEAR(n->localScale.y, 2.26f, 1e-4);
+  EXPECT_FLOAT_EQ(n->localScale.z, 0);
+  for (int i = 0; i < 40 && calls == 0; ++i) app.Step(0.01f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_NEAR(app.time(), 0.39, 0.011);
+  EXPECT_FLOAT_EQ(n->localScale.x, 2);
+  EXPECT_FLOAT_EQ(n->localScale.y, 2);
+  app.Step(0.5f);
+  EXPECT_EQ(calls, 1);
+  bm::Util::Duang(nullptr, [&] { ++calls; });
+  app.Step(0.5f);
+  EXPECT_EQ(calls, 1);
+}

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Lifetime.h"
+
 namespace engine {
 
 class Node;
@@ -35,8 +37,10 @@ class Component {
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
   bool started() const { return started_; }
-  // Removed (or its node destroyed); freed at the end of the frame.
+  // Removed, or its node destroyed; it is freed at the end of the frame.
   bool isDestroyed() const { return destroyed_; }
+  // Expires when this component is freed.
+  std::weak_ptr<void> lifetime() const { return lifetime_.Watch(); }
 
  private:
   friend class Node;
@@ -44,6 +48,7 @@ class Component {
   Node* node_ = nullptr;
   bool started_ = false;
   bool destroyed_ = false;
+  Lifetime lifetime_;
 };
 
 }  // namespace engine

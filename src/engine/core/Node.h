@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -104,6 +105,8 @@ class Node {
   // it is inactive from now on.
   static void Destroy(Node* node);
   bool isDestroyed() const { return destroyed_; }
+  // Expires when this node is freed; holders of a Node* check it before use.
+  std::weak_ptr<void> lifetime() const { return lifetime_.Watch(); }
 
   // Deep copy of the subtree with every component that can be copied.
   std::unique_ptr<Node> Clone() const;
@@ -122,6 +125,7 @@ class Node {
  private:
   friend class App;
   int instanceId_;
+  Lifetime lifetime_;
   bool active_ = true;
   bool destroyed_ = false;
   bool hasDestroyedBelow_ = false;

@@ -16,7 +16,7 @@ class Sprite {
   int width = 0;     // natural size in design units
   int height = 0;
 
-  Sprite();
+  Sprite();  // out of line: the texture cache type is private to Sprite.cpp
   ~Sprite();
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
