@@ -1,8 +1,13 @@
 #include "core/GameData.h"
 
+#include <stdexcept>
+
 #include "data/GameConfig.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
+#include "frame/Util.h"
+#include "meta/AchieveManager.h"
+#include "meta/TaskManager.h"
 
 namespace bm {
 namespace {
@@ -77,6 +82,52 @@ std::string GameData::BlockDataPicture() {
   return out;
 }
 
+void GameData::initPlayerData() {
+  _playData d;
+  d.achieveData = AchieveManager::instance().InitAchieve(GameConfig::achieveCfg);
+  playData = std::move(d);
+}
+
+void GameData::loadPlayerData(const std::string& jsonStr) {
+  if (jsonStr.empty()) {
+    initPlayerData();
+  } else {
+    _playData d;
+    std::string error;
+    if (!_playData::FromJsonText(jsonStr, GameConfig::achieveCfg, d, error)) throw std::runtime_error(error);
+    playData = std::move(d);
+  }
+  Storage& storage = Storage::instance();
+  playData.todayBestScore = storage.GetTodayBest();
+  playData.todayPlayTime = storage.GetTodayPlayTime();
+  playData.todayLoginTime = storage.GetTodayLoginTime();
+  const std::string today = Util::GetTodayTimeStamp();
+  if (playData.videoTimeStamp != today) {
+    playData.videoAdShowTime = 0;
+    playData.videoAdClickTime = 0;
+    playData.videoTimeStamp = today;
+  }
+  TaskManager::instance().InitTask();
+}
+
+void GameData::initChallengeData() {
+  _challengeData d;
+  d.InitTime = Util::Today();
+  challengeData = d;
+  Storage::instance().SaveChallengeData();
+}
+
+void GameData::loadChallengeData(const std::string& jsonStr) {
+  if (jsonStr.empty()) {
+    initChallengeData();
+    return;
+  }
+  _challengeData d;
+  std::string error;
+  if (!_challengeData::FromJsonText(jsonStr, d, error)) throw std::runtime_error(error);
+  challengeData = d;
+}
+
 void GameData::LogBlockData() {
   if (!roundData) return;
   engine::Log::Info(BlockDataPicture());
@@ -92,6 +143,8 @@ void GameData::Reset() {
   guideStep = 0;
   tavroUserId.clear();
   tavroToken.clear();
+  playData = _playData();
+  challengeData = _challengeData();
 }
 
 }  // namespace bm

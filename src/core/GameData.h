@@ -5,10 +5,13 @@
 #include "core/GameEnums.h"
 #include "core/_block.h"
 #include "core/_roundData.h"
+#include "data/_challengeData.h"
+#include "data/_playData.h"
 
 namespace bm {
 
-// The process-wide holder of the live round and its states.
+// The process-wide holder of the live records: the player, the daily
+// challenge, the round and its states.
 class GameData {
  public:
   // Last block id handed out; saved with the round.
@@ -22,9 +25,28 @@ class GameData {
   static inline bool isGuide = false;
   // The tutorial step (a GuideStep value once the tutorial exists).
   static inline int guideStep = 0;
-  // Platform login.
+  // Platform login; the user id is also the store key.
   static inline std::string tavroUserId;
   static inline std::string tavroToken;
+  // The player record. Always present: a constructed record until the saved
+  // data loads, and Storage.Init always leaves a readable one in its place.
+  static inline _playData playData;
+  static inline _challengeData challengeData;
+
+  // A fresh player record (achievements dealt from the configuration); not saved.
+  static void initPlayerData();
+  // Rebuilds the player record from saved text, "" giving a fresh one, then
+  // takes today's values from the store (best score, rounds, login day),
+  // clears the video counters on a new day and renews the tasks. Not saved.
+  // Throws std::runtime_error, leaving the record as it was, when the text is
+  // not a player record.
+  static void loadPlayerData(const std::string& jsonStr);
+  // A fresh challenge record of today, saved at once.
+  static void initChallengeData();
+  // Rebuilds the challenge record from saved text ("" gives a fresh, saved
+  // one). Throws std::runtime_error, leaving the record as it was, when the
+  // text is not a challenge record.
+  static void loadChallengeData(const std::string& jsonStr);
 
   // Adds 1 to blockId and returns it (1 after a reset).
   static int GetBlockID();

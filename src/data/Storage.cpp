@@ -1,31 +1,235 @@
 #include "data/Storage.h"
 
+#include <charconv>
+#include <stdexcept>
+#include <vector>
+
 #include "core/GameData.h"
+#include "data/GameConfig.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "frame/Util.h"
 
 namespace bm {
+namespace {
+// The first tutorial step (GuideStep GuideMerge2).
+constexpr int kFirstGuideStep = 0;
+
+std::string Join(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+}  // namespace
+
+engine::KeyValueStore& Storage::Store() { return engine::KeyValueStore::Default(); }
 
 void Storage::Init(const ResolveFunc& resolve, const RejectFunc& reject) {
   storeKey = GameData::tavroUserId;
+  // Where the load was when it failed, logged in place of a stack trace.
+  std::string stage = "LoadPlayer";
+  auto fail = [&](const std::exception& e) {
+    engine::Log::Error(std::string("[Storage Init] ") + e.what());
+    engine::Log::Error("[Storage Init] at Storage.Init > " + stage);
+    if (reject) reject(e);
+  };
   try {
-    // The player record, the unfinished round, the challenge record and the
-    // tutorial state load here once the key-value store exists.
+    LoadPlayer();
+    stage = "LoadRoundData";
+    LoadRoundData();
+    stage = "LoadChallengeData";
+    LoadChallengeData();
+    stage = "LoadGuideData";
+    LoadGuideData();
+    stage = "resolve";
     engine::Log::Info("本地数据加载完毕");
     if (resolve) resolve();
   } catch (const std::exception& e) {
-    engine::Log::Error(std::string("[Storage Init] ") + e.what());
-    engine::Log::Error("[Storage Init] at Storage.Init");
-    if (reject) reject(e);
+    fail(e);
+  } catch (...) {
+    fail(std::runtime_error("unknown failure"));
   }
 }
 
-// The key-value store backs the calls below in the next step.
-void Storage::SetLocalVersion(const std::string&) {}
+void Storage::KeepAside(const std::string& key, const std::string& text, const std::string& why,
+                        const std::string& outcome) {
+  std::string backup = key + ".corrupt" + Util::GetTodayTimeStamp();
+  // A second bad text on the same day must not replace the first one.
+  const std::string base = backup;
+  for (int n = 2; Store().HasKey(backup); ++n) backup = base + "-" + std::to_string(n);
+  const bool kept = Store().SetString(backup, text);
+  engine::Log::Error(
+      "[Storage] the saved \"" + key + "\" cannot be read (" + why + "); " +
+      (kept ? "its text is kept under \"" + backup + "\"" : "its text could not be kept aside") + "; " +
+      outcome);
+}
 
-bool Storage::IsGuideStar() const { return false; }
+void Storage::LoadPlayer() {
+  const std::string key = storeKey + "playerData";
+  const std::string text = Store().GetString(key, "");
+  std::string why;
+  try {
+    GameData::loadPlayerData(text);
+    return;
+  } catch (const std::runtime_error& e) {
+    why = e.what();
+  }
+  // Whatever still reads (gold, props, scores, ...) stays the player's.
+  _playData salvaged;
+  std::vector<std::string> dropped;
+  if (_playData::Salvage(text, GameConfig::achieveCfg, salvaged, dropped)) {
+    KeepAside(key, text, why, "the record goes on without " + Join(dropped));
+    GameData::loadPlayerData(salvaged.ToJsonText());
+  } else {
+    KeepAside(key, text, why, "a fresh record takes its place");
+    GameData::loadPlayerData("");
+  }
+  // Saved at once, so the next start does not meet the bad text again.
+  SavePlayerData();
+}
 
-void Storage::DeleteRoundData() {}
+void Storage::LoadRoundData() {
+  const std::string key = storeKey + "roundData";
+  const std::string text = Store().GetString(key, "");
+  try {
+    GameData::loadRoundData(text);
+  } catch (const std::exception& e) {
+    KeepAside(key, text, e.what(), "no round is loaded");
+    DeleteRoundData();
+  }
+  GameData::blockId = Store().GetInt(storeKey + "blockId", 0);
+  engine::Log::Info("blockID:" + std::to_string(GameData::blockId));
+}
 
-void Storage::SaveRoundData() {}
+void Storage::LoadChallengeData() {
+  const std::string key = "challenge" + storeKey;
+  const std::string text = Store().GetString(key, "");
+  try {
+    GameData::loadChallengeData(text);
+  } catch (const std::runtime_error& e) {
+    KeepAside(key, text, e.what(), "a fresh challenge record takes its place");
+    GameData::initChallengeData();
+  }
+}
+
+void Storage::LoadGuideData() {
+  GameData::isGuide = IsGuide();
+  if (GameData::isGuide) GameData::guideStep = kFirstGuideStep;
+}
+
+void Storage::SavePlayerData() {
+  Store().SetString(storeKey + "playerData", GameData::playData.ToJsonText());
+  SetTodayBest(GameData::playData.todayBestScore);
+  // Kept beside today's best so that the count of today's rounds survives a restart.
+  Store().SetInt("todayPlayTime_" + storeKey + Util::GetTodayTimeStamp(), GameData::playData.todayPlayTime);
+}
+
+void Storage::SaveChallengeData() {
+  Store().SetString("challenge" + storeKey, GameData::challengeData.ToJsonText());
+}
+
+void Storage::SaveRoundData() {
+  // The tutorial round is never saved: leaving it starts the tutorial again.
+  if (GameData::isGuide) return;
+  if (GameData::roundData)
+    Store().SetString(storeKey + "roundData", GameData::roundData->ToJsonText());
+  else
+    Store().DeleteKey(storeKey + "roundData");
+  Store().SetInt(storeKey + "blockId", GameData::blockId);
+}
+
+void Storage::DeleteRoundData() {
+  engine::Log::Info("deleteRoundDat");
+  Store().DeleteKey(storeKey + "roundData");
+  Store().DeleteKey(storeKey + "blockId");
+}
+
+void Storage::SetLocalVersion(const std::string& version) {
+  Store().SetString("version_" + storeKey, version);
+}
+
+std::string Storage::GetLocalVersion() { return Store().GetString("version_" + storeKey, "0"); }
+
+void Storage::SetTodayBest(int score) {
+  Store().SetInt("todayBest_" + storeKey + Util::GetTodayTimeStamp(), score);
+}
+
+int Storage::GetTodayBest() {
+  const int stored = Store().GetInt("todayBest_" + storeKey + Util::GetTodayTimeStamp(), 0);
+  if (stored == 0 && GameData::playData.bestScore > 200) return 200;
+  return stored;
+}
+
+void Storage::SetTodayDraw() { Store().SetInt("todayDraw_" + storeKey + "_" + Util::GetTodayTimeStamp(), 1); }
+
+bool Storage::IsGetTodayFreeDraw() {
+  return Store().GetInt("todayDraw_" + storeKey + "_" + Util::GetTodayTimeStamp(), 0) != 0;
+}
+
+int Storage::GetTodayPlayTime() {
+  return Store().GetInt("todayPlayTime_" + storeKey + Util::GetTodayTimeStamp(), 0);
+}
+
+int Storage::GetTodayVedioGoldTime() {
+  return Store().GetInt("todayVideoGold_" + storeKey + Util::GetTodayTimeStamp(), 0);
+}
+
+void Storage::GainVideoGold() {
+  const std::string key = "todayVideoGold_" + storeKey + Util::GetTodayTimeStamp();
+  Store().SetInt(key, Store().GetInt(key, 0) + 1);
+}
+
+bool Storage::IsFreeRelive() {
+  return Store().GetInt("freeRelive" + Util::GetTodayTimeStamp() + storeKey, 0) == 0;
+}
+
+void Storage::SetFreeRelive() { Store().SetInt("freeRelive" + Util::GetTodayTimeStamp() + storeKey, 1); }
+
+int64_t Storage::GetDayValue(const std::string& key) {
+  const std::string text = Store().GetString(key, "0");
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    engine::Log::Error("[Storage] \"" + key + "\" holds \"" + text +
+                       "\", which is not a day; it counts as never");
+    return 0;
+  }
+  return value;
+}
+
+int64_t Storage::GetTaskInitTime() { return GetDayValue("TaskStamp" + storeKey); }
+
+void Storage::SetTaskTimeStamp() { Store().SetString("TaskStamp" + storeKey, std::to_string(Util::Today())); }
+
+int64_t Storage::GetTodayLoginTime() { return GetDayValue("TodaySign" + storeKey); }
+
+void Storage::SetTodayLoginTime() {
+  Store().SetString("TodaySign" + storeKey, std::to_string(Util::Today()));
+}
+
+bool Storage::IsGuide() { return Store().GetInt("guide_" + storeKey, 0) == 0; }
+
+void Storage::SetGuided() { Store().SetInt("guide_" + storeKey, 1); }
+
+bool Storage::IsGuideStar() { return Store().GetInt("guideStar" + storeKey, 0) == 1; }
+
+void Storage::SetStarGuide() { Store().SetInt("guideStar" + storeKey, 1); }
+
+bool Storage::IsGuideCut() { return Store().GetInt("cutGuide" + storeKey, 0) == 1; }
+
+void Storage::SetCutGuide() { Store().SetInt("cutGuide" + storeKey, 1); }
+
+void Storage::SetFirstHappyDraw() { Store().SetInt("firstFreeHappyDraw" + storeKey, 1); }
+
+void Storage::SetFirstMake20() { Store().SetInt("firstMake20" + storeKey, 1); }
+
+bool Storage::IsFirstMake10() {
+  const std::string key = "firstMake10" + storeKey;
+  const bool first = Store().GetInt(key, 0) == 0;
+  Store().SetInt(key, 1);
+  return first;
+}
+
+void Storage::SetVoteShow() { Store().SetInt("voteShow" + storeKey, 1); }
 
 }  // namespace bm

@@ -1,32 +1,102 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "data/LoadCallbacks.h"
 #include "frame/Singleton.h"
 
+namespace engine {
+class KeyValueStore;
+}
+
 namespace bm {
 
-// The storage layer: the only code that touches the key-value store. Every
-// key is a fixed text joined with the store key (the platform user id).
+// The only code that touches the key-value store. It saves and loads the
+// player record, the unfinished round and the challenge record, and keeps
+// one-time flags, per-day flags and counters (their key holds the day stamp,
+// so they reset by themselves at local midnight) and two day values.
 //
-// For now these are the entry points only; the key-value store backs them in
-// the next step (records, day-keyed flags, the round and its block-id counter).
+// Every key joins a fixed text with the store key, the platform user id, so
+// the player before login and every user each have their own entries. Day
+// keys take the day stamp at the moment of each call.
 class Storage : public Singleton<Storage> {
  public:
-  // "" until the first Init, then the user id as it was when Init last ran.
+  // "" until the first Init, then GameData::tavroUserId as it was when Init last ran.
   std::string storeKey;
 
-  // Takes the store key and loads the saved records, then logs
-  // "本地数据加载完毕" and calls resolve. A failure is logged and handed to reject.
+  // Takes the store key and loads the player record, the round with its
+  // block-id counter ("blockID:" logged), the challenge record and the
+  // tutorial state, then logs "本地数据加载完毕" and calls resolve. A failure
+  // is logged as errors (message, then where it happened), the later steps
+  // are skipped and reject gets it. Unreadable saved records are not
+  // failures: they are kept aside and replaced (see LoadPlayer and friends).
   void Init(const ResolveFunc& resolve = nullptr, const RejectFunc& reject = nullptr);
-  // Records the configuration version under "version_" + store key.
-  void SetLocalVersion(const std::string& version);
-  // Whether the star tutorial has been seen.
-  bool IsGuideStar() const;
-  // Forgets the saved round and its block-id counter.
-  void DeleteRoundData();
-  // Saves the live round and the block-id counter (never during the tutorial).
+
+  // The steps of Init. A saved text that cannot be read is copied to the
+  // backup key (its key + ".corrupt" + the day stamp), logged as an error and
+  // replaced: the player by what could be read of it, else a fresh record,
+  // saved at once; the round by no round; the challenge by a fresh record.
+  void LoadPlayer();
+  void LoadRoundData();
+  void LoadChallengeData();
+  // isGuide from the tutorial flag; the tutorial starts at its first step.
+  void LoadGuideData();
+
+  // Records: K + "playerData" (then today's best and rounds), "challenge" + K,
+  // K + "roundData" with K + "blockId".
+  void SavePlayerData();
+  void SaveChallengeData();
+  // Saves the live round and the block-id counter; nothing during the tutorial.
   void SaveRoundData();
+  // Forgets the saved round and its block-id counter; logs "deleteRoundDat".
+  void DeleteRoundData();
+  // The configuration version, "version_" + K; "0" when none was recorded.
+  void SetLocalVersion(const std::string& version);
+  std::string GetLocalVersion();
+
+  // Today's best score. Nothing (or 0) stored today gives 200 once the best
+  // score ever is above 200.
+  void SetTodayBest(int score);
+  int GetTodayBest();
+  // Today's free spin of the wheel.
+  void SetTodayDraw();
+  bool IsGetTodayFreeDraw();
+  // Rounds started today.
+  int GetTodayPlayTime();
+  // Video gold taken today.
+  int GetTodayVedioGoldTime();
+  void GainVideoGold();
+  // True while today's free relive has not been used.
+  bool IsFreeRelive();
+  void SetFreeRelive();
+
+  // Day values (Util::Today): when the tasks were dealt, and the last day the
+  // game was entered. 0 when none is stored; unreadable text is logged and gives 0.
+  int64_t GetTaskInitTime();
+  void SetTaskTimeStamp();
+  int64_t GetTodayLoginTime();
+  void SetTodayLoginTime();
+
+  // One-time flags.
+  bool IsGuide();  // the tutorial is still to be played
+  void SetGuided();
+  bool IsGuideStar();  // the star tutorial has been seen
+  void SetStarGuide();
+  bool IsGuideCut();  // the scissors tutorial has been seen
+  void SetCutGuide();
+  void SetFirstHappyDraw();
+  void SetFirstMake20();
+  // True on the first call ever (per store key), false on every later one.
+  bool IsFirstMake10();
+  void SetVoteShow();
+
+ private:
+  static engine::KeyValueStore& Store();
+  // Copies an unreadable saved text to its backup key and logs why and what
+  // takes its place.
+  void KeepAside(const std::string& key, const std::string& text, const std::string& why,
+                 const std::string& outcome);
+  int64_t GetDayValue(const std::string& key);
 };
 
 }  // namespace bm

@@ -1,24 +1,11 @@
 #include "data/_challengeData.h"
 
-#include <ctime>
-
 #include "data/JsonFields.h"
-#include "engine/core/Clock.h"
+#include "frame/Util.h"
 
 namespace bm {
-namespace {
-// Local midnight of the current day in seconds since 1970 (the game's day key).
-int64_t TodayMidnight() {
-  std::time_t now = static_cast<std::time_t>(engine::Clock::NowSeconds());
-  std::tm local{};
-  localtime_r(&now, &local);
-  local.tm_hour = local.tm_min = local.tm_sec = 0;
-  local.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&local));
-}
-}  // namespace
 
-_challengeData::_challengeData() : InitTime(TodayMidnight()) {}
+_challengeData::_challengeData() : InitTime(Util::Today()) {}
 
 nlohmann::ordered_json _challengeData::ToJson() const {
   nlohmann::ordered_json j;

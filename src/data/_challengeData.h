@@ -13,9 +13,9 @@ class _challengeData {
   _challengeData();
 
   int progress = 0;
-  std::array<int, 6> freeReward{};  // per reward step, 1 = the free reward is claimed
-  std::array<int, 6> vipReward{};   // per reward step, 1 = the VIP reward is claimed
-  int64_t InitTime = 0;             // local midnight of the day the record was made, seconds since 1970
+  std::array<int, 6> freeReward{};                  // per reward step, 1 = the free reward is claimed
+  std::array<int, 6> vipReward{};                   // per reward step, 1 = the VIP reward is claimed
+  int64_t InitTime = 0;                             // Util::Today() of the day the record was made
   std::array<int, 6> target = {1, 2, 4, 6, 9, 12};  // progress needed per reward step
 
   // Members "progress", "freeReward", "vipReward", "InitTime", "target".

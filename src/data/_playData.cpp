@@ -11,7 +11,7 @@ nlohmann::ordered_json _playData::ToJson() const {
   j["bestScore"] = bestScore;
   j["prop"] = nlohmann::ordered_json::array();
   for (const _prop& p : prop) j["prop"].push_back(p.ToJson());
-  j["recommendMode"] = recommendMode;
+  j["recommendMode"] = static_cast<int>(recommendMode);
   j["bgmOn"] = bgmOn;
   j["sfxOn"] = sfxOn;
   j["vibOn"] = vibOn;
@@ -75,7 +75,7 @@ bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _pla
   if (f.ok() && d.prop.size() < 3)
     f.Fail("playerData.prop: expected an entry for each of the 3 props, found " +
            std::to_string(d.prop.size()));
-  f.Int("recommendMode", d.recommendMode);
+  f.Enum("recommendMode", d.recommendMode);
   f.Bool("bgmOn", d.bgmOn);
   f.Bool("sfxOn", d.sfxOn);
   f.Bool("vibOn", d.vibOn);
@@ -111,6 +111,27 @@ bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _pla
     return false;
   }
   out = std::move(d);
+  return true;
+}
+
+bool _playData::Salvage(const std::string& text, const AchieveConfig& cfg, _playData& out,
+                        std::vector<std::string>& dropped) {
+  nlohmann::json j;
+  std::string error;
+  if (!ParseSavedText(text, j, error) || !j.is_object()) return false;
+  // Members are read independently of each other, so one that fails alone is
+  // the one to leave out.
+  nlohmann::json kept = nlohmann::json::object();
+  std::vector<std::string> left;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    _playData probe;
+    if (FromJson(nlohmann::json{{it.key(), it.value()}}, cfg, probe, error))
+      kept[it.key()] = it.value();
+    else
+      left.push_back(it.key());
+  }
+  if (!FromJson(kept, cfg, out, error)) return false;
+  dropped = std::move(left);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEnums.h"
 #include "data/AchieveData.h"
 #include "data/TaskData.h"
 #include "data/UserType.h"
@@ -23,7 +24,7 @@ class _playData {
   int bestScore = 0;
   // One entry per prop kind, found by position (its ItemType value).
   std::vector<_prop> prop = {{ItemType::Time, 0}, {ItemType::Cut, 0}, {ItemType::Boom, 0}};
-  int recommendMode = 0;  // a GameModel value
+  GameModel recommendMode = GameModel::Guide;
   bool bgmOn = true;
   bool sfxOn = true;
   bool vibOn = true;
@@ -66,6 +67,11 @@ class _playData {
   static bool FromJsonText(const std::string& text, const AchieveConfig& cfg, _playData& out,
                            std::string& error);
   static bool FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _playData& out, std::string& error);
+  // Reads what can still be read of a damaged record: every member that does
+  // not read on its own is left out (and named in `dropped`), the rest is read
+  // as above. False when the text is not a JSON object at all.
+  static bool Salvage(const std::string& text, const AchieveConfig& cfg, _playData& out,
+                      std::vector<std::string>& dropped);
 
   bool operator==(const _playData&) const = default;
 };

@@ -5,7 +5,9 @@
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
+#include "data/Storage.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "support/CleanWorld.h"
 
 namespace bm {
@@ -176,11 +178,33 @@ TEST_F(LogicMgrTest, TheDraggedGroupsExtentAroundThePressedBlock) {
   EXPECT_EQ(Logic().GetBlockBroder(), (std::array<int, 4>{-1, 0, 0, 1}));
 }
 
-TEST_F(LogicMgrTest, DestroyingTheRoundLeavesNoRound) {
+TEST_F(LogicMgrTest, AFreshRoundsStarProgressIs5BeforeTheStarTutorialHasBeenSeenAnd0After) {
   Logic().InitRoundData();
-  ASSERT_NE(GameData::roundData, nullptr);
+  EXPECT_EQ(GameData::roundData->starProgress, 5);
+  Storage::instance().SetStarGuide();
+  Logic().InitRoundData();
+  EXPECT_EQ(GameData::roundData->starProgress, 0);
+}
+
+TEST_F(LogicMgrTest, DestroyingTheRoundOrItsIdsForgetsTheSavedRound) {
+  auto& store = engine::KeyValueStore::Default();
+  auto saveRound = [] {
+    LogicMgr::instance().InitRoundData();
+    GameData::blockId = 12;
+    Storage::instance().SaveRoundData();
+    ASSERT_TRUE(engine::KeyValueStore::Default().HasKey("roundData"));
+  };
+  saveRound();
   Logic().DestoryRoundData();
   EXPECT_EQ(GameData::roundData, nullptr);
+  EXPECT_FALSE(store.HasKey("roundData"));
+  EXPECT_FALSE(store.HasKey("blockId"));
+
+  saveRound();
+  Logic().ResetBlockID();
+  EXPECT_EQ(GameData::blockId, 0);
+  EXPECT_FALSE(store.HasKey("roundData"));
+  EXPECT_FALSE(store.HasKey("blockId"));
 }
 
 }  // namespace

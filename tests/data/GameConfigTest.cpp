@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "data/GameConfig.h"
 #include "data/SoundType.h"
+#include "data/Storage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "support/CleanWorld.h"
@@ -77,6 +78,7 @@ TEST_F(GameConfigTest, ShippedFilesLoadAndKeepACopyInTheDataFolder) {
   std::string copy;
   ASSERT_TRUE(engine::Paths::ReadFile(engine::Paths::DataDir() + "/config.txt", copy));
   EXPECT_EQ(copy, ReadAsset("Config/config.json"));
+  EXPECT_EQ(Storage::instance().GetLocalVersion(), GameConfig::kConfigVersion);
 
   // Every key the game looks up has a text.
   for (const char* key :

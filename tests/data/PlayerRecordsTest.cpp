@@ -30,7 +30,7 @@ _playData BusyPlayer() {
   d.todayBestScore = 870;
   d.bestScore = 15020;
   d.prop = {{ItemType::Time, 2}, {ItemType::Cut, 5}, {ItemType::Boom, 1}};
-  d.recommendMode = 2;
+  d.recommendMode = GameModel::Normal_5;
   d.bgmOn = false;
   d.sfxOn = false;
   d.vibOn = false;

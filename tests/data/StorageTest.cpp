@@ -1,0 +1,636 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/GameData.h"
+#include "data/GameConfig.h"
+#include "data/Storage.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "frame/Singleton.h"
+#include "frame/Util.h"
+#include "meta/AchieveManager.h"
+#include "support/CleanWorld.h"
+
+namespace bm {
+namespace {
+
+using engine::LogLevel;
+using nlohmann::ordered_json;
+
+// 2024-06-11 00:00 in UTC+8 (2024-06-10 16:00 UTC).
+constexpr int64_t kDay = 1718035200;
+constexpr int64_t kHour = 3600;
+
+engine::KeyValueStore& Store() { return engine::KeyValueStore::Default(); }
+Storage& S() { return Storage::instance(); }
+std::string D() { return Util::GetTodayTimeStamp(); }
+
+// Index of the first log line containing `part` at or after `from`, or -1.
+int LineOf(const engine::LogCapture& log, const std::string& part, int from = 0) {
+  const auto& lines = log.Lines();
+  for (size_t i = static_cast<size_t>(from); i < lines.size(); ++i)
+    if (lines[i].text.find(part) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tz = std::getenv("TZ");
+    hadTz = tz != nullptr;
+    savedTz = tz ? tz : "";
+    setenv("TZ", "CST-8", 1);  // UTC+8, no daylight time
+    tzset();
+    test::ResetWorld();
+    engine::Clock::SetNowMs((kDay + 12 * kHour) * 1000);
+    LoadConfig();
+  }
+  void TearDown() override {
+    test::ResetWorld();
+    if (hadTz)
+      setenv("TZ", savedTz.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+  static void LoadConfig() {
+    bool loaded = false;
+    GameConfig::Init([&] { loaded = true; });
+    ASSERT_TRUE(loaded);
+  }
+
+  // Init as the given user; true when it resolved without a reject.
+  static bool InitAs(const std::string& user) {
+    GameData::tavroUserId = user;
+    bool resolved = false, rejected = false;
+    S().Init([&] { resolved = true; }, [&](const std::exception&) { rejected = true; });
+    return resolved && !rejected;
+  }
+
+  // A new process on the same data folder, in-process: every live value is
+  // forgotten and the store file is opened again.
+  static bool Restart(const std::string& user = "") {
+    GameData::Reset();
+    Singletons::ResetAll();
+    engine::KeyValueStore::ResetDefault();
+    return InitAs(user);
+  }
+
+  // The record a first start holds after loading.
+  static _playData FreshLoaded() {
+    _playData d;
+    d.achieveData = AchieveManager::instance().InitAchieve(GameConfig::achieveCfg);
+    d.videoTimeStamp = D();
+    return d;
+  }
+
+  bool hadTz = false;
+  std::string savedTz;
+};
+
+TEST_F(StorageTest, AFirstStartBuildsFreshRecordsThatComeBackUnchangedAfterARestart) {
+  ASSERT_TRUE(InitAs(""));
+  EXPECT_EQ(GameData::playData, FreshLoaded());
+  EXPECT_EQ(GameData::playData.achieveData.size(), GameConfig::achieveCfg.size());
+  EXPECT_FALSE(Store().HasKey("playerData")) << "loading does not save the player";
+  EXPECT_EQ(GameData::challengeData, _challengeData());
+  EXPECT_EQ(GameData::challengeData.InitTime, kDay);
+  EXPECT_EQ(Store().GetString("challenge"), GameData::challengeData.ToJsonText()) << "saved at once";
+  EXPECT_EQ(GameData::roundData, nullptr);
+  EXPECT_EQ(GameData::blockId, 0);
+  EXPECT_TRUE(GameData::isGuide);
+  EXPECT_EQ(GameData::guideStep, 0);
+
+  S().SavePlayerData();
+  const _playData fresh = GameData::playData;
+  const _challengeData challenge = GameData::challengeData;
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(GameData::playData, fresh);
+  EXPECT_EQ(GameData::challengeData, challenge);
+
+  // A record in use: everything the player owns comes back, today's values too.
+  _playData& p = GameData::playData;
+  p.SetGold(930);
+  p.bestScore = 4100;
+  p.todayBestScore = 2600;
+  p.prop[1].num = 4;
+  p.propState = {1, 1, 0};
+  p.playTime = 12;
+  p.todayPlayTime = 3;
+  p.spinNum = 2;
+  p.isUnlock10 = true;
+  p.signState[4] = 1;
+  p.recommendMode = GameModel::Normal_10;
+  p.achieveData[2].progress = 9;
+  p.taskData = {{TaskType::OneMerge, 30, 12, 20, false}};
+  p.todayLoginTime = Util::Today();
+  S().SetTodayLoginTime();
+  S().SavePlayerData();
+  GameData::challengeData.progress = 4;
+  GameData::challengeData.freeReward[1] = 1;
+  S().SaveChallengeData();
+  const _playData used = GameData::playData;
+  const _challengeData usedChallenge = GameData::challengeData;
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(GameData::playData, used);
+  EXPECT_EQ(GameData::challengeData, usedChallenge);
+}
+
+TEST_F(StorageTest, EveryEntryIsKeyedByTheStoreKey) {
+  struct Case {
+    const char* op;
+    std::function<void()> run;
+    std::function<std::vector<std::string>(const std::string& K, const std::string& D)> keys;
+  };
+  const std::vector<Case> cases = {
+      {"SavePlayerData", [] { S().SavePlayerData(); },
+       [](auto& K, auto& D) {
+         return std::vector<std::string>{K + "playerData", "todayBest_" + K + D, "todayPlayTime_" + K + D};
+       }},
+      {"SaveChallengeData", [] { S().SaveChallengeData(); },
+       [](auto& K, auto&) { return std::vector{"challenge" + K}; }},
+      {"SaveRoundData",
+       [] {
+         GameData::isGuide = false;
+         GameData::initRoundData();
+         S().SaveRoundData();
+       },
+       [](auto& K, auto&) {
+         return std::vector{K + "roundData", K + "blockId"};
+       }},
+      {"SetLocalVersion", [] { S().SetLocalVersion("7"); },
+       [](auto& K, auto&) { return std::vector{"version_" + K}; }},
+      {"SetTodayDraw", [] { S().SetTodayDraw(); },
+       [](auto& K, auto& D) { return std::vector{"todayDraw_" + K + "_" + D}; }},
+      {"GainVideoGold", [] { S().GainVideoGold(); },
+       [](auto& K, auto& D) { return std::vector{"todayVideoGold_" + K + D}; }},
+      {"SetFreeRelive", [] { S().SetFreeRelive(); },
+       [](auto& K, auto& D) { return std::vector{"freeRelive" + D + K}; }},
+      {"SetTaskTimeStamp", [] { S().SetTaskTimeStamp(); },
+       [](auto& K, auto&) { return std::vector{"TaskStamp" + K}; }},
+      {"SetTodayLoginTime", [] { S().SetTodayLoginTime(); },
+       [](auto& K, auto&) { return std::vector{"TodaySign" + K}; }},
+      {"SetGuided", [] { S().SetGuided(); }, [](auto& K, auto&) { return std::vector{"guide_" + K}; }},
+      {"SetStarGuide", [] { S().SetStarGuide(); },
+       [](auto& K, auto&) { return std::vector{"guideStar" + K}; }},
+      {"SetCutGuide", [] { S().SetCutGuide(); }, [](auto& K, auto&) { return std::vector{"cutGuide" + K}; }},
+      {"SetFirstHappyDraw", [] { S().SetFirstHappyDraw(); },
+       [](auto& K, auto&) { return std::vector{"firstFreeHappyDraw" + K}; }},
+      {"SetFirstMake20", [] { S().SetFirstMake20(); },
+       [](auto& K, auto&) { return std::vector{"firstMake20" + K}; }},
+      {"IsFirstMake10", [] { S().IsFirstMake10(); },
+       [](auto& K, auto&) { return std::vector{"firstMake10" + K}; }},
+      {"SetVoteShow", [] { S().SetVoteShow(); }, [](auto& K, auto&) { return std::vector{"voteShow" + K}; }},
+  };
+  for (const std::string K : {"", "u7"}) {
+    ASSERT_TRUE(InitAs(K));
+    EXPECT_EQ(S().storeKey, K);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.op) + " with store key \"" + K + "\"");
+      Store().DeleteAll();
+      c.run();
+      for (const std::string& key : c.keys(K, D())) EXPECT_TRUE(Store().HasKey(key)) << key;
+      if (!K.empty()) {
+        for (const std::string& key : c.keys("", D())) EXPECT_FALSE(Store().HasKey(key)) << key;
+      }
+    }
+  }
+}
+
+TEST_F(StorageTest, ThePlayerBeforeLoginAndEachUserKeepTheirOwnEntries) {
+  ASSERT_TRUE(InitAs(""));
+  GameData::playData.SetGold(50);
+  S().SavePlayerData();
+  S().SetFreeRelive();
+  S().SetGuided();
+  EXPECT_FALSE(S().IsFreeRelive());
+
+  // Login: the same flags and records are other entries.
+  ASSERT_TRUE(InitAs("u42"));
+  EXPECT_EQ(S().storeKey, "u42");
+  EXPECT_TRUE(S().IsFreeRelive());
+  EXPECT_TRUE(GameData::isGuide);
+  EXPECT_EQ(GameData::playData.Gold(), 0);
+  EXPECT_TRUE(Store().HasKey("challengeu42"));
+  GameData::playData.SetGold(700);
+  S().SavePlayerData();
+
+  // The id is taken when Init runs, not when an entry is used.
+  GameData::tavroUserId = "someone-else";
+  S().SetStarGuide();
+  EXPECT_TRUE(Store().HasKey("guideStaru42"));
+
+  ASSERT_TRUE(InitAs(""));
+  EXPECT_EQ(GameData::playData.Gold(), 50);
+  EXPECT_FALSE(S().IsFreeRelive());
+  EXPECT_FALSE(GameData::isGuide);
+  EXPECT_FALSE(S().IsGuideStar());
+  ASSERT_TRUE(InitAs("u42"));
+  EXPECT_EQ(GameData::playData.Gold(), 700);
+  EXPECT_TRUE(S().IsGuideStar());
+}
+
+TEST_F(StorageTest, DayKeyedEntriesTurnOverAtLocalMidnight) {
+  ASSERT_TRUE(InitAs(""));
+  // 23:59 local; the UTC day (15:59) does not change at this midnight.
+  engine::Clock::SetNowMs((kDay + 24 * kHour - 60) * 1000);
+  EXPECT_TRUE(S().IsFreeRelive());
+  S().SetFreeRelive();
+  EXPECT_FALSE(S().IsFreeRelive());
+  EXPECT_FALSE(S().IsGetTodayFreeDraw());
+  S().SetTodayDraw();
+  EXPECT_TRUE(S().IsGetTodayFreeDraw());
+  S().GainVideoGold();
+  S().GainVideoGold();
+  EXPECT_EQ(S().GetTodayVedioGoldTime(), 2);
+  S().SetTodayBest(640);
+  EXPECT_EQ(S().GetTodayBest(), 640);
+  GameData::playData.todayPlayTime = 3;
+  GameData::playData.todayBestScore = 640;
+  S().SavePlayerData();
+  EXPECT_EQ(S().GetTodayPlayTime(), 3);
+  EXPECT_FALSE(S().IsFreeRelive()) << "still the same day at 23:59:59";
+
+  engine::Clock::AdvanceMs(2 * 60 * 1000);  // 00:01 on the next day
+  EXPECT_TRUE(S().IsFreeRelive());
+  EXPECT_FALSE(S().IsGetTodayFreeDraw());
+  EXPECT_EQ(S().GetTodayVedioGoldTime(), 0);
+  EXPECT_EQ(S().GetTodayBest(), 0);
+  EXPECT_EQ(S().GetTodayPlayTime(), 0);
+  S().SetFreeRelive();
+  EXPECT_FALSE(S().IsFreeRelive());
+
+  // A start on the new day takes today's values, not the saved ones.
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(GameData::playData.todayBestScore, 0);
+  EXPECT_EQ(GameData::playData.todayPlayTime, 0);
+
+  // Past days' entries stay where they were.
+  engine::Clock::SetNowMs((kDay + 23 * kHour) * 1000);
+  EXPECT_FALSE(S().IsFreeRelive());
+  EXPECT_EQ(S().GetTodayVedioGoldTime(), 2);
+  EXPECT_EQ(S().GetTodayBest(), 640);
+}
+
+TEST_F(StorageTest, TodaysBestStandsInAt200OnceTheBestIsAbove200) {
+  struct Case {
+    int bestScore;
+    int stored;  // -1: nothing stored today
+    int expected;
+  } cases[] = {{0, -1, 0}, {200, -1, 0}, {201, -1, 200}, {201, 0, 200}, {5000, 150, 150}, {150, 90, 90}};
+  ASSERT_TRUE(InitAs(""));
+  for (const Case& c : cases) {
+    Store().DeleteAll();
+    GameData::playData.bestScore = c.bestScore;
+    if (c.stored >= 0) S().SetTodayBest(c.stored);
+    EXPECT_EQ(S().GetTodayBest(), c.expected) << "best " << c.bestScore << ", stored " << c.stored;
+  }
+}
+
+TEST_F(StorageTest, DayValuesAndOneTimeFlags) {
+  ASSERT_TRUE(InitAs(""));
+  EXPECT_EQ(S().GetTaskInitTime(), 0);
+  EXPECT_EQ(S().GetTodayLoginTime(), 0);
+  S().SetTaskTimeStamp();
+  S().SetTodayLoginTime();
+  EXPECT_EQ(S().GetTaskInitTime(), kDay);
+  EXPECT_EQ(Store().GetString("TodaySign"), std::to_string(kDay));
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(GameData::playData.todayLoginTime, kDay);
+
+  engine::LogCapture log;
+  Store().SetString("TaskStamp", "yesterday");
+  EXPECT_EQ(S().GetTaskInitTime(), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error, "\"TaskStamp\" holds \"yesterday\""), 1);
+
+  EXPECT_FALSE(S().IsGuideStar());
+  EXPECT_FALSE(S().IsGuideCut());
+  S().SetStarGuide();
+  S().SetCutGuide();
+  EXPECT_TRUE(S().IsGuideStar());
+  EXPECT_TRUE(S().IsGuideCut());
+
+  EXPECT_EQ(S().GetLocalVersion(), GameConfig::kConfigVersion) << "recorded by the configuration load";
+  Store().DeleteAll();
+  EXPECT_EQ(S().GetLocalVersion(), "0");
+
+  EXPECT_TRUE(S().IsFirstMake10());
+  EXPECT_FALSE(S().IsFirstMake10());
+  EXPECT_FALSE(S().IsFirstMake10());
+}
+
+TEST_F(StorageTest, TheTutorialStateLoadsFromItsFlag) {
+  GameData::guideStep = 4;
+  ASSERT_TRUE(InitAs(""));
+  EXPECT_TRUE(GameData::isGuide);
+  EXPECT_EQ(GameData::guideStep, 0) << "the tutorial starts at its first step";
+
+  S().SetGuided();
+  GameData::guideStep = 4;
+  ASSERT_TRUE(InitAs(""));
+  EXPECT_FALSE(GameData::isGuide);
+  EXPECT_EQ(GameData::guideStep, 4);
+}
+
+// Runs a start of the game in a child process on the same data folder and
+// returns what IsFirstMake10 answered there (or fails).
+bool FirstMake10InANewProcess(const std::string& user) {
+  engine::KeyValueStore::ResetDefault();  // the child must not share our connection
+  pid_t child = fork();
+  if (child == 0) {
+    engine::Log::SetStderrEnabled(false);
+    GameData::Reset();
+    GameConfig::Reset();
+    Singletons::ResetAll();
+    GameData::tavroUserId = user;
+    bool loaded = false;
+    GameConfig::Init([&] {
+      Storage::instance().Init();
+      loaded = true;
+    });
+    if (!loaded) _exit(3);
+    _exit(Storage::instance().IsFirstMake10() ? 10 : 11);
+  }
+  EXPECT_GT(child, 0);
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  const int code = WEXITSTATUS(status);
+  EXPECT_TRUE(code == 10 || code == 11) << "the child failed with " << code;
+  return code == 10;
+}
+
+TEST_F(StorageTest, TheFirstTenIsMarkedOnceAcrossRestarts) {
+  EXPECT_TRUE(FirstMake10InANewProcess(""));
+  EXPECT_FALSE(FirstMake10InANewProcess(""));
+  EXPECT_FALSE(FirstMake10InANewProcess(""));
+  EXPECT_TRUE(FirstMake10InANewProcess("u9")) << "each user has their own first ten";
+  ASSERT_TRUE(InitAs(""));
+  EXPECT_FALSE(S().IsFirstMake10());
+}
+
+TEST_F(StorageTest, TheRoundIsSavedOutsideTheTutorialAndDeletedWithItsCounter) {
+  ASSERT_TRUE(InitAs(""));
+  GameData::isGuide = false;
+  GameData::initRoundData();
+  GameData::roundData->score = 310;
+  GameData::blockId = 23;
+  S().SaveRoundData();
+  const std::string saved = Store().GetString("roundData");
+  ASSERT_FALSE(saved.empty());
+
+  GameData::isGuide = true;
+  GameData::roundData->score = 999;
+  GameData::blockId = 40;
+  S().SaveRoundData();
+  EXPECT_EQ(Store().GetString("roundData"), saved) << "the tutorial round is never saved";
+  EXPECT_EQ(Store().GetInt("blockId"), 23);
+
+  S().SetGuided();
+  engine::LogCapture log;
+  ASSERT_TRUE(Restart());
+  ASSERT_NE(GameData::roundData, nullptr);
+  EXPECT_EQ(GameData::roundData->score, 310);
+  EXPECT_EQ(GameData::blockId, 23);
+  EXPECT_EQ(log.Count(LogLevel::Info, "blockID:23"), 1);
+
+  S().DeleteRoundData();
+  EXPECT_EQ(log.Count(LogLevel::Info, "deleteRoundDat"), 1);
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(GameData::roundData, nullptr);
+  EXPECT_EQ(GameData::blockId, 0);
+
+  // Saving without a live round leaves no round to load, not an unreadable one.
+  S().SaveRoundData();
+  EXPECT_FALSE(Store().HasKey("roundData"));
+  log.Clear();
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(GameData::roundData, nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
+
+TEST_F(StorageTest, InitLoadsInItsOrderAndResolvesLast) {
+  // Each step leaves a line: an unreadable player, a round, an unreadable challenge.
+  Store().SetString("playerData", "player?");
+  GameData::initRoundData();
+  GameData::roundData->score = 55;
+  Store().SetString("roundData", GameData::roundData->ToJsonText());
+  Store().SetInt("blockId", 5);
+  Store().SetString("challenge", "challenge?");
+  GameData::Reset();
+
+  engine::LogCapture log;
+  bool guideKnown = false;
+  S().Init([&] {
+    engine::Log::Info("resolved");
+    guideKnown = GameData::isGuide;
+  });
+  const int player = LineOf(log, "\"playerData\" cannot be read");
+  const int round = LineOf(log, "\"score\":55");
+  const int blockId = LineOf(log, "blockID:5");
+  const int challenge = LineOf(log, "\"challenge\" cannot be read");
+  const int done = LineOf(log, "本地数据加载完毕");
+  const int resolved = LineOf(log, "resolved");
+  EXPECT_GE(player, 0);
+  EXPECT_GT(round, player);
+  EXPECT_GT(blockId, round);
+  EXPECT_GT(challenge, blockId);
+  EXPECT_GT(done, challenge);
+  EXPECT_EQ(resolved, done + 1);
+  EXPECT_TRUE(guideKnown) << "the tutorial state is loaded before resolve";
+}
+
+TEST_F(StorageTest, AFailureInsideInitIsLoggedAndRejected) {
+  engine::LogCapture log;
+  std::string rejected;
+  S().Init([] { throw std::runtime_error("menu exploded"); },
+           [&](const std::exception& e) { rejected = e.what(); });
+  EXPECT_EQ(rejected, "menu exploded");
+  const int message = LineOf(log, "[Storage Init] menu exploded");
+  ASSERT_GE(message, 0);
+  EXPECT_EQ(log.Lines()[static_cast<size_t>(message)].level, LogLevel::Error);
+  EXPECT_EQ(LineOf(log, "[Storage Init] at Storage.Init > resolve"), message + 1);
+  EXPECT_EQ(log.Lines()[static_cast<size_t>(message + 1)].level, LogLevel::Error);
+
+  // Without a reject the failure is only logged.
+  S().Init([] { throw std::runtime_error("again"); });
+  EXPECT_EQ(log.Count(LogLevel::Error, "[Storage Init] again"), 1);
+}
+
+// The text of a record in use, and the same with some members broken.
+std::string UsedPlayerText() {
+  _playData d;
+  d.achieveData = AchieveManager::instance().InitAchieve(GameConfig::achieveCfg);
+  d.SetGold(1234);
+  d.bestScore = 8000;
+  d.prop = {{ItemType::Time, 2}, {ItemType::Cut, 5}, {ItemType::Boom, 1}};
+  d.spinNum = 3;
+  d.isUnlock15 = true;
+  d.bgmOn = false;
+  return d.ToJsonText();
+}
+
+TEST_F(StorageTest, AnUnreadablePlayerIsKeptAsideAndAFreshRecordSavedInItsPlace) {
+  const std::string used = UsedPlayerText();
+  const std::string truncated = used.substr(0, used.size() * 2 / 3);
+  struct Case {
+    std::string text;
+    std::string why;  // part of the error line
+  } cases[] = {
+      {"not a record", "not JSON"},
+      {truncated, "not JSON"},
+      {"[1,2,3]", "expected an object"},
+      {"\"playerData\"", "expected an object"},
+  };
+  for (const std::string K : {"", "u7"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("store key \"" + K + "\", text " + c.text.substr(0, 40));
+      Store().DeleteAll();
+      Store().SetString(K + "playerData", c.text);
+      engine::LogCapture log;
+      ASSERT_TRUE(Restart(K));
+      const std::string backup = K + "playerData.corrupt" + D();
+      EXPECT_EQ(Store().GetString(backup), c.text);
+      EXPECT_EQ(log.Count(LogLevel::Error, "\"" + K + "playerData\" cannot be read"), 1);
+      EXPECT_EQ(log.Count(LogLevel::Error, c.why), 1);
+      EXPECT_EQ(log.Count(LogLevel::Error, backup), 1);
+      EXPECT_EQ(GameData::playData, FreshLoaded());
+      EXPECT_EQ(Store().GetString(K + "playerData"), FreshLoaded().ToJsonText()) << "saved at once";
+
+      // The next start meets a good record and nothing to complain about.
+      log.Clear();
+      ASSERT_TRUE(Restart(K));
+      EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+      EXPECT_EQ(GameData::playData, FreshLoaded());
+    }
+  }
+}
+
+TEST_F(StorageTest, AnUnreadablePlayerKeepsTheMembersThatStillRead) {
+  ordered_json j = ordered_json::parse(UsedPlayerText());
+  j["bgmOn"] = 1;
+  j["prop"][1]["num"] = "5";
+  j["gold"] = "lots";  // "Gold" still holds it
+  const std::string text = j.dump();
+  Store().SetString("playerData", text);
+  engine::LogCapture log;
+  ASSERT_TRUE(InitAs(""));
+
+  EXPECT_EQ(Store().GetString("playerData.corrupt" + D()), text);
+  ASSERT_EQ(log.Count(LogLevel::Error, "goes on without"), 1);
+  const std::string line = log.Lines()[static_cast<size_t>(LineOf(log, "goes on without"))].text;
+  for (const char* name : {"gold", "prop", "bgmOn"}) EXPECT_NE(line.find(name), std::string::npos) << name;
+  EXPECT_EQ(line.find("spinNum"), std::string::npos);
+  const _playData& p = GameData::playData;
+  EXPECT_EQ(p.Gold(), 1234);
+  EXPECT_EQ(p.bestScore, 8000);
+  EXPECT_EQ(p.spinNum, 3);
+  EXPECT_TRUE(p.isUnlock15);
+  EXPECT_TRUE(p.bgmOn) << "a member that does not read takes its fresh value";
+  EXPECT_EQ(p.prop, _playData().prop);
+  EXPECT_EQ(p.achieveData.size(), GameConfig::achieveCfg.size());
+
+  const _playData kept = p;
+  log.Clear();
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+  EXPECT_EQ(GameData::playData, kept);
+}
+
+TEST_F(StorageTest, ASecondUnreadablePlayerOnTheSameDayDoesNotReplaceTheFirstBackup) {
+  Store().SetString("playerData", "first");
+  ASSERT_TRUE(InitAs(""));
+  Store().SetString("playerData", "second");
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(Store().GetString("playerData.corrupt" + D()), "first");
+  EXPECT_EQ(Store().GetString("playerData.corrupt" + D() + "-2"), "second");
+}
+
+TEST_F(StorageTest, AnUnreadableRoundIsKeptAsideAndNoRoundLoads) {
+  GameData::initRoundData();
+  const std::string whole = GameData::roundData->ToJsonText();
+  GameData::Reset();
+  for (const std::string& bad : {whole.substr(0, whole.size() / 2), std::string(R"({"score":"many"})")}) {
+    SCOPED_TRACE(bad);
+    Store().DeleteAll();
+    Store().SetString("roundData", bad);
+    Store().SetInt("blockId", 17);
+    Store().SetString("challenge", R"({"progress":3})");
+    engine::LogCapture log;
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(GameData::roundData, nullptr);
+    EXPECT_EQ(GameData::blockId, 0);
+    EXPECT_EQ(log.Count(LogLevel::Info, "blockID:0"), 1);
+    EXPECT_EQ(Store().GetString("roundData.corrupt" + D()), bad);
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"roundData\" cannot be read"), 1);
+    EXPECT_FALSE(Store().HasKey("roundData"));
+    EXPECT_FALSE(Store().HasKey("blockId"));
+    EXPECT_EQ(GameData::challengeData.progress, 3) << "the steps after the round still run";
+  }
+}
+
+TEST_F(StorageTest, AnUnreadableChallengeIsKeptAsideAndAFreshOneSaved) {
+  for (const std::string K : {"", "u7"}) {
+    SCOPED_TRACE("store key \"" + K + "\"");
+    const std::string bad = R"({"progress":4,"target":[1,2]})";
+    Store().DeleteAll();
+    Store().SetString("challenge" + K, bad);
+    engine::LogCapture log;
+    ASSERT_TRUE(Restart(K));
+    EXPECT_EQ(Store().GetString("challenge" + K + ".corrupt" + D()), bad);
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"challenge" + K + "\" cannot be read"), 1);
+    EXPECT_EQ(GameData::challengeData, _challengeData());
+    EXPECT_EQ(Store().GetString("challenge" + K), GameData::challengeData.ToJsonText());
+  }
+}
+
+TEST_F(StorageTest, PlayerRecordOperations) {
+  // A fresh record is not saved; a fresh challenge is.
+  GameData::initPlayerData();
+  EXPECT_EQ(GameData::playData.achieveData, AchieveManager::instance().InitAchieve(GameConfig::achieveCfg));
+  EXPECT_FALSE(Store().HasKey("playerData"));
+  GameData::initChallengeData();
+  EXPECT_EQ(GameData::challengeData.target, (std::array<int, 6>{1, 2, 4, 6, 9, 12}));
+  EXPECT_EQ(GameData::challengeData.InitTime, kDay);
+  EXPECT_EQ(Store().GetString("challenge"), GameData::challengeData.ToJsonText());
+
+  // A record saved on an earlier day gets its video counters cleared once.
+  _playData old;
+  old.videoAdShowTime = 4;
+  old.videoAdClickTime = 2;
+  old.videoTimeStamp = std::to_string(kDay - 86400);
+  old.bestScore = 300;
+  GameData::loadPlayerData(old.ToJsonText());
+  EXPECT_EQ(GameData::playData.videoAdShowTime, 0);
+  EXPECT_EQ(GameData::playData.videoAdClickTime, 0);
+  EXPECT_EQ(GameData::playData.videoTimeStamp, std::to_string(kDay));
+  EXPECT_EQ(GameData::playData.todayBestScore, 200) << "today's best comes from the store's rule";
+  GameData::playData.videoAdShowTime = 1;
+  GameData::loadPlayerData(GameData::playData.ToJsonText());
+  EXPECT_EQ(GameData::playData.videoAdShowTime, 1) << "the same day changes nothing";
+
+  // Unreadable texts leave the records in memory as they were.
+  const _playData before = GameData::playData;
+  const _challengeData challengeBefore = GameData::challengeData;
+  EXPECT_THROW(GameData::loadPlayerData(R"({"gold":)"), std::runtime_error);
+  EXPECT_THROW(GameData::loadChallengeData("[]"), std::runtime_error);
+  EXPECT_EQ(GameData::playData, before);
+  EXPECT_EQ(GameData::challengeData, challengeBefore);
+
+  GameData::loadChallengeData(R"({"progress":5,"InitTime":1})");
+  EXPECT_EQ(GameData::challengeData.progress, 5);
+  EXPECT_EQ(GameData::challengeData.InitTime, 1) << "an old challenge is for its manager to judge";
+}
+
+}  // namespace
+}  // namespace bm
