@@ -499,8 +499,18 @@ std::string GameConfig::GetContext(const std::string& key) {
     engine::Log::Warning("[GameConig] Can't get language context of the key:" + key);
     return "";
   }
-  std::string text = it->second;
-  for (size_t pos = 0; (pos = text.find("\\n", pos)) != std::string::npos; ++pos) text.replace(pos, 2, "\n");
+  // Copy through once, turning each backslash-n pair into a line break.
+  const std::string& src = it->second;
+  std::string text;
+  text.reserve(src.size());
+  for (size_t i = 0; i < src.size(); ++i) {
+    if (src[i] == '\\' && i + 1 < src.size() && src[i + 1] == 'n') {
+      text += '\n';
+      ++i;
+    } else {
+      text += src[i];
+    }
+  }
   return text;
 }
 
