@@ -1,5 +1,7 @@
 #include "data/Storage.h"
 
+#include <utility>
+
 #include "core/GameData.h"
 #include "engine/core/Log.h"
 
@@ -27,5 +29,11 @@ bool Storage::IsGuideStar() const { return false; }
 void Storage::DeleteRoundData() {}
 
 void Storage::SaveRoundData() {}
+
+void Storage::SavePlayerData() {}
+
+void Storage::SetFirstMake20() {}
+
+bool Storage::IsFirstMake10() { return !std::exchange(firstMake10Seen_, true); }
 
 }  // namespace bm

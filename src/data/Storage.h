@@ -27,6 +27,15 @@ class Storage : public Singleton<Storage> {
   void DeleteRoundData();
   // Saves the live round and the block-id counter (never during the tutorial).
   void SaveRoundData();
+  // Saves GameData::playData.
+  void SavePlayerData();
+  // Records that the player has made a 20.
+  void SetFirstMake20();
+  // True exactly once in the player's life: the first 10 ever made.
+  bool IsFirstMake10();
+
+ private:
+  bool firstMake10Seen_ = false;  // memory stand-in for the stored flag
 };
 
 }  // namespace bm
