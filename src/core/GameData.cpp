@@ -83,6 +83,7 @@ void GameData::LogBlockData() {
 }
 
 void GameData::Reset() {
+  playData = _playData();
   blockId = 0;
   selectModel = GameModel::Guide;
   gameState = GameState::WaitToStart;
