@@ -181,7 +181,7 @@ TEST_F(DragTest, ALinkedPairNeverBlocksItself) {
     Logic().MoveOffset(c.offset, c.rStep, c.cStep);
     EXPECT_EQ(Exchanges(log), c.exchanges) << c.what;
     EXPECT_EQ(Logic().pointBlock,
-              View(c.pressR + c.offset * c.rStep * c.rStep, c.pressC + c.offset * c.cStep * c.cStep))
+              View(c.pressR + (c.rStep ? c.offset : 0), c.pressC + (c.cStep ? c.offset : 0)))
         << c.what;
     EXPECT_TRUE(test::BoardIsSound()) << c.what;
     Logic().DropInit();
@@ -280,6 +280,22 @@ TEST_F(DragTest, AMergeEndsTheSteps) {
   EXPECT_EQ(GameData::operateState, OperateState::Idle);
   EXPECT_TRUE(Logic().operatingId.empty());
   EXPECT_EQ(Logic().blockObjDic.size(), 2u);
+}
+
+TEST_F(DragTest, AMemberThatMergesEndsTheStepsOfTheRest) {
+  // The pressed 5 stands on a 6 it is linked to; dragged right, the 6 meets a
+  // 6 while the 5 has free cells ahead.
+  Board({"5 - - - - -", "6 6 - - - -"});
+  Link(At(1, 0), At(0, 0));
+  ShowViews();
+  Block* five = View(1, 0);
+  Press(1, 0);
+  Logic().MoveOffset(4, 0, 1);
+  EXPECT_EQ(Num(0, 1), 7);
+  EXPECT_EQ(Num(1, 1), 5) << "the 5 took the step with the merge and no more";
+  EXPECT_EQ(five->go->localPosition, Cell(1, 1));
+  EXPECT_EQ(Logic().pointBlock, nullptr);
+  EXPECT_TRUE(test::BoardIsSound());
 }
 
 TEST_F(DragTest, AMergeOfALinkedMemberBreaksTheLinkAndEndsTheDrag) {
@@ -384,6 +400,9 @@ TEST_F(GuideDropTest, TheStepFixesTheDropColumn) {
     int id = At(c.fromR, c.fromC)->id;
     Press(c.fromR, c.fromC);
     for (Move m : c.moves) Logic().MoveOffset(m.offset, m.rStep, m.cStep);
+    // The finger holds the view a little off its new cell, as a drag does.
+    BlockRef held = GameData::GetBlock(id);
+    Logic().pointBlock->go->localPosition = Cell(held->r, held->c) + engine::Vec3(15, -20, 0);
     Logic().DropInit();
     BlockRef b = GameData::GetBlock(id);
     ASSERT_NE(b, nullptr) << c.what;

@@ -93,6 +93,21 @@ TEST_F(LineTest, OrphansBelowTheRangeAreOfferedAgain) {
   }
 }
 
+TEST_F(LineTest, ALoneNumberAtTheLowEndIsNotForced) {
+  Range(3, 9);
+  int rowsWithAThree = 0;
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    Logic().InitRoundData();
+    engine::Random::Seed(seed);
+    Board({"3 - - - - -", "5 - - - - -"});
+    Logic().ProduceNewLine(false);
+    auto row = NewRow();
+    rowsWithAThree += std::count(row.begin(), row.end(), 3) > 0;
+  }
+  // A 3 can meet the range's own 3s, so only chance puts one in the line.
+  EXPECT_LT(rowsWithAThree, 20);
+}
+
 TEST_F(LineTest, AnOrphanUnderItsOwnNumberIsDrawnAgain) {
   Range(3, 6);
   for (uint64_t seed = 1; seed <= 40; ++seed) {
