@@ -30,6 +30,19 @@ enum class Direction : int { Left = 0, Right = 1, Up = 2, Down = 3 };
 // The skill being aimed, saved with the round.
 enum class SkillType : int { Null = 0, Star = 1, Time = 2, Cut = 3, Boom = 4 };
 
+// Steps of the first-run tutorial; the value of GameData::guideStep.
+enum class GuideStep : int {
+  GuideMerge2 = 0,
+  GuideDragOff4 = 1,
+  GuideMerge3 = 2,
+  GuideMerge4 = 3,
+  GuideMerge5 = 4,
+  GuideMerge6 = 5,
+  Finish = 6,
+  GuideTime = 7,
+  GuideStar = 8
+};
+
 // Name of a mode as written on the command line ("Normal_15").
 std::string GameModelName(GameModel model);
 // Reads a mode name; false when the name is not a mode.

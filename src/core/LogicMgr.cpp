@@ -1,12 +1,22 @@
 #include "core/LogicMgr.h"
 
 #include <algorithm>
+#include <climits>
+#include <numeric>
 
 #include "core/GameData.h"
 #include "data/GameConfig.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "frame/EventManager.h"
+#include "frame/Param.h"
+#include "frame/Timer.h"
+#include "frame/Util.h"
+#include "game/Block.h"
+#include "meta/AchieveManager.h"
+#include "meta/ChallengeManager.h"
 
 namespace bm {
 namespace {
@@ -20,6 +30,60 @@ constexpr std::array<std::array<int, 3>, 6> kGuideBoard = {{
     {1, 5, 4},
 }};
 constexpr int kNoGift = 2147483647;
+constexpr int kStar = _block::kStarNum;
+constexpr int kGoalNum = 20;
+// A linked group never holds more blocks than this.
+constexpr int kMaxGroup = 3;
+// Rounds a player must have started before gifts ride on lines.
+constexpr int kGiftFromRound = 3;
+// Seconds between a milestone number and its window.
+constexpr float kMarkerDelay = 1.0f;
+// Seconds a merged pair stays busy before the board settles on.
+constexpr float kMergeDelay = 0.2f;
+
+bool Contains(const std::vector<int>& list, int value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool InBoard(int r, int c) { return r >= 0 && c >= 0 && r < GameConfig::row && c < GameConfig::colunm; }
+
+bool IsStar(const BlockRef& b) { return b && b->num == kStar; }
+
+// The player's record, read by line production and milestones.
+_playData& Player() { return GameData::playData; }
+
+// Draws until pick(value) holds; the caller has made sure some value in
+// [lo, hi] does, so the draw ends.
+template <class Pick>
+int DrawUntil(int lo, int hi, Pick pick) {
+  int v;
+  do v = engine::Random::Range(lo, hi);
+  while (!pick(v));
+  return v;
+}
+
+template <class Pick>
+bool AnyColumn(Pick pick) {
+  for (int c = 0; c < GameConfig::colunm; ++c)
+    if (pick(c)) return true;
+  return false;
+}
+
+// The tutorial fixes, per step, the column the pressed block must be dropped
+// in and the cell it goes back to otherwise.
+struct GuideDrop {
+  GuideStep step;
+  int column, startR, startC;
+};
+constexpr GuideDrop kGuideDrops[] = {
+    {GuideStep::GuideMerge2, 2, 0, 0}, {GuideStep::GuideDragOff4, 3, 1, 5}, {GuideStep::GuideMerge3, 2, 0, 5},
+    {GuideStep::GuideMerge4, 3, 0, 2}, {GuideStep::GuideMerge5, 3, 0, 1},   {GuideStep::GuideMerge6, 4, 0, 3},
+};
+const GuideDrop* GuideDropFor(int step) {
+  for (const GuideDrop& d : kGuideDrops)
+    if (static_cast<int>(d.step) == step) return &d;
+  return nullptr;
+}
 }  // namespace
 
 void LogicMgr::InitBlockPos() {
@@ -63,11 +127,10 @@ void LogicMgr::InitBlockByModel() {
     curGoldCount = 0;
     return;
   }
-  int lines = state[mode]["row"].get<int>();
+  int lines = std::clamp(state[mode]["row"].get<int>(), 0, GameConfig::row);
   int goldLow = state[mode]["gold"][0].get<int>();
   int goldHigh = state[mode]["gold"][1].get<int>();
-  // Line production raises the `lines` first lines here, without star, gift
-  // or gold. Until it does, the board stays empty and no gold finds a block.
+  for (int i = 0; i < lines; ++i) ProduceNewLine(false);
   int gold = engine::Random::RangeExclusive(goldLow, goldHigh);
   curGoldCount = PlaceInitGold(lines, gold);
 }
@@ -119,10 +182,13 @@ engine::Vec3 LogicMgr::GetBlockPosByID(int id) const {
 std::array<int, 4> LogicMgr::GetBlockBroder() const {
   std::array<int, 4> border = {0, 0, 0, 0};
   if (!pointBlock) return border;
-  for (const BlockRef& b : bindData) {
+  BlockRef pressed = GameData::GetBlock(pointBlock->id);
+  if (!pressed) return border;
+  for (Block* view : bindData) {
+    BlockRef b = view ? GameData::GetBlock(view->id) : nullptr;
     if (!b) continue;
-    int dr = b->r - pointBlock->r;
-    int dc = b->c - pointBlock->c;
+    int dr = b->r - pressed->r;
+    int dc = b->c - pressed->c;
     border[0] = std::min(border[0], dr);
     border[1] = std::max(border[1], dr);
     border[2] = std::min(border[2], dc);
@@ -139,6 +205,586 @@ void LogicMgr::DestoryRoundData() {
 void LogicMgr::ResetBlockID() {
   GameData::blockId = 0;
   Storage::instance().DeleteRoundData();
+}
+
+// --- Lines ---
+
+void LogicMgr::ProduceNewLine(bool autoAttach) {
+  if (!GameData::roundData) {
+    engine::Log::Error("[LogicMgr] ProduceNewLine without a round record");
+    return;
+  }
+  const int rows = GameConfig::row;
+  const int cols = GameConfig::colunm;
+  auto [lo, hi] = GameConfig::GetNumRange();
+
+  DropTopRow();
+  for (int j = rows - 1; j >= 1; --j)
+    for (int c = 0; c < cols; ++c) GameData::SetBlock(j, c, GameData::GetBlock(j - 1, c));
+  for (int c = 0; c < cols; ++c) GameData::SetBlock(0, c, nullptr);
+
+  // Census of the board before the new line: the carriers of every number.
+  std::map<int, std::vector<int>> carriers;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if (BlockRef b = GameData::GetBlock(r, c)) carriers[b->num].push_back(b->id);
+  // Without scissors two linked carriers of a number can never meet.
+  const bool cutLocked = !IsPropUnlock(ItemType::Cut);
+  std::vector<int> orphans;
+  for (auto& [num, ids] : carriers) {
+    size_t count = ids.size();
+    if (cutLocked && count == 2 && CheckIsBind(ids[0], ids[1])) count = 1;
+    // A lone number below the range would never find a partner.
+    if (count == 1 && num < lo) orphans.push_back(num);
+  }
+
+  std::vector<int> order(static_cast<size_t>(cols));
+  std::iota(order.begin(), order.end(), 0);
+  for (int i = cols - 1; i > 0; --i)
+    std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(engine::Random::Range(0, i))]);
+  for (int c : order) {
+    int num = engine::Random::Range(lo, hi);
+    if (!orphans.empty()) {
+      int k = engine::Random::Range(0, static_cast<int>(orphans.size()) - 1);
+      num = orphans[static_cast<size_t>(k)];
+      orphans.erase(orphans.begin() + k);
+    }
+    BlockRef above = GameData::GetBlock(1, c);
+    if (above && above->num == num) {
+      if (hi > lo) {
+        while (above->num == num) num = engine::Random::Range(lo, hi);
+      } else {
+        engine::Log::Error("[LogicMgr] number range " + std::to_string(lo) + ".." + std::to_string(hi) +
+                           " cannot avoid the number above a new block");
+      }
+    }
+    auto b = std::make_shared<_block>();
+    b->num = num;
+    GameData::SetBlock(0, c, std::move(b));
+  }
+
+  if (autoAttach) {
+    AttachStar();
+    AttachGift();
+    AttachGold();
+  }
+  AttachLink();
+  Storage::instance().SaveRoundData();
+}
+
+void LogicMgr::DropTopRow() {
+  // The game screen ends the round before a line meets a full top row; should
+  // one come anyway, the blocks it pushes off leave cleanly: no link, view or
+  // counted star or gold stays behind for a block that is gone.
+  const int top = GameConfig::row - 1;
+  for (int c = 0; c < GameConfig::colunm; ++c) {
+    BlockRef b = GameData::GetBlock(top, c);
+    if (!b) continue;
+    engine::Log::Warning("[LogicMgr] a new line pushes block " + std::to_string(b->id) + " off the top row");
+    if (IsStar(b)) curStarCount = std::max(0, curStarCount - 1);
+    if (b->isGold) curGoldCount = std::max(0, curGoldCount - 1);
+    DeleteBlockObj(b->id);
+  }
+}
+
+void LogicMgr::AttachStar() {
+  --nextStarLine;
+  if (nextStarLine > 0 || curStarCount > 1) return;
+  // A star never starts directly under a star.
+  auto open = [](int c) { return !IsStar(GameData::GetBlock(1, c)) && GameData::GetBlock(0, c); };
+  if (!AnyColumn(open)) return;
+  int col = DrawUntil(0, GameConfig::colunm - 1, open);
+  BlockRef b = GameData::GetBlock(0, col);
+  b->num = kStar;
+  if (b->isGold) {
+    b->isGold = false;
+    --curGoldCount;
+  }
+  if (curStarCount++ == 0) nextStarLine = engine::Random::Range(3, 5);
+}
+
+void LogicMgr::AttachGift() {
+  _roundData& rd = *GameData::roundData;
+  if (Player().playTime < kGiftFromRound || rd.giftLine != 0) return;
+  auto open = [](int c) {
+    BlockRef b = GameData::GetBlock(0, c);
+    return b && !IsStar(b);
+  };
+  if (!AnyColumn(open)) return;
+  GameData::GetBlock(0, DrawUntil(0, GameConfig::colunm - 1, open))->isDraw = true;
+  rd.giftLine = kNoGift;
+}
+
+void LogicMgr::AttachGold() {
+  --nextGoldLine;
+  if (nextGoldLine > 0 || curGoldCount != 0) return;
+  auto open = [](int c) {
+    BlockRef b = GameData::GetBlock(0, c);
+    return b && !IsStar(b) && !b->isDraw;
+  };
+  if (!AnyColumn(open)) return;
+  GameData::GetBlock(0, DrawUntil(0, GameConfig::colunm - 1, open))->isGold = true;
+  ++curGoldCount;
+}
+
+void LogicMgr::AttachLink() {
+  const int cols = GameConfig::colunm;
+  std::array<int, 4> cfg = GameConfig::GetLinkCfg();
+  // "num" holds the upper bound first; it also caps the attempts per seed.
+  int seedCount = std::clamp(engine::Random::Range(cfg[1], cfg[0]), 0, cols);
+  std::vector<int> seeds;
+  while (static_cast<int>(seeds.size()) < seedCount) {
+    int s = engine::Random::Range(0, cols - 1);
+    if (!Contains(seeds, s)) seeds.push_back(s);
+  }
+  auto linkable = [](const BlockRef& b) { return b && b->num != kStar && b->num != kGoalNum; };
+  for (int s : seeds) {
+    BlockRef seed = GameData::GetBlock(0, s);
+    if (!linkable(seed)) continue;
+    int tries = std::clamp(engine::Random::Range(cfg[2], cfg[0]), 0, 3);
+    std::vector<int> dirs;
+    while (static_cast<int>(dirs.size()) < tries) {
+      int d = engine::Random::Range(1, 3);
+      if (!Contains(dirs, d)) dirs.push_back(d);
+    }
+    for (int d : dirs) {
+      int pr = 0, pc = s;
+      if (d == 1) {
+        pr = 1;
+      } else if (d == 2) {
+        if (s == 0) continue;
+        pc = s - 1;
+      } else {
+        if (s == cols - 1) continue;
+        pc = s + 1;
+      }
+      BlockRef partner = GameData::GetBlock(pr, pc);
+      if (!linkable(partner)) continue;
+      // Two blocks of one group add up to more than a group may hold, so no
+      // group ever gets a second pair between the same blocks.
+      if (GetLinkBlockNum(seed->id) + GetLinkBlockNum(partner->id) > kMaxGroup) continue;
+      SetBlockBind(0, s, pr, pc);
+    }
+  }
+}
+
+void LogicMgr::SetBlockBind(int r1, int c1, int r2, int c2) {
+  BlockRef a = GameData::GetBlock(r1, c1);
+  BlockRef b = GameData::GetBlock(r2, c2);
+  if (!a || !b || a->id == b->id) return;
+  std::array<int, 2> pair = {std::min(a->id, b->id), std::max(a->id, b->id)};
+  auto& pairs = GameData::roundData->bindData;
+  if (!Util::isContains(pairs, pair)) pairs.push_back(pair);
+}
+
+std::vector<int> LogicMgr::GetLinkBlockList(int id) const {
+  std::vector<int> list = {id};
+  if (!GameData::roundData) return list;
+  const auto& pairs = GameData::roundData->bindData;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& p : pairs) {
+      bool first = Contains(list, p[0]);
+      bool second = Contains(list, p[1]);
+      if (first != second) {
+        list.push_back(first ? p[1] : p[0]);
+        grew = true;
+        break;
+      }
+    }
+  }
+  return list;
+}
+
+int LogicMgr::GetLinkBlockNum(int id) const { return static_cast<int>(GetLinkBlockList(id).size()); }
+
+bool LogicMgr::CheckIsBind(int id1, int id2) const { return Contains(GetLinkBlockList(id1), id2); }
+
+void LogicMgr::UpdateMaxNum(int num) {
+  if (!GameData::roundData) return;
+  _roundData& rd = *GameData::roundData;
+  _playData& player = Player();
+  if (num == 10 && !player.isUnlock10) {
+    player.isUnlock10 = true;
+    Storage::instance().SavePlayerData();
+  } else if (num == 15 && !player.isUnlock15) {
+    player.isUnlock15 = true;
+    Storage::instance().SavePlayerData();
+  }
+
+  auto later = [](std::function<void()> call) {
+    Timer::instance().AddTimer(kMarkerDelay, std::move(call), 1);
+  };
+  if (rd.maxNum < num) {
+    rd.maxNum = num;
+    if (num == kGoalNum) {
+      Storage::instance().SetFirstMake20();
+      ++rd.make20;
+      AchieveManager::instance().UpdateAchieveProgress(AchieveType::Merge20, 0);
+      ChallengeManager::instance().UpdateMerge20Progress();
+      later([] { LogicMgr::instance().ShowMarker(kGoalNum); });
+    } else if (num == 15) {
+      later([] { LogicMgr::instance().ShowMarker(15); });
+    } else if (num == 10) {
+      later([] {
+        if (Storage::instance().IsFirstMake10()) LogicMgr::instance().ShowMarker(10);
+      });
+    }
+  } else if (num == kGoalNum) {
+    // The first 20 of a round stays; every further one is taken off when the move settles.
+    ++item20_num;
+    ++rd.make20;
+    AchieveManager::instance().UpdateAchieveProgress(AchieveType::Merge20, 0);
+    ChallengeManager::instance().UpdateMerge20Progress();
+  }
+
+  rd.phase = rd.maxNum == kGoalNum ? rd.make20 * kGoalNum : std::max(5, rd.maxNum / 5 * 5);
+  Storage::instance().SaveRoundData();
+}
+
+void LogicMgr::ShowMarker(int num) {
+  // WindowManager::ShowWindow(WindowType::MarkerWindow, {num}) goes here once
+  // the window framework exists; the log line marks the moment until then.
+  engine::Log::Info("MarkerWindow:" + std::to_string(num));
+}
+
+bool LogicMgr::IsPropUnlock(ItemType type) const {
+  int i = static_cast<int>(type);
+  const auto& state = Player().propState;
+  if (i < 0 || i >= static_cast<int>(state.size())) return false;
+  return state[static_cast<size_t>(i)] == 1;
+}
+
+// --- Dragging ---
+
+void LogicMgr::BeginDragInit(Block* pointer) {
+  if (!pointer) return;
+  engine::Log::Info("--------------BeginDragInit:" + std::to_string(pointer->id) + "---------------------");
+  GameData::LogBlockData();
+  GameData::operateState = OperateState::Operate;
+  comboColunm = -1;
+  comboNum = 0;
+  pointBlock = pointer;
+  operatingId.clear();
+  UpdateBindData(pointer->id);
+  SetBlockLayerFirst();
+}
+
+void LogicMgr::UpdateBindData(int id) {
+  bindData.clear();
+  offsetPos.clear();
+  bindIdList = GetLinkBlockList(id);
+  Block* origin = pointBlock ? pointBlock : GetBlockObj(id);
+  engine::Vec3 originPos = origin && origin->go ? origin->go->localPosition : engine::Vec3::Zero();
+  for (int bid : bindIdList) {
+    Block* view = GetBlockObj(bid);
+    if (!view) continue;
+    bindData.push_back(view);
+    offsetPos[bid] = (view->go ? view->go->localPosition : engine::Vec3::Zero()) - originPos;
+  }
+}
+
+std::vector<Block*> LogicMgr::GetBindDataByID(int id) const {
+  std::vector<Block*> views;
+  for (int bid : GetLinkBlockList(id))
+    if (Block* view = GetBlockObj(bid)) views.push_back(view);
+  return views;
+}
+
+void LogicMgr::SetBlockLayerFirst() {
+  for (Block* view : bindData)
+    if (view && view->go) view->go->SetAsLastSibling();
+}
+
+void LogicMgr::UpdateBindPos() {
+  if (!pointBlock || !pointBlock->go) return;
+  for (Block* view : bindData) {
+    if (!view || view == pointBlock || !view->go) continue;
+    auto it = offsetPos.find(view->id);
+    if (it != offsetPos.end()) view->go->localPosition = pointBlock->go->localPosition + it->second;
+  }
+}
+
+bool LogicMgr::CheckCanMoveTo(int offset_r, int offset_c) const {
+  for (Block* view : bindData) {
+    BlockRef b = view ? GameData::GetBlock(view->id) : nullptr;
+    if (!b) continue;
+    int r = b->r + offset_r;
+    int c = b->c + offset_c;
+    if (!InBoard(r, c)) return false;
+    BlockRef target = GameData::GetBlock(r, c);
+    if (!target) continue;
+    // Blocks still in flight are neither entered nor left.
+    if (Contains(operatingId, target->id) || waitToMergeRecord.count(b->id)) return false;
+    for (const auto& fall : waitToFall)
+      if (fall[0] == b->id || fall[0] == -b->id) return false;
+    if (!CheckIsBind(b->id, target->id) && target->num != b->num) return false;
+  }
+  return true;
+}
+
+void LogicMgr::MoveOffset(int offset, int r_step, int c_step) {
+  if (offset == 0 || !pointBlock) return;
+  if (std::abs(r_step) + std::abs(c_step) != 1 || (offset > 0) != (r_step + c_step > 0)) {
+    engine::Log::Error("[LogicMgr] MoveOffset refuses offset " + std::to_string(offset) + " along " +
+                       std::to_string(r_step) + "|" + std::to_string(c_step));
+    return;
+  }
+  Direction dir = r_step > 0   ? Direction::Up
+                  : r_step < 0 ? Direction::Down
+                  : c_step > 0 ? Direction::Right
+                               : Direction::Left;
+  SortBindData(dir);
+
+  while (offset != 0 && !bindData.empty() && CheckCanMoveTo(r_step, c_step)) {
+    bool merged = false;
+    const std::vector<Block*> group = bindData;
+    for (Block* view : group) {
+      BlockRef b = view ? GameData::GetBlock(view->id) : nullptr;
+      if (!b) continue;
+      int r = b->r + r_step;
+      int c = b->c + c_step;
+      BlockRef target = GameData::GetBlock(r, c);
+      if (!target) {
+        DoExchange(b->id, r, c);
+      } else if (target->num == b->num && !CheckIsBind(b->id, target->id)) {
+        waitToMerge.push_back({b->id, target->id});
+        waitToMergeRecord[b->id] = b->copy();
+        waitToMergeRecord[target->id] = target;
+        BreakLink(b->id);
+        GameData::SetBlock(b->id, nullptr);
+        bindData.erase(std::remove(bindData.begin(), bindData.end(), view), bindData.end());
+        bindIdList.erase(std::remove(bindIdList.begin(), bindIdList.end(), view->id), bindIdList.end());
+        merged = true;
+      }
+    }
+    if (merged)
+      for (Block* view : bindData)
+        if (view) view->UpdatePos();
+    offset -= r_step + c_step;
+    CheckOperate();
+    if (merged) break;
+  }
+}
+
+void LogicMgr::SortBindData(Direction dir) { SortBindData(dir, bindData); }
+
+void LogicMgr::SortBindData(Direction dir, std::vector<Block*>& bindDataList) {
+  RemoveEmptyBindData();
+  bindDataList.erase(std::remove(bindDataList.begin(), bindDataList.end(), nullptr), bindDataList.end());
+  if (bindDataList.size() <= 1) return;
+  // The block in front in the direction of travel moves first, so no member
+  // waits on a cell that another member is still leaving.
+  auto key = [dir](const Block* view) {
+    BlockRef b = GameData::GetBlock(view->id);
+    if (!b) return INT_MAX;
+    switch (dir) {
+      case Direction::Left:
+        return b->c;
+      case Direction::Right:
+        return -b->c;
+      case Direction::Up:
+        return -b->r;
+      case Direction::Down:
+        return b->r;
+    }
+    return 0;
+  };
+  std::stable_sort(bindDataList.begin(), bindDataList.end(),
+                   [&](const Block* a, const Block* b) { return key(a) < key(b); });
+}
+
+void LogicMgr::RemoveEmptyBindData() {
+  bindData.erase(std::remove(bindData.begin(), bindData.end(), nullptr), bindData.end());
+}
+
+void LogicMgr::DoExchange(int id1, int r, int c) {
+  BlockRef b = GameData::GetBlock(id1);
+  if (!b || !InBoard(r, c) || GameData::GetBlock(r, c)) {
+    engine::Log::Error("[LogicMgr] block " + std::to_string(id1) + " cannot move into " + std::to_string(r) +
+                       "|" + std::to_string(c));
+    return;
+  }
+  int oldR = b->r;
+  int oldC = b->c;
+  BlockRef moved = b->copy();
+  GameData::SetBlock(oldR, oldC, nullptr);
+  engine::Log::Info(std::to_string(oldR) + "|" + std::to_string(oldC) + " exchange to " + std::to_string(r) +
+                    "|" + std::to_string(c));
+  GameData::SetBlock(r, c, std::move(moved));
+}
+
+void LogicMgr::BreakLink(int id) {
+  engine::Log::Info("Break link:" + std::to_string(id));
+  if (!GameData::roundData) return;
+  auto& pairs = GameData::roundData->bindData;
+  for (size_t i = 0; i < pairs.size();) {
+    std::array<int, 2> pair = pairs[i];
+    if (pair[0] != id && pair[1] != id) {
+      ++i;
+      continue;
+    }
+    if (Block* other = GetBlockObj(pair[0] == id ? pair[1] : pair[0])) other->UpdatePos();
+    if (pointBlock && (pointBlock->id == pair[0] || pointBlock->id == pair[1])) {
+      pointBlock = nullptr;
+      engine::Log::Info("setPointBlock null");
+    }
+    // Off the list before anyone hears of it, so a handler sees the board as it is.
+    pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+    EventManager::instance().NotifyUIEvent(
+        UIEventType::BreakLink, Param::Make(std::to_string(pair[0]) + "_" + std::to_string(pair[1])));
+  }
+}
+
+void LogicMgr::DropInit() {
+  if (GameData::isGuide && pointBlock) {
+    if (const GuideDrop* rule = GuideDropFor(GameData::guideStep)) {
+      BlockRef b = GameData::GetBlock(pointBlock->id);
+      if (b && b->c != rule->column) {
+        if (b->r != rule->startR || b->c != rule->startC) {
+          if (GameData::GetBlock(rule->startR, rule->startC)) {
+            // Never overwrite a block; the pressed one then stays where it is.
+            engine::Log::Warning("[LogicMgr] the tutorial block's start cell is taken; it stays at " +
+                                 std::to_string(b->r) + "|" + std::to_string(b->c));
+          } else {
+            GameData::SetBlock(b->r, b->c, nullptr);
+            GameData::SetBlock(rule->startR, rule->startC, b);
+          }
+        }
+        pointBlock->UpdatePos();
+        pointBlock = nullptr;
+        CheckOperate();
+        return;
+      }
+      EventManager::instance().NotifyUIEvent(UIEventType::ShowGuideTip);
+    }
+  }
+  engine::Log::Info("-----------------------OnDropInit-----------------------");
+  if (!pointBlock) return;
+  pointBlock = nullptr;
+  for (Block* view : bindData)
+    if (view) view->UpdatePos();
+  CheckOperate();
+}
+
+// --- Settling ---
+
+void LogicMgr::CheckOperate() {
+  engine::Log::Info("CheckOperate");
+  checkedPos.clear();
+  // The scan for blocks that fall (and fall onto equal numbers) joins here.
+  if (!waitToFall.empty() || !waitToMerge.empty()) {
+    DoOperate();
+  } else if (!pointBlock && operatingId.empty()) {
+    OperateEnd();
+  }
+}
+
+void LogicMgr::DoOperate() {
+  engine::Log::Info("DoOperate");
+  GameData::operateState = OperateState::Operate;
+  DoMerge([] { LogicMgr::instance().CheckOperate(); });
+}
+
+void LogicMgr::DoMerge(const std::function<void()>& finish) {
+  std::vector<std::array<int, 2>> merged;
+  for (size_t i = 0; i < waitToMerge.size();) {
+    auto [key, id] = waitToMerge[i];
+    if (Contains(operatingId, key) || Contains(operatingId, id)) {
+      ++i;
+      continue;
+    }
+    operatingId.push_back(key);
+    operatingId.push_back(id);
+    engine::Log::Info("DoMerge:" + std::to_string(key) + "," + std::to_string(id));
+    BlockRef target = GameData::GetBlock(id);
+    auto it = waitToMergeRecord.find(key);
+    BlockRef moving = it != waitToMergeRecord.end() ? it->second : nullptr;
+    waitToMergeRecord.erase(key);
+    waitToMergeRecord.erase(id);
+    merged.push_back({key, id});
+    waitToMerge.erase(waitToMerge.begin() + static_cast<std::ptrdiff_t>(i));
+
+    if (!target || !moving) {
+      engine::Log::Error("[LogicMgr] merge " + std::to_string(key) + "," + std::to_string(id) +
+                         " lost a block");
+      DeleteMergedBlockObj(key);
+      continue;
+    }
+    if (moving->num == kStar) {
+      DeleteMergedBlockObj(key);
+      DeleteBlockObj(id);
+      curStarCount -= 2;
+      if (curStarCount == 0) nextStarLine = engine::Random::Range(1, 3);
+      continue;
+    }
+    ++target->num;
+    if (Block* view = GetBlockObj(id)) {
+      view->RefreshBlock();
+      view->UpdatePos();
+    }
+    DeleteMergedBlockObj(key);
+    // A block that has merged loses its links.
+    BreakLink(id);
+    UpdateMaxNum(target->num);
+  }
+  Timer::instance().AddTimer(
+      kMergeDelay,
+      [merged, finish] {
+        auto& busy = LogicMgr::instance().operatingId;
+        for (const auto& pair : merged)
+          for (int bid : pair) {
+            auto at = std::find(busy.begin(), busy.end(), bid);
+            if (at != busy.end()) busy.erase(at);
+          }
+        if (finish) finish();
+      },
+      1);
+}
+
+void LogicMgr::OperateEnd() {
+  if (GameData::operateState != OperateState::Produce) GameData::operateState = OperateState::Idle;
+  EventManager::instance().NotifyUIEvent(UIEventType::OperateEnd);
+  Storage::instance().SaveRoundData();
+  GameData::LogBlockData();
+  engine::Log::Info("========= is Operate End ===============");
+}
+
+// --- Block views ---
+
+void LogicMgr::CreateBlockObj(int id, Block* block) {
+  if (block) blockObjDic[id] = block;
+}
+
+void LogicMgr::DeleteBlockObj(int id) {
+  BreakLink(id);
+  GameData::SetBlock(id, nullptr);
+  if (Block* view = GetBlockObj(id)) {
+    blockObjDic.erase(id);
+    view->Destory();
+  }
+}
+
+void LogicMgr::DeleteMergedBlockObj(int id) {
+  if (Block* view = GetBlockObj(id)) {
+    blockObjDic.erase(id);
+    view->Destory();
+  }
+  waitToMergeRecord.erase(id);
+}
+
+void LogicMgr::ForgetBlockView(const Block* block) {
+  if (!block) return;
+  if (pointBlock == block) pointBlock = nullptr;
+  for (Block*& view : bindData)
+    if (view == block) view = nullptr;
+  for (auto it = blockObjDic.begin(); it != blockObjDic.end();)
+    it = it->second == block ? blockObjDic.erase(it) : std::next(it);
+}
+
+Block* LogicMgr::GetBlockObj(int id) const {
+  auto it = blockObjDic.find(id);
+  return it != blockObjDic.end() ? it->second : nullptr;
 }
 
 }  // namespace bm

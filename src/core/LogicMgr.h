@@ -1,33 +1,71 @@
 #pragma once
 #include <array>
+#include <functional>
+#include <map>
 #include <vector>
 
+#include "core/GameEnums.h"
 #include "core/_block.h"
+#include "data/ItemType.h"
 #include "engine/core/Math.h"
 #include "frame/Singleton.h"
 
 namespace bm {
 
-// The board rules. Works on GameData::roundData.
+class Block;
+
+// The board rules. Works on GameData::roundData; moves the Block views of
+// blockObjDic while a block is dragged.
 class LogicMgr : public Singleton<LogicMgr> {
  public:
   // Cell centres in the board node's local space, [row][column].
   std::vector<std::vector<engine::Vec3>> blockPos;
 
-  // The drag in progress: the pressed block and the blocks of its linked group
-  // (the pressed one included). Empty while nothing is pressed.
-  BlockRef pointBlock;
-  std::vector<BlockRef> bindData;
+  // The drag in progress: the view of the pressed block (null while nothing
+  // is pressed), the views of its linked group with the pressed one first,
+  // their ids in the same order, and each view's offset from the pressed view
+  // at drag start. Views that merge away during the drag leave the group.
+  Block* pointBlock = nullptr;
+  std::vector<Block*> bindData;
+  std::vector<int> bindIdList;
+  std::map<int, engine::Vec3> offsetPos;
 
-  // Gold blocks the engine believes to be on the board.
+  // The view of every block id on the board.
+  std::map<int, Block*> blockObjDic;
+
+  // Settling: pending falls [id, target row] (a negative id falls onto an
+  // equal number), pending merges [moving id, target id], the records of the
+  // blocks in a pending merge (the moving one as a copy), cells already
+  // scheduled in the current scan, and the blocks busy in a fall or a merge.
+  std::vector<std::array<int, 2>> waitToFall;
+  std::vector<std::array<int, 2>> waitToMerge;
+  std::map<int, BlockRef> waitToMergeRecord;
+  std::vector<int> checkedPos;
+  std::vector<int> operatingId;
+  // Column of the last merge of the move and how many merges in a row it saw.
+  int comboColunm = -1;
+  int comboNum = 0;
+
+  // Lines to come before a star may ride on one, and the stars on the board
+  // (never more than two are attached).
+  int nextStarLine = 0;
+  int curStarCount = 0;
+  // Lines to come before a gold block may ride on one, and the gold blocks on the board.
+  int nextGoldLine = 0;
   int curGoldCount = 0;
+  // Further 20s of the round still to be taken off the board.
+  int item20_num = 0;
+  // A pop-up is due or showing; the game screen holds its prop tutorial back.
+  bool isPopWindow = false;
+
+  // --- Round set-up ---
 
   // Builds blockPos from the board geometry of GameConfig.
   void InitBlockPos();
   // A fresh round record for GameData::selectModel.
   void InitRoundData();
   // The first fill of a fresh board for the chosen mode: the tutorial board,
-  // or the mode's first lines with their gold blocks.
+  // or the mode's first lines (links, no attachments) with their gold blocks.
   void InitBlockByModel();
   // The fixed tutorial board.
   void InitForGuide();
@@ -36,6 +74,87 @@ class LogicMgr : public Singleton<LogicMgr> {
   int PlaceInitGold(int lineCount, int goldCount);
   // Seconds between lines at the current phase.
   int GetRoundTime() const;
+
+  // --- Lines ---
+
+  // Pushes the board up one row and fills row 0 with new blocks; with
+  // autoAttach also star, gift and gold; always links; then saves the round.
+  void ProduceNewLine(bool autoAttach);
+  // Attachments to the new row 0.
+  void AttachStar();
+  void AttachGift();
+  void AttachGold();
+  void AttachLink();
+  // Links the blocks of the two cells (smaller id first) unless already linked.
+  void SetBlockBind(int r1, int c1, int r2, int c2);
+  // The ids of block id's linked group, the block itself first.
+  std::vector<int> GetLinkBlockList(int id) const;
+  // Size of that group; 1 for an unlinked block.
+  int GetLinkBlockNum(int id) const;
+  // Whether id2 is in id1's group (also when they are the same block).
+  bool CheckIsBind(int id1, int id2) const;
+  // Called with every number a merge makes: milestones, 20s, the phase; saves the round.
+  void UpdateMaxNum(int num);
+  // Whether the player has unlocked the Time, Cut or Boom prop.
+  bool IsPropUnlock(ItemType type) const;
+
+  // --- Dragging ---
+
+  // Starts a drag on the pressed view.
+  void BeginDragInit(Block* pointer);
+  // Collects block id's group into bindData, bindIdList and offsetPos.
+  void UpdateBindData(int id);
+  // The views of block id's group in GetLinkBlockList order; ids without a view are left out.
+  std::vector<Block*> GetBindDataByID(int id) const;
+  // Draws the dragged group above every other block.
+  void SetBlockLayerFirst();
+  // Puts the other group views at their offsets from the pressed view.
+  void UpdateBindPos();
+  // Whether the whole group may take one step (offset_r, offset_c).
+  bool CheckCanMoveTo(int offset_r, int offset_c) const;
+  // Moves the group up to |offset| cells along (r_step, c_step), one step at a
+  // time while the rule allows; a merge ends the steps.
+  void MoveOffset(int offset, int r_step, int c_step);
+  // Orders bindData (or the given list) so that the block leading in the
+  // direction of travel comes first.
+  void SortBindData(Direction dir);
+  void SortBindData(Direction dir, std::vector<Block*>& bindDataList);
+  // Drops the views that have gone from bindData.
+  void RemoveEmptyBindData();
+  // Moves block id1 into the empty cell (r, c).
+  void DoExchange(int id1, int r, int c);
+  // Removes every link of block id; ends the drag when the pressed block loses a link.
+  void BreakLink(int id);
+  // The finger is lifted: ends the drag and lets the board settle.
+  void DropInit();
+
+  // --- Settling ---
+
+  // One scan of the board: starts DoOperate when something is to merge, else
+  // ends the move once nothing is pressed or busy.
+  void CheckOperate();
+  // One pass of settling.
+  void DoOperate();
+  // Carries out the pending merges whose blocks are not busy; finish runs 0.2 s later.
+  void DoMerge(const std::function<void()>& finish);
+  // Closes a settled move.
+  void OperateEnd();
+
+  // --- Block views ---
+
+  // Registers the view of block id.
+  void CreateBlockObj(int id, Block* block);
+  // Takes block id off the board: its links, its cell, its view.
+  void DeleteBlockObj(int id);
+  // Destroys the view of a block that merged away and forgets its pending record.
+  void DeleteMergedBlockObj(int id);
+  // Forgets every reference to a view that is going away (the view calls it).
+  void ForgetBlockView(const Block* block);
+  // The view of block id, or null.
+  Block* GetBlockObj(int id) const;
+
+  // --- Queries ---
+
   // Cell centre of the block with this id; (0, 0, 0) and an error when it is
   // not on the board.
   engine::Vec3 GetBlockPosByID(int id) const;
@@ -46,6 +165,12 @@ class LogicMgr : public Singleton<LogicMgr> {
   void DestoryRoundData();
   // Restarts block ids from 0 and deletes the saved round.
   void ResetBlockID();
+
+ private:
+  // Opens the milestone window for 10, 15 or 20.
+  void ShowMarker(int num);
+  // The blocks of the top row are about to be pushed off the board.
+  void DropTopRow();
 };
 
 }  // namespace bm

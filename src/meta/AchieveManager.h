@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "data/AchieveData.h"
+#include "data/AchieveType.h"
 #include "frame/Singleton.h"
 
 namespace bm {
@@ -14,6 +15,10 @@ class AchieveManager : public Singleton<AchieveManager> {
   std::vector<AchieveData> InitAchieve(const AchieveConfig& cfg) const {
     return AchieveData::OnePerType(cfg);
   }
+  // Reports progress towards an achievement: the gold spent for GoldCost, the
+  // best score for Score5000, one more for the others. The tiers are counted
+  // here once the achievement board exists; until then nothing is recorded.
+  void UpdateAchieveProgress(AchieveType /*type*/, int /*num*/) {}
 };
 
 }  // namespace bm

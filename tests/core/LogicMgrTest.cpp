@@ -108,27 +108,49 @@ TEST_F(LogicMgrTest, TheOpeningGoldRangeExcludesItsHighEnd) {
   struct Case {
     int low, high, placed;
   };
+  const int lines = GameConfig::initState["2"]["row"].get<int>();
   for (Case c : {Case{0, 1, 0}, Case{2, 3, 2}, Case{4, 4, 4}}) {
     GameConfig::initState["2"]["gold"] = {c.low, c.high};
     GameData::selectModel = GameModel::Normal_5;
     Logic().InitRoundData();
-    // Stands in for the first lines that line production raises.
-    FillLines(GameConfig::initState["2"]["row"].get<int>());
     Logic().InitBlockByModel();
-    EXPECT_EQ(static_cast<int>(GoldBlocks().size()), c.placed) << c.low << ".." << c.high;
+    auto gold = GoldBlocks();
+    EXPECT_EQ(static_cast<int>(gold.size()), c.placed) << c.low << ".." << c.high;
+    for (auto& b : gold) EXPECT_LT(b->r, lines);
     EXPECT_EQ(Logic().curGoldCount, c.placed);
   }
 }
 
-TEST_F(LogicMgrTest, AFreshBoardWithoutLinesEndsItsGoldPlacement) {
-  GameData::selectModel = GameModel::Normal_15;
-  Logic().InitBlockPos();
-  Logic().InitRoundData();
-  GameData::roundData->bindData = {{1, 2}};
-  Logic().InitBlockByModel();
-  EXPECT_TRUE(GameData::roundData->bindData.empty());
-  EXPECT_TRUE(GoldBlocks().empty());
-  EXPECT_EQ(Logic().curGoldCount, 0);
+TEST_F(LogicMgrTest, AFreshBoardRaisesItsModesFirstLines) {
+  for (GameModel mode :
+       {GameModel::Challenge, GameModel::Normal_5, GameModel::Normal_10, GameModel::Normal_15}) {
+    std::string key = std::to_string(static_cast<int>(mode));
+    const int lines = GameConfig::initState[key]["row"].get<int>();
+    GameData::selectModel = mode;
+    Logic().InitBlockPos();
+    Logic().InitRoundData();
+    GameData::roundData->bindData = {{1000, 1001}};
+    Logic().InitBlockByModel();
+    for (int r = 0; r < GameConfig::row; ++r)
+      for (int c = 0; c < GameConfig::colunm; ++c) {
+        BlockRef b = GameData::GetBlock(r, c);
+        EXPECT_EQ(b != nullptr, r < lines) << GameModelName(mode) << " cell " << r << "," << c;
+        // The first lines carry no star and no gift.
+        if (b) {
+          EXPECT_NE(b->num, _block::kStarNum);
+          EXPECT_FALSE(b->isDraw);
+        }
+      }
+    // The old pairs went; the new lines' own links name their blocks.
+    for (auto& p : GameData::roundData->bindData) {
+      EXPECT_NE(GameData::GetBlock(p[0]), nullptr);
+      EXPECT_NE(GameData::GetBlock(p[1]), nullptr);
+    }
+    auto gold = GameConfig::initState[key]["gold"];
+    EXPECT_GE(Logic().curGoldCount, gold[0].get<int>());
+    EXPECT_LE(Logic().curGoldCount, std::max(gold[0].get<int>(), gold[1].get<int>() - 1));
+    EXPECT_EQ(static_cast<int>(GoldBlocks().size()), Logic().curGoldCount);
+  }
 }
 
 TEST_F(LogicMgrTest, TheTutorialBoard) {
@@ -159,23 +181,6 @@ TEST_F(LogicMgrTest, BlockPositionsById) {
   engine::LogCapture log;
   EXPECT_EQ(Logic().GetBlockPosByID(b->id + 50), engine::Vec3::Zero());
   EXPECT_EQ(log.Count(LogLevel::Error, "can't find block pos by id:" + std::to_string(b->id + 50)), 1);
-}
-
-TEST_F(LogicMgrTest, TheDraggedGroupsExtentAroundThePressedBlock) {
-  EXPECT_EQ(Logic().GetBlockBroder(), (std::array<int, 4>{0, 0, 0, 0}));
-
-  GameData::initRoundData();
-  auto at = [](int r, int c) {
-    auto b = std::make_shared<_block>();
-    GameData::SetBlock(r, c, b);
-    return b;
-  };
-  BlockRef pressed = at(3, 2);
-  Logic().pointBlock = pressed;
-  Logic().bindData = {pressed, at(4, 2), at(3, 1)};
-  EXPECT_EQ(Logic().GetBlockBroder(), (std::array<int, 4>{0, 1, -1, 0}));
-  Logic().bindData = {at(2, 2), pressed, at(2, 3)};
-  EXPECT_EQ(Logic().GetBlockBroder(), (std::array<int, 4>{-1, 0, 0, 1}));
 }
 
 TEST_F(LogicMgrTest, AFreshRoundsStarProgressIs5BeforeTheStarTutorialHasBeenSeenAnd0After) {

@@ -1,0 +1,25 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace bm::test {
+
+// What must hold on the live board after every operation: every record sits
+// in its own cell, ids are unique, every linked pair names two blocks on the
+// board with the smaller id first and occurs once, and no group holds more
+// than 3 blocks. Also checks the drag state: the pressed view and every view
+// of the dragged group are registered views. Empty when all is well.
+std::vector<std::string> BoardProblems();
+
+// Links that a new line made (pairs not in `before`) that touch a star or a
+// 20, or that do not touch the new bottom row.
+std::vector<std::string> NewLinkProblems(const std::vector<std::array<int, 2>>& before);
+
+// For EXPECT_TRUE / ASSERT_TRUE: lists the problems and the board picture.
+::testing::AssertionResult BoardIsSound();
+::testing::AssertionResult NewLinksAreSound(const std::vector<std::array<int, 2>>& before);
+
+}  // namespace bm::test
