@@ -433,7 +433,7 @@ def make_board():
     # row highlights: bomb (red) and relive (cyan); sized by the game to the rows
     for name, c in (("game/boomSelect", DANGER), ("game/reliveSelect", SECONDARY)):
         s = Svg(680, 327)
-        s.add(rect(3, 3, 674, 321, 22, fill=c, fill_opacity=0.2, stroke=c, stroke_width=6))
+        s.add(rect(3, 3, 674, 321, 22, fill=c, fill_opacity=0.13, stroke=c, stroke_width=6))
         s.add(rect(10, 10, 660, 307, 16, fill="none", stroke="#FFFFFF", stroke_width=2, stroke_opacity=0.5))
         save(name, s)
 
@@ -724,7 +724,6 @@ def make_banners():
         s.add(poly([(280, 140), (280 + 300 * math.cos(a0), 140 + 150 * math.sin(a0)),
                     (280 + 300 * math.cos(a1), 140 + 150 * math.sin(a1))], fill=GOLD_FACE, fill_opacity=0.1))
     s.add(ellipse(280, 140, 280, 140, fill=g))
-    s.add(rect(40, 168, 480, 60, 30, fill=PANEL, fill_opacity=0.9, stroke=PRIMARY, stroke_width=4))
     save("game/combo", s)
 
     # skill hint: a panel with a pointer towards the star button below it

@@ -78,10 +78,14 @@ Node* MakeBlock(Node* parent, int r, int c, int num) {
 
 }  // namespace
 
-bool ArtPreview::Handles(const std::string& name) { return name == "art" || name == "art-sheet"; }
+bool ArtPreview::Handles(const std::string& name) {
+  return name == "art" || name == "art-overlays" || name == "art-popup" || name == "art-sheet";
+}
 
 bool ArtPreview::Build(const std::string& name, Node* root) {
   if (name == "art") return BuildGame(root) != nullptr;
+  if (name == "art-overlays") return BuildOverlays(root) != nullptr;
+  if (name == "art-popup") return BuildPopup(root) != nullptr;
   if (name == "art-sheet") return BuildSheet(root) != nullptr;
   engine::Log::Error("unknown art preview: " + name);
   return false;
@@ -159,6 +163,85 @@ Node* ArtPreview::BuildGame(Node* root) {
     ring->fillAmount = 4.0f / 6;
   Show(panel, "content/alarm", true);
   Show(panel, "tip", true);
+  return canvas;
+}
+
+Node* ArtPreview::BuildOverlays(Node* root) {
+  Node* canvas = BuildGame(root);
+  if (!canvas) return nullptr;
+  Node* panel = canvas->Find("GamePanel");
+  Show(panel, "tip", false);
+  Show(panel, "content/alarm", false);
+  Show(panel, "Gold", false);
+  Show(panel, "skillMask", true);
+  Show(panel, "content/itemGroup/boomSelect", true);
+  Node* select = panel->Find("content/itemGroup/boomSelect");
+  select->localPosition = {0, CellCentre(1, 0).y, 0};
+  select->SetAsLastSibling();
+  SetText(panel, "skillMask/cancleBoom/unlock/num/txt", "1");
+  Show(panel, "skillMask/cancleBoom/unlock/price", false);
+  Show(panel, "info/time/cutTime/barPlus", true);
+  if (auto* plus = panel->Find("info/time/cutTime/barPlus")->GetComponent<engine::Image>()) {
+    plus->size.x = 240;
+    plus->node()->localPosition.x = -305 + plus->size.x / 2;
+  }
+  Show(panel, "combo", true);
+  Show(panel, "guidePanel", true);
+  panel->Find("guidePanel/guide_from")->localPosition = CellCentre(4, 0);
+  panel->Find("guidePanel/guide_to")->localPosition = CellCentre(4, 3);
+  panel->Find("guidePanel/finger")->localPosition = CellCentre(4, 1);
+  Show(panel, "guidePanel/skip", true);
+  return canvas;
+}
+
+Node* ArtPreview::BuildPopup(Node* root) {
+  Node* canvas = BuildGame(root);
+  if (!canvas) return nullptr;
+  Show(canvas->Find("GamePanel"), "tip", false);
+  Node* popup = canvas->CreateChild("popup");
+  auto image = [](Node* parent, const std::string& name, Vec3 pos, engine::Vec2 size,
+                  const std::string& sprite) {
+    Node* n = parent->CreateChild(name);
+    n->localPosition = pos;
+    auto* img = n->AddComponent<engine::Image>();
+    img->size = size;
+    if (!sprite.empty()) img->sprite = Resources::Instance().LoadSprite("Image/" + sprite);
+    return n;
+  };
+  auto label = [](Node* parent, const std::string& text, int size, const char* colour,
+                  engine::FontFace face) {
+    Node* n = parent->CreateChild("text");
+    n->localPosition = {0, 3, 0};
+    auto* t = n->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->face = face;
+    t->bold = face == engine::FontFace::Chinese;
+    t->color = engine::Color::FromHex(colour);
+    t->size = {400, 80};
+    return n;
+  };
+  image(popup, "dim", {0, 0, 0}, {720, 1600}, "ui/dim");
+  Node* frame = popup->CreateChild("frame");
+  image(frame, "panel", {0, 0, 0}, {600, 600}, "ui/panel");
+  Node* title = image(frame, "title", {0, 300, 0}, {460, 100}, "ui/ribbon");
+  label(title, "本局结束", 44, "#3A2400", engine::FontFace::Chinese)->localPosition = {0, 10, 0};
+  Node* score = frame->CreateChild("score");
+  score->localPosition = {0, 120, 0};
+  label(score, "1280", 72, "#FFFFFF", engine::FontFace::Latin)->GetComponent<engine::Text>()->outlineWidth =
+      4;
+  score->Find("text")->GetComponent<engine::Text>()->outlineColor = engine::Color::FromHex("#0475FF");
+  Node* gold = frame->CreateChild("gold");
+  gold->localPosition = {0, 10, 0};
+  image(gold, "coin", {-60, 0, 0}, {52, 52}, "ui/coin");
+  label(gold, "x 36", 34, "#FFD166", engine::FontFace::Latin)->localPosition = {20, 0, 0};
+  Node* video = image(frame, "double", {0, -110, 0}, {420, 100}, "ui/btnVideo");
+  label(video, "看视频 双倍领取", 34, "#FFFFFF", engine::FontFace::Chinese)->localPosition = {24, 3, 0};
+  Node* again = image(frame, "restart", {-110, -230, 0}, {200, 90}, "ui/btnSecondary");
+  label(again, "再来一局", 34, "#07303A", engine::FontFace::Chinese);
+  Node* play = image(frame, "play", {110, -230, 0}, {200, 90}, "ui/btnPrimary");
+  label(play, "继续", 34, "#3A2400", engine::FontFace::Chinese);
+  image(frame, "close", {270, 270, 0}, {72, 72}, "ui/close");
   return canvas;
 }
 
