@@ -801,13 +801,10 @@ def make_menu_pictures():
 
         s = Svg(96, 96)
         round_button(s, 48, 46, 42, t["accent"], t["edge"])
-        teeth = []
-        for i in range(16):
-            a = math.radians(i * 22.5 - 90)
-            rr = 24 if i % 2 == 0 else 18
-            teeth.append((48 + rr * math.cos(a), 46 + rr * math.sin(a)))
-        s.add(poly(teeth, fill="#FFFFFF", stroke="#FFFFFF", stroke_width=4, stroke_linejoin="round"))
-        s.add(circle(48, 46, 8, fill=t["accent"]))
+        for i in range(8):
+            s.add(rect(43.5, 19, 9, 12, 2.5, fill="#FFFFFF", transform=f"rotate({i * 45} 48 46)"))
+        s.add(circle(48, 46, 17, fill="#FFFFFF"))
+        s.add(circle(48, 46, 7, fill=t["accent"]))
         save(f"diffPic/settingBtn_{mode}", s)
 
         s = Svg(420, 140)

@@ -79,13 +79,15 @@ Node* MakeBlock(Node* parent, int r, int c, int num) {
 }  // namespace
 
 bool ArtPreview::Handles(const std::string& name) {
-  return name == "art" || name == "art-overlays" || name == "art-popup" || name == "art-sheet";
+  return name == "art" || name == "art-overlays" || name == "art-popup" || name == "art-menu" ||
+         name == "art-sheet";
 }
 
 bool ArtPreview::Build(const std::string& name, Node* root) {
   if (name == "art") return BuildGame(root) != nullptr;
   if (name == "art-overlays") return BuildOverlays(root) != nullptr;
   if (name == "art-popup") return BuildPopup(root) != nullptr;
+  if (name == "art-menu") return BuildMenuThemes(root) != nullptr;
   if (name == "art-sheet") return BuildSheet(root) != nullptr;
   engine::Log::Error("unknown art preview: " + name);
   return false;
@@ -242,6 +244,31 @@ Node* ArtPreview::BuildPopup(Node* root) {
   Node* play = image(frame, "play", {110, -230, 0}, {200, 90}, "ui/btnPrimary");
   label(play, "继续", 34, "#3A2400", engine::FontFace::Chinese);
   image(frame, "close", {270, 270, 0}, {72, 72}, "ui/close");
+  return canvas;
+}
+
+Node* ArtPreview::BuildMenuThemes(Node* root) {
+  Node* canvas = Canvas(root);
+  struct Piece {
+    const char* name;
+    float y, w, h;
+  };
+  constexpr Piece kPieces[] = {{"menuBg", 400, 236, 524},  {"itemBg", 40, 228, 76},
+                               {"startBtn", -70, 210, 70}, {"settingBtn", -170, 80, 80},
+                               {"pause", -270, 80, 80},    {"starBg1", -370, 180, 60},
+                               {"starBg2", -520, 200, 200}};
+  const char* modes[] = {"Normal_5", "Normal_10", "Normal_15"};
+  for (int m = 0; m < 3; ++m) {
+    Node* column = canvas->CreateChild(modes[m]);
+    column->localPosition = {-240.0f + 240.0f * m, 0, 0};
+    for (const Piece& p : kPieces) {
+      Node* n = column->CreateChild(p.name);
+      n->localPosition = {0, p.y, 0};
+      auto* img = n->AddComponent<engine::Image>();
+      img->size = {p.w, p.h};
+      img->sprite = Resources::Instance().LoadSprite(std::string("Image/diffPic/") + p.name + "_" + modes[m]);
+    }
+  }
   return canvas;
 }
 

@@ -7,7 +7,7 @@ class Node;
 
 namespace bm {
 
-// Screens for judging the art (--demo art, art-overlays, art-popup, art-sheet): the game screen
+// Screens for judging the art (--demo art, art-overlays, art-popup, art-menu, art-sheet): the game screen
 // built from its view with a sample board made of the block and link
 // templates, and every picture of assets/Image on one sheet.
 class ArtPreview {
@@ -22,6 +22,9 @@ class ArtPreview {
   static engine::Node* BuildOverlays(engine::Node* root);
   // A pop-up over the game screen: dim, panel, title ribbon and the three buttons.
   static engine::Node* BuildPopup(engine::Node* root);
+  // The three menu themes side by side: background, mode card, start, setting and pause
+  // buttons, star strip and glow.
+  static engine::Node* BuildMenuThemes(engine::Node* root);
   // "Canvas" with every sprite under Image/ on a labelled grid.
   static engine::Node* BuildSheet(engine::Node* root);
 };

@@ -522,4 +522,16 @@ TEST_F(ArtAssets, ArtPreviewBuildsTheGameScreenFromTheTemplates) {
   EXPECT_FALSE(bm::ArtPreview::Handles("tweens"));
 }
 
+TEST_F(ArtAssets, EveryArtPreviewBuildsWithoutComplaint) {
+  for (const char* name : {"art", "art-overlays", "art-popup", "art-menu", "art-sheet"}) {
+    Resources::Reset();
+    App app({.headless = true});
+    LogCapture log;
+    ASSERT_TRUE(bm::ArtPreview::Handles(name)) << name;
+    EXPECT_TRUE(bm::ArtPreview::Build(name, app.root())) << name;
+    EXPECT_NE(app.root()->Find("Canvas"), nullptr) << name;
+    for (const auto& line : log.Lines()) ADD_FAILURE() << name << ": " << line.text;
+  }
+}
+
 }  // namespace
