@@ -416,7 +416,8 @@ TEST_F(GameView, ItemsSitInBoardCoordinatesInsideTheWell) {
   Node* links = At("content/linkGroup");
   EXPECT_EQ(items->position(), Vec3(0, 0, 0)) << "board coordinates are the design space";
   EXPECT_EQ(links->position(), Vec3(0, 0, 0));
-  const Rect well = ImageRect(*At("content"));
+  const Rect well = ImageRect(*At("content/well"));
+  EXPECT_TRUE(ImageRect(*At("content")).Contains(well)) << "the board's clip shows the whole well";
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 6; ++c) {
       const Rect block{-270.5f + 109 * c - 50, -270.5f + 109 * c + 50, -402.5f + 109 * r - 50,
@@ -428,6 +429,18 @@ TEST_F(GameView, ItemsSitInBoardCoordinatesInsideTheWell) {
   EXPECT_GE(well.right, 305);
   EXPECT_LE(well.bottom, -434);
   EXPECT_GE(well.top, 387);
+}
+
+TEST_F(GameView, EffectLayersShareTheBoardsOrigin) {
+  // Effects go to the block parent's local position plus a board position, star beams and
+  // the flying star to local positions of blocks and of the star button: all of these
+  // layers must share one origin for the effects to land on what they belong to.
+  for (const char* path : {"content", "content/itemGroup", "content/linkGroup", "effectPanel", "scorePanel",
+                           "guidePanel", "bottom"}) {
+    EXPECT_EQ(At(path)->localPosition, Vec3(0, 0, 0)) << path;
+    EXPECT_EQ(At(path)->position(), Vec3(0, 0, 0)) << path;
+  }
+  EXPECT_EQ(At("bottom/star")->localPosition, At("bottom/star")->position());
 }
 
 TEST_F(GameView, AreasSitWhereTheLayoutPutsThemAndDoNotOverlap) {
@@ -450,7 +463,7 @@ TEST_F(GameView, AreasSitWhereTheLayoutPutsThemAndDoNotOverlap) {
                                           "Gold/bg",
                                           "info/make20/icon",
                                           "info/time/back",
-                                          "content",
+                                          "content/well",
                                           "tip",
                                           "bottom/prop/0",
                                           "bottom/prop/1",
