@@ -726,14 +726,6 @@ def make_banners():
     s.add(ellipse(280, 140, 280, 140, fill=g))
     save("game/combo", s)
 
-    # skill hint: a panel with a pointer towards the star button below it
-    s = Svg(420, 120)
-    s.add(rect(2, 2, 416, 96, 24, fill=PANEL, stroke=PANEL_BORDER, stroke_width=4))
-    s.add(poly([(330, 96), (362, 96), (346, 118)], fill=PANEL, stroke=PANEL_BORDER, stroke_width=4,
-               stroke_linejoin="round"))
-    s.add(rect(328, 90, 36, 8, fill=PANEL))
-    save("game/skillTip", s)
-
 
 def make_common():
     # video mark
