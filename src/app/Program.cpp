@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/ArtPreview.h"
 #include "app/BoardPrinter.h"
 #include "app/GameStart.h"
 #include "app/StartScene.h"
@@ -28,7 +29,9 @@ int Program::Run(const CommandLine& cl) {
   if (!app.Init()) return 1;
   if (!cl.demo.empty()) {
     // A demo screen stands alone: no start-up chain, no saves touched.
-    if (!DemoScreen::Build(cl.demo, app.root())) return 2;
+    bool built = ArtPreview::Handles(cl.demo) ? ArtPreview::Build(cl.demo, app.root())
+                                              : DemoScreen::Build(cl.demo, app.root());
+    if (!built) return 2;
   } else {
     BuildStartScene(app);
     StartGame(app);
