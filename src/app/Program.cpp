@@ -3,9 +3,10 @@
 #include <iostream>
 
 #include "app/BoardPrinter.h"
+#include "app/DemoScreen.h"
+#include "app/FloatMessageHook.h"
 #include "app/GameStart.h"
 #include "app/StartScene.h"
-#include "app/DemoScreen.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -31,7 +32,8 @@ int Program::Run(const CommandLine& cl) {
     if (!DemoScreen::Build(cl.demo, app.root())) return 2;
   } else {
     BuildStartScene(app);
-    StartGame(app);
+    engine::Node* start = StartGame(app);
+    if (!cl.floatMsg.empty()) start->AddComponent<FloatMessageHook>(cl.floatMsg);
   }
   if (!cl.screenshot.empty()) {
     int frames = cl.frames > 0 ? cl.frames : 1;

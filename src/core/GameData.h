@@ -5,12 +5,14 @@
 #include "core/GameEnums.h"
 #include "core/_block.h"
 #include "core/_roundData.h"
+#include "data/_playData.h"
 
 namespace bm {
 
 // The process-wide holder of the live round and its states.
 class GameData {
  public:
+  static inline _playData playData;
   // Last block id handed out; saved with the round.
   static inline int blockId = 0;
   // Mode chosen for the round being played or about to start.

@@ -2,6 +2,7 @@
 
 #include "core/GameData.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace bm {
 
@@ -27,5 +28,9 @@ bool Storage::IsGuideStar() const { return false; }
 void Storage::DeleteRoundData() {}
 
 void Storage::SaveRoundData() {}
+
+void Storage::SavePlayerData() {
+  engine::KeyValueStore::Default().SetString(storeKey + "playerData", GameData::playData.ToJsonText());
+}
 
 }  // namespace bm

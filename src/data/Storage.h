@@ -25,6 +25,8 @@ class Storage : public Singleton<Storage> {
   bool IsGuideStar() const;
   // Forgets the saved round and its block-id counter.
   void DeleteRoundData();
+  // Writes the live player record under the store key + "playerData".
+  void SavePlayerData();
   // Saves the live round and the block-id counter (never during the tutorial).
   void SaveRoundData();
 };
