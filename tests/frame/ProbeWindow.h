@@ -27,8 +27,8 @@ class ProbeWindowT : public SingletonWindow<ProbeWindowT<Tag>> {
   static inline ProbeLog* log = nullptr;
   static inline std::string bundleName;
   static inline int order = 0;
-  static inline std::function<void()> onHide;   // runs inside OnHide
-  static inline std::function<void()> onInit;   // runs inside OnInit, before the base
+  static inline std::function<void()> onHide;  // runs inside OnHide
+  static inline std::function<void()> onInit;  // runs inside OnInit, before the base
 
   ProbeWindowT() {
     if (log) ++log->constructed;

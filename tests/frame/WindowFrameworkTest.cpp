@@ -9,13 +9,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "frame/EventManager.h"
+#include "frame/ProbeWindow.h"
 #include "frame/Timer.h"
 #include "frame/emptyMono.h"
 #include "frame/window/PanelManager.h"
 #include "frame/window/UIHelper.h"
 #include "frame/window/WindowFactory.h"
 #include "frame/window/WindowManager.h"
-#include "frame/ProbeWindow.h"
 #include "support/CleanWorld.h"
 
 namespace bm {
@@ -146,11 +146,13 @@ TEST_F(WindowFrameworkTest, HiddenWindowsGetNoUpdateButEveryWindowGetsItsLateUpd
   Frames(2);
   ASSERT_EQ(windows().m_winList.size(), 2u);
   probes.calls.clear();
-  Timer::instance().AddTimer(0, [&] { probes.calls.push_back("timer"); }, 1);
+  Timer::instance().AddTimer(
+      0, [&] { probes.calls.push_back("timer"); }, 1);
 
   windows().OnUpdate();
   windows().OnLateUpdate();
-  EXPECT_EQ(probes.calls, (std::vector<std::string>{"setting:update", "timer", "setting:late", "pause:late"}));
+  EXPECT_EQ(probes.calls,
+            (std::vector<std::string>{"setting:update", "timer", "setting:late", "pause:late"}));
 }
 
 TEST_F(WindowFrameworkTest, CloseAllHidesEveryWindowButKeepsThemRegistered) {
@@ -212,9 +214,7 @@ TEST_F(WindowFrameworkTest, AMissingViewOrClassEndsTheCreationAndALaterRequestTr
 TEST_F(WindowFrameworkTest, LoadingClearsOldRegistrationsBeforeTheFirstInit) {
   windows().ShowWindow(WindowType::SettingWindow);
   // A registration the window made before its view arrived must not survive the load.
-  ProbeA::onInit = [] {
-    EXPECT_EQ(EventManager::instance().CountUIEvents(UIEventType::ShowMsgBox), 0);
-  };
+  ProbeA::onInit = [] { EXPECT_EQ(EventManager::instance().CountUIEvents(UIEventType::ShowMsgBox), 0); };
   Frames(2);
   Window* w = windows().GetWindow(WindowType::SettingWindow);
   EXPECT_EQ(EventManager::instance().CountUIEvents(UIEventType::ShowMsgBox), 1);

@@ -12,6 +12,17 @@ namespace {
 constexpr const char* kClickTag = "clickEft";
 constexpr float kPressTime = 0.08f;
 constexpr float kPressScale = 1.1f;
+
+// The button whose press effect runs now, so the next press can put it back.
+struct PressedButton {
+  engine::Node* node = nullptr;
+  std::weak_ptr<void> life;
+  engine::Vec3 originScale;
+};
+PressedButton& LastPressed() {
+  static PressedButton last;
+  return last;
+}
 }  // namespace
 
 UIEventListener* UIEventListener::Get(engine::Node* go) {
@@ -55,6 +66,11 @@ void UIEventListener::ClickEffect(const engine::PointerEventData& e) {
   }
   // One press effect at a time, game-wide: a second quick click takes over the first.
   engine::Tween::Kill(kClickTag);
+  // Stopped half-way, the earlier button would stay enlarged.
+  PressedButton& last = LastPressed();
+  if (last.node && last.node != go && !last.life.expired() && !last.node->isDestroyed())
+    last.node->localScale = last.originScale;
+  last = {go, go->lifetime(), originScale};
   go->localScale = originScale;
   // The event's node pointers do not outlive this call.
   engine::PointerEventData later = e;
