@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "frame/EventManager.h"
+#include "frame/Main.h"
 #include "frame/ProbeWindow.h"
 #include "frame/Timer.h"
 #include "frame/emptyMono.h"
@@ -314,6 +315,34 @@ TEST_F(WindowFrameworkTest, InitCreatesTheFloatWindowHiddenAndResolvesOnceItHasL
   Frames(2);
   EXPECT_EQ(resolved, 2);
   EXPECT_EQ(windows().m_PreLoadWindow.size(), 1u);
+}
+
+TEST_F(WindowFrameworkTest, RegainingFocusClosesTheRatingWindowAndRefreshesTheMenu) {
+  assets->Write("Prefab/View/Vote.json", test::ProbeView("Vote"));
+  assets->Write("Prefab/View/Menu.json", test::ProbeView("Menu"));
+  ProbeA::Install(WindowType::VoteWindow, probes, "Vote", 7);
+  ProbeB::Install(WindowType::MenuWindow, probes, "Menu", 1);
+  engine::Node* start = app->root()->CreateChild("Start");
+  start->AddComponent<Main>();
+  Frames(4);
+  windows().ShowWindow(WindowType::VoteWindow);
+  windows().ShowWindow(WindowType::MenuWindow);
+  Frames(2);
+  int refreshes = 0;
+  windows()
+      .GetWindow(WindowType::MenuWindow)
+      ->RegistEvent(UIEventType::RefreshLeftTime, [&](const EventParam&) { ++refreshes; });
+
+  app->NotifyFocus(false);
+  EXPECT_TRUE(windows().isShow(WindowType::VoteWindow));
+  EXPECT_EQ(refreshes, 0);
+  app->NotifyFocus(true);
+  EXPECT_EQ(windows().GetWindow(WindowType::VoteWindow), nullptr);
+  EXPECT_EQ(refreshes, 1);
+  // With the menu hidden there is nothing to refresh.
+  windows().HideWindow(WindowType::MenuWindow);
+  app->NotifyFocus(true);
+  EXPECT_EQ(refreshes, 1);
 }
 
 TEST(PanelName, DropsPadAndAddsPanel) {
