@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "frame/Singleton.h"
 
 namespace bm {
 
@@ -26,6 +27,11 @@ int Program::Run(const CommandLine& cl) {
   opts.windowWidth = cl.width;
   opts.windowHeight = cl.height;
   engine::App app(opts);
+  // Managers go while the scene still exists: left to static destruction, the
+  // window registry could outlive the event bus its windows sign off from.
+  struct SingletonsFirst {
+    ~SingletonsFirst() { Singletons::ResetAll(); }
+  } singletonsFirst;
   if (!app.Init()) return 1;
   if (!cl.demo.empty()) {
     // A demo screen stands alone: no start-up chain, no saves touched.
