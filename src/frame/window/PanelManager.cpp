@@ -41,8 +41,8 @@ void PanelManager::CreatePanel(std::shared_ptr<Window> win, const std::string& n
   try {
     engine::Log::Info("CreatePanel::>>name-->" + name);
     ResourceManager::Runner()->StartRoutine(ResourceManager::LoadView(
-        name, [this, win, name, func, isShow, param](std::shared_ptr<const nlohmann::ordered_json> view) {
-          OnViewLoaded(win, name, view, func, isShow, param);
+        name, [win, name, func, isShow, param](std::shared_ptr<const nlohmann::ordered_json> view) {
+          PanelManager::instance().OnViewLoaded(win, name, view, func, isShow, param);
         }));
   } catch (const std::exception& e) {
     Util::LogError("CreatePanel", std::string(e.what()));
