@@ -4,13 +4,15 @@
 
 #include "app/ArtPreview.h"
 #include "app/BoardPrinter.h"
+#include "app/DemoScreen.h"
+#include "app/FloatMessageHook.h"
 #include "app/GameStart.h"
 #include "app/StartScene.h"
-#include "app/DemoScreen.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "frame/Singleton.h"
 
 namespace bm {
 
@@ -26,6 +28,11 @@ int Program::Run(const CommandLine& cl) {
   opts.windowWidth = cl.width;
   opts.windowHeight = cl.height;
   engine::App app(opts);
+  // Managers go while the scene still exists: left to static destruction, the
+  // window registry could outlive the event bus its windows sign off from.
+  struct SingletonsFirst {
+    ~SingletonsFirst() { Singletons::ResetAll(); }
+  } singletonsFirst;
   if (!app.Init()) return 1;
   if (!cl.demo.empty()) {
     // A demo screen stands alone: no start-up chain, no saves touched.
@@ -34,7 +41,8 @@ int Program::Run(const CommandLine& cl) {
     if (!built) return 2;
   } else {
     BuildStartScene(app);
-    StartGame(app);
+    engine::Node* start = StartGame(app);
+    if (!cl.floatMsg.empty()) start->AddComponent<FloatMessageHook>(cl.floatMsg);
   }
   if (!cl.screenshot.empty()) {
     int frames = cl.frames > 0 ? cl.frames : 1;

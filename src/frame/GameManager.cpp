@@ -1,21 +1,17 @@
 #include "frame/GameManager.h"
 
+#include "frame/window/WindowFactory.h"
+#include "frame/window/WindowManager.h"
+
 namespace bm {
 
-// The window factory, window manager and timer list are built in later steps;
-// each call below goes in where its comment stands.
-
 void GameManager::Start() {
-  // WindowFactory::CreateWindow(WindowType::MenuWindow, no handle, shown, no parameters).
+  WindowFactory::instance().CreateWindow(WindowType::MenuWindow, nullptr, true, {});
 }
 
-void GameManager::Update(float) {
-  // WindowManager::OnUpdate(): every shown window's update, in registration order,
-  // then Timer::OnUpdate(): one pass of the timer list.
-}
+// The window updates end with the timer pass.
+void GameManager::Update(float) { WindowManager::instance().OnUpdate(); }
 
-void GameManager::LateUpdate(float) {
-  // WindowManager::OnLateUpdate(): every registered window's late update.
-}
+void GameManager::LateUpdate(float) { WindowManager::instance().OnLateUpdate(); }
 
 }  // namespace bm

@@ -7,18 +7,16 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "frame/EventManager.h"
 #include "frame/GameManager.h"
+#include "frame/audio/AudioManager.h"
+#include "frame/resource/PoolManager.h"
+#include "frame/resource/ResourceManager.h"
+#include "frame/window/WindowManager.h"
 
 namespace bm {
 namespace {
 constexpr int kTargetFrameRate = 120;
-
-// The window manager is built in a later step; until it exists no window is
-// ever shown, so the focus checks below find nothing to do.
-bool IsWindowShown(const std::string& /*windowType*/) { return false; }
-// Closing a window and raising UI events go in with the window manager and the event bus.
-void CloseWindow(const std::string& /*windowType*/) {}
-void RaiseRefreshLeftTime() {}
 }  // namespace
 
 void Main::Awake() {
@@ -31,26 +29,16 @@ void Main::Awake() {
 }
 
 void Main::Start() {
-  // ResManager = node()->AddComponent<ResourceManager>(); once resources exist.
+  ResManager = node()->AddComponent<ResourceManager>();
   GameInit();
 }
 
 void Main::GameInit() {
   // WebMgr = node()->AddComponent<WebManager>(); once platform services exist.
-  // AudioManager::Init() and PoolManager::Init() go here with audio and pools.
-  PreloadSprites([this] { PreloadWindows([this] { OnInit(); }); });
-}
-
-void Main::PreloadSprites(const std::function<void()>& done) {
-  // ResourceManager::Init(done) preloads the menu's sprites on Mono; until
-  // resources exist there is nothing to wait for.
-  done();
-}
-
-void Main::PreloadWindows(const std::function<void()>& done) {
-  // WindowManager::Init(done) creates the float window hidden; until windows
-  // exist there is nothing to wait for.
-  done();
+  AudioManager::instance().Init();
+  PoolManager::instance().Init();
+  // Each step waits for the one before: the menu's pictures, then the float window.
+  ResManager->Init([this] { WindowManager::instance().Init([this] { OnInit(); }); });
 }
 
 void Main::OnInit() {
@@ -61,8 +49,10 @@ void Main::OnInit() {
 void Main::OnApplicationFocus(bool focus) {
   if (!focus) return;
   // Both checks run, in this order: the player may come back from the store page.
-  if (IsWindowShown("VoteWindow")) CloseWindow("VoteWindow");
-  if (IsWindowShown("MenuWindow")) RaiseRefreshLeftTime();
+  WindowManager& windows = WindowManager::instance();
+  if (windows.isShow(WindowType::VoteWindow)) windows.CloseWindow(WindowType::VoteWindow);
+  if (windows.isShow(WindowType::MenuWindow))
+    EventManager::instance().NotifyUIEvent(UIEventType::RefreshLeftTime);
 }
 
 void Main::ResetStatics() {

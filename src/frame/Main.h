@@ -6,18 +6,20 @@
 
 namespace bm {
 
+class ResourceManager;
+
 // The start node's component: runs the start-up chain (configuration, saved
 // data, then the engine-side services, resources and windows) and finally adds
 // the GameManager, whose frame calls drive everything else.
 class Main : public engine::Component {
  public:
   // Components on the start node that the rest of the game reaches through
-  // Main. The resource manager, web manager and SDK bridge are built in later
-  // steps; until then these are plain component pointers and stay null.
-  static inline engine::Component* ResManager = nullptr;  // ResourceManager
-  static inline engine::Component* WebMgr = nullptr;      // WebManager
-  static inline emptyMono* Mono = nullptr;                // routines of code that is not a component
-  static inline engine::Component* nativeApi = nullptr;   // NativeApi
+  // Main. The web manager and SDK bridge are built in later steps; until then
+  // they are plain component pointers and stay null.
+  static inline ResourceManager* ResManager = nullptr;
+  static inline engine::Component* WebMgr = nullptr;     // WebManager
+  static inline emptyMono* Mono = nullptr;               // routines of code that is not a component
+  static inline engine::Component* nativeApi = nullptr;  // NativeApi
 
   // At creation: configuration, saved data, the routine runner.
   void Awake() override;
@@ -34,12 +36,6 @@ class Main : public engine::Component {
 
   // Forgets the start node's components (tests).
   static void ResetStatics();
-
- private:
-  // Preloads the menu's sprites on Mono, then calls done.
-  void PreloadSprites(const std::function<void()>& done);
-  // Creates the preloaded windows hidden, then calls done.
-  void PreloadWindows(const std::function<void()>& done);
 };
 
 }  // namespace bm

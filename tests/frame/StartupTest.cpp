@@ -10,6 +10,9 @@
 #include "engine/core/Paths.h"
 #include "frame/GameManager.h"
 #include "frame/Main.h"
+#include "frame/resource/ResourceManager.h"
+#include "frame/window/WindowFactory.h"
+#include "frame/window/WindowManager.h"
 #include "support/CleanWorld.h"
 
 namespace bm {
@@ -50,16 +53,36 @@ TEST_F(StartupTest, TheChainRunsInOrderAndAddsTheGameManagerLast) {
   EXPECT_EQ(start->GetComponent<GameManager>(), nullptr);
   EXPECT_EQ(LineOf(log, "OnInit"), -1);
 
-  // Before the first frame: the rest of the chain, ending in the GameManager.
+  // Before the first frame: resources, audio and pools, then the sprite preload
+  // (one frame), the float window (one more), and only then OnInit.
   app.Step(1.0f / 120);
-  EXPECT_GT(LineOf(log, "OnInit"), loaded);
+  int audio = LineOf(log, "[Audio Manager Init]");
+  EXPECT_GT(audio, loaded);
+  ASSERT_NE(Main::ResManager, nullptr);
+  EXPECT_EQ(Main::ResManager->node(), start);
+  EXPECT_EQ(LineOf(log, "[Res Init]"), -1);
+  app.Step(1.0f / 120);
+  int res = LineOf(log, "[Res Init]");
+  EXPECT_GT(res, audio);
+  EXPECT_EQ(LineOf(log, "OnInit"), -1);
+  app.Step(1.0f / 120);
+  int onInit = LineOf(log, "OnInit");
+  EXPECT_GT(onInit, LineOf(log, "CreatePanel::>>name-->Float"));
+  EXPECT_GT(LineOf(log, "CreatePanel::>>name-->Float"), res);
+  // The float window exists, hidden, before anything else is shown.
+  ASSERT_NE(WindowManager::instance().GetWindow(WindowType::FloatWindow), nullptr);
+  EXPECT_FALSE(WindowManager::instance().isShow(WindowType::FloatWindow));
   ASSERT_FALSE(start->components().empty());
   auto* manager = dynamic_cast<GameManager*>(start->components().back().get());
   ASSERT_NE(manager, nullptr);
-  EXPECT_TRUE(manager->started());
   EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
 
+  // The GameManager asks for the menu, which has no window class yet: the
+  // start scene stays and the request is logged.
   app.Step(1.0f / 120);
+  EXPECT_TRUE(manager->started());
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "MenuWindow (1) has no window class yet"), 1);
+  EXPECT_FALSE(WindowFactory::instance().IsCreating(WindowType::MenuWindow));
   EXPECT_EQ(log.Count(engine::LogLevel::Info, "OnInit"), 1);
   std::vector<GameManager*> managers;
   app.root()->GetComponentsInChildren(managers);
@@ -73,6 +96,11 @@ TEST_F(StartupTest, ABrokenConfigurationSkipsTheSavedDataButTheChainGoesOn) {
   ASSERT_TRUE(
       engine::Paths::ReadFile(engine::Paths::AssetsDir() + "/Config/language(chinese).json", language));
   ASSERT_TRUE(engine::Paths::WriteFileAtomic(dir + "/Config/language(chinese).json", language));
+  // The float window's view, without which start-up waits for ever.
+  std::string floatView;
+  ASSERT_TRUE(engine::Paths::ReadFile(engine::Paths::AssetsDir() + "/Prefab/View/Float.json", floatView));
+  std::filesystem::create_directories(dir + "/Prefab/View");
+  ASSERT_TRUE(engine::Paths::WriteFileAtomic(dir + "/Prefab/View/Float.json", floatView));
   ASSERT_TRUE(engine::Paths::WriteFileAtomic(dir + "/Config/config.json",
                                              R"({"relivePrice": 150, "earnCoinByVideo": 5})"));
   engine::Paths::SetAssetsDir(dir);
@@ -80,7 +108,7 @@ TEST_F(StartupTest, ABrokenConfigurationSkipsTheSavedDataButTheChainGoesOn) {
   engine::App app({.headless = true});
   engine::LogCapture log;
   engine::Node* start = StartGame(app);
-  app.Step(1.0f / 120);
+  for (int i = 0; i < 3; ++i) app.Step(1.0f / 120);
 
   EXPECT_EQ(GameConfig::relivePrice, 150);
   EXPECT_TRUE(GameConfig::videoGoldRange.empty());

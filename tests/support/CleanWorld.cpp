@@ -7,11 +7,14 @@
 
 #include "core/GameData.h"
 #include "data/GameConfig.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/resource/Resources.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/Main.h"
 #include "frame/Singleton.h"
@@ -39,9 +42,13 @@ void ResetWorld() {
 
   GameConfig::Reset();
   GameData::Reset();
+  GameData::playData = _playData{};
   Main::ResetStatics();
   Singletons::ResetAll();
   engine::Resources::Reset();
+  engine::AudioClip::ClearCache();
+  engine::Input::Instance().Reset();
+  engine::SkeletonAnimation::spriteResolver = nullptr;
   engine::KeyValueStore::ResetDefault();
   engine::Random::Seed(1);
   engine::Clock::UseSystemClock();

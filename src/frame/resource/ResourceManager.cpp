@@ -1,0 +1,135 @@
+#include "frame/resource/ResourceManager.h"
+
+#include <exception>
+
+#include "core/GameEnums.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/resource/Resources.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "frame/Main.h"
+#include "frame/Util.h"
+#include "frame/ui/ViewComponents.h"
+
+namespace bm {
+namespace {
+using Template = std::shared_ptr<const nlohmann::ordered_json>;
+
+// Waits for an asynchronous load of the engine's resources.
+template <class T>
+struct Arrival {
+  bool done = false;
+  T value;
+};
+
+engine::Routine LoadTemplateRoutine(std::string path, ResourceManager::TemplateFunc func) {
+  auto arrival = std::make_shared<Arrival<Template>>();
+  engine::Resources::Instance().LoadTemplateAsync(path, [arrival](Template t) {
+    arrival->value = std::move(t);
+    arrival->done = true;
+  });
+  // Named, not a temporary of the co_await: g++ 12 releases captures of such
+  // temporaries once too often.
+  auto arrived = engine::WaitUntil([arrival] { return arrival->done; });
+  co_await arrived;
+  if (func) func(arrival->value);
+}
+}  // namespace
+
+void ResourceManager::Awake() {
+  RegisterViewComponents();
+  engine::SkeletonAnimation::spriteResolver = [this](const std::string& name) { return GetSprite(name); };
+}
+
+void ResourceManager::OnDestroy() { engine::SkeletonAnimation::spriteResolver = nullptr; }
+
+engine::RoutineRunner* ResourceManager::Runner() {
+  if (Main::Mono && !Main::Mono->isDestroyed()) return Main::Mono;
+  engine::App* app = engine::App::Current();
+  if (!app) throw std::runtime_error("no scene to run routines on");
+  engine::Node* root = app->root();
+  if (auto* r = root->GetComponent<emptyMono>()) return r;
+  return root->AddComponent<emptyMono>();
+}
+
+void ResourceManager::Init(const ResolveFunc& resolve, const RejectFunc& reject) {
+  preLoadSprite(
+      [resolve] {
+        engine::Log::Info("[Res Init]");
+        if (resolve) resolve();
+      },
+      reject);
+}
+
+engine::Routine ResourceManager::LoadView(std::string name, TemplateFunc func) {
+  return LoadTemplateRoutine("Prefab/View/" + Util::UpperFirstLetter(name), std::move(func));
+}
+
+engine::Routine ResourceManager::LoadPrefab(std::string path, TemplateFunc func) {
+  if (path.empty()) co_return;
+  co_await LoadTemplateRoutine(path, std::move(func));
+}
+
+engine::Routine ResourceManager::LoadAudio(std::string name, ClipFunc func) {
+  // Clips are read whole; the wait keeps the answer out of the asking frame.
+  co_await engine::NextFrame();
+  std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::LoadResource("Audio/" + name);
+  if (func) func(clip);
+}
+
+void ResourceManager::Remember(const std::string& name, const std::shared_ptr<engine::Sprite>& sprite) {
+  // Two loads of one name may overlap; the first to finish fills the cache.
+  m_cacheSpriteList.emplace(name, sprite);
+}
+
+engine::Routine ResourceManager::LoadSprite(std::string name, SpriteFunc func) {
+  if (auto it = m_cacheSpriteList.find(name); it != m_cacheSpriteList.end()) {
+    if (func) func(it->second);
+    co_return;
+  }
+  auto arrival = std::make_shared<Arrival<std::shared_ptr<engine::Sprite>>>();
+  engine::Resources::Instance().LoadSpriteAsync("Image/" + name,
+                                                [arrival](std::shared_ptr<engine::Sprite> s) {
+                                                  arrival->value = std::move(s);
+                                                  arrival->done = true;
+                                                });
+  std::weak_ptr<void> alive = lifetime();
+  // Named, not a temporary of the co_await: g++ 12 releases captures of such
+  // temporaries once too often.
+  auto arrived = engine::WaitUntil([arrival] { return arrival->done; });
+  co_await arrived;
+  if (!alive.expired()) Remember(name, arrival->value);
+  if (func) func(arrival->value);
+}
+
+std::shared_ptr<engine::Sprite> ResourceManager::GetSprite(const std::string& name) {
+  if (auto it = m_cacheSpriteList.find(name); it != m_cacheSpriteList.end()) return it->second;
+  auto sprite = engine::Resources::Instance().LoadSprite("Image/" + name);
+  Remember(name, sprite);
+  return sprite;
+}
+
+void ResourceManager::preLoadSprite(const ResolveFunc& resolve, const RejectFunc& reject) {
+  try {
+    m_cacheSpriteList.clear();
+    // Counted per arrival, not by the cache's size: a sprite loaded by someone
+    // else meanwhile must not hold start-up back.
+    auto arrived = std::make_shared<int>(0);
+    engine::RoutineRunner* runner = Runner();
+    for (const char* picture : kPreloadNames)
+      for (GameModel mode : {GameModel::Normal_5, GameModel::Normal_10, GameModel::Normal_15}) {
+        std::string name = std::string("diffPic/") + picture + "_" + GameModelName(mode);
+        runner->StartRoutine(LoadSprite(name, [arrived, resolve](std::shared_ptr<engine::Sprite>) {
+          if (++*arrived == kPreloadCount && resolve) resolve();
+        }));
+      }
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("[Res Init] ") + e.what());
+    if (reject) reject(e);
+  }
+}
+
+}  // namespace bm

@@ -1,0 +1,68 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "data/LoadCallbacks.h"
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class AudioClip;
+class RoutineRunner;
+class Sprite;
+}  // namespace engine
+
+namespace bm {
+
+// Loads built-in resources by name as routines (start them on Main::Mono; the
+// first step runs at once, the rest in the frame the load completes), keeps
+// every sprite it loads, a missing one as none, and preloads the menu's pictures.
+class ResourceManager : public engine::Component {
+ public:
+  using TemplateFunc = std::function<void(std::shared_ptr<const nlohmann::ordered_json>)>;
+  using ClipFunc = std::function<void(std::shared_ptr<engine::AudioClip>)>;
+  using SpriteFunc = std::function<void(std::shared_ptr<engine::Sprite>)>;
+
+  // Sprite name (without "Image/") to sprite, or to none when it is missing.
+  std::map<std::string, std::shared_ptr<engine::Sprite>> m_cacheSpriteList;
+
+  // The menu pictures preloaded at start-up, one per mode each.
+  static constexpr std::array<const char*, 7> kPreloadNames = {"itemBg",  "menuBg",  "settingBtn", "startBtn",
+                                                               "starBg1", "starBg2", "pause"};
+  static constexpr int kPreloadCount = 21;
+
+  // Start-up: the preload, then "[Res Init]" and resolve.
+  void Init(const ResolveFunc& resolve, const RejectFunc& reject = nullptr);
+  // The view of a window bundle ("Prefab/View/" + bundle, first letter upper-cased);
+  // none when it is missing or no node tree.
+  static engine::Routine LoadView(std::string name, TemplateFunc func);
+  // The template at `path`, or none; an empty path ends without calling func.
+  static engine::Routine LoadPrefab(std::string path, TemplateFunc func);
+  // The clip "Audio/" + name, or none.
+  static engine::Routine LoadAudio(std::string name, ClipFunc func);
+  // The sprite "Image/" + name through the cache: a cached name (even a
+  // missing one) answers at once without loading.
+  engine::Routine LoadSprite(std::string name, SpriteFunc func);
+  // Empties the cache and loads the 21 menu pictures on Main::Mono; resolve
+  // runs when all of them have arrived, found or not.
+  void preLoadSprite(const ResolveFunc& resolve, const RejectFunc& reject = nullptr);
+
+  // The cached sprite, loading it now when it is not cached (skeleton pictures).
+  std::shared_ptr<engine::Sprite> GetSprite(const std::string& name);
+
+  // Where routines of code that is not a component run: Main::Mono, or a
+  // runner on the scene root while there is no Main (tests, tools).
+  static engine::RoutineRunner* Runner();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Remember(const std::string& name, const std::shared_ptr<engine::Sprite>& sprite);
+};
+
+}  // namespace bm

@@ -1,0 +1,39 @@
+#include "frame/ui/FloatWindow.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+namespace bm {
+
+void FloatWindow::OnInit() {
+  m_sortingOrder = 50;
+  floatGo = Find("bg");
+  text = Find<engine::Text>("bg/Text");
+  if (engine::Node* view = View()) {
+    canvasGroup = view->GetComponent<engine::CanvasGroup>();
+    if (!canvasGroup) canvasGroup = view->AddComponent<engine::CanvasGroup>();
+  }
+  if (!floatGo || !text) engine::Log::Error("FloatWindow: the view lacks \"bg\" or \"bg/Text\"");
+  Window::OnInit();
+}
+
+void FloatWindow::ShowFloatMsg(const std::string& message) {
+  if (!floatGo || !text || !canvasGroup) return;
+  text->text = message;
+  floatGo->localPosition = engine::Vec3::Zero();
+  canvasGroup->alpha = 1;
+  if (floatAnima && floatAnima.IsActive()) {
+    floatAnima.Restart();
+    return;
+  }
+  floatAnima = engine::Sequence::Create();
+  floatAnima.SetId("float")
+      .SetAutoKill(false)
+      .Insert(0, engine::Tween::LocalMoveY(floatGo, kRise, kDuration))
+      .Insert(0, engine::Tween::Fade(canvasGroup, 0, kDuration));
+}
+
+}  // namespace bm

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "engine/tween/Sequence.h"
+#include "frame/window/SingletonWindow.h"
+
+namespace engine {
+class CanvasGroup;
+class Node;
+class Text;
+}  // namespace engine
+
+namespace bm {
+
+// A short message in a dark pill that rises and fades over everything else.
+// Created hidden at start-up and kept; it stays shown, transparent, after a message.
+class FloatWindow : public SingletonWindow<FloatWindow> {
+ public:
+  static constexpr float kRise = 200;       // design units
+  static constexpr float kDuration = 1.5f;  // seconds
+
+  engine::Node* floatGo = nullptr;  // "bg"
+  engine::Text* text = nullptr;     // "bg/Text"
+  engine::CanvasGroup* canvasGroup = nullptr;
+  engine::Sequence floatAnima;  // tagged "float", kept after it completes
+
+  std::string bundle() const override { return "Float"; }
+  void OnInit() override;
+  // Shows the text and (re)starts the rise and fade.
+  void ShowFloatMsg(const std::string& message);
+};
+
+}  // namespace bm

@@ -1,0 +1,73 @@
+#include "frame/window/WindowFactory.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "frame/ui/FloatWindow.h"
+#include "frame/window/UIHelper.h"
+#include "frame/window/Window.h"
+#include "frame/window/WindowManager.h"
+
+namespace bm {
+namespace {
+template <class T>
+WindowFactory::Constructor Make() {
+  return [] { return std::make_shared<T>(); };
+}
+}  // namespace
+
+WindowFactory::WindowFactory() {
+  // One line per window class; types without a class yet are simply absent.
+  constructors_[WindowType::FloatWindow] = Make<FloatWindow>();
+}
+
+void WindowFactory::CreateWindow(WindowType winType, VoidHandle handle, bool isShow,
+                                 const EventParam& param) {
+  if (IsCreating(winType)) return;
+  Window* w = WindowManager::instance().GetWindow(winType);
+  m_winList.push_back(winType);
+  if (w) {
+    OnStopLoad(winType);
+    if (!w->IsLoad()) return;
+    if (!isShow) {
+      w->Hide();
+      return;
+    }
+    if (handle) handle({});
+    w->Show(param);
+    return;
+  }
+  auto make = constructors_.find(winType);
+  if (make == constructors_.end() || !make->second) {
+    engine::Log::Error("CreateWindow: " + WindowManager::instance().GetWindowTypeName(winType) + " (" +
+                       std::to_string(static_cast<int>(winType)) + ") has no window class yet");
+    OnStopLoad(winType);
+    return;
+  }
+  std::shared_ptr<Window> win = make->second();
+  win->m_winEnumType = winType;
+  win->m_name = WindowTypeName(winType);
+  win->m_wndType = winType::TypeNormal;
+  UIHelper::instance().CreateWindow(std::move(win), std::move(handle), isShow, param);
+}
+
+void WindowFactory::OnCreateWindow(Window* win) {
+  if (win) OnStopLoad(win->m_winEnumType);
+}
+
+void WindowFactory::OnStopLoad(WindowType winType) { std::erase(m_winList, winType); }
+
+bool WindowFactory::IsCreating(WindowType winType) const {
+  return std::find(m_winList.begin(), m_winList.end(), winType) != m_winList.end();
+}
+
+void WindowFactory::SetConstructor(WindowType winType, Constructor make) {
+  if (make)
+    constructors_[winType] = std::move(make);
+  else
+    constructors_.erase(winType);
+}
+
+bool WindowFactory::HasConstructor(WindowType winType) const { return constructors_.count(winType) > 0; }
+
+}  // namespace bm

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "frame/Param.h"
+#include "frame/Singleton.h"
+#include "frame/window/WindowType.h"
+
+namespace bm {
+
+class Window;
+
+// Builds windows on request: one object per window type, made from a table of
+// constructors keyed by WindowType, its view loaded asynchronously.
+class WindowFactory : public Singleton<WindowFactory> {
+ public:
+  using VoidHandle = std::function<void(const EventParam&)>;
+  using Constructor = std::function<std::shared_ptr<Window>()>;
+
+  // Window types whose creation is in progress (their view is loading).
+  std::vector<WindowType> m_winList;
+
+  // Fills the table with every window class that exists.
+  WindowFactory();
+
+  // Shows (or, with isShow false, hides) the registered window of that type,
+  // calling `handle` first; builds and loads it when there is none, calling
+  // `handle` after it is shown. A request for a type being created is ignored.
+  void CreateWindow(WindowType winType, VoidHandle handle, bool isShow, const EventParam& param);
+  // A creation ended with the window registered.
+  void OnCreateWindow(Window* win);
+  // A creation ended without a window.
+  void OnStopLoad(WindowType winType);
+  bool IsCreating(WindowType winType) const;
+
+  // Puts (or with a null constructor removes) the class built for a type.
+  void SetConstructor(WindowType winType, Constructor make);
+  bool HasConstructor(WindowType winType) const;
+
+ private:
+  std::map<WindowType, Constructor> constructors_;
+};
+
+}  // namespace bm
