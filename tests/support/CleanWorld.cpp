@@ -42,7 +42,6 @@ void ResetWorld() {
 
   GameConfig::Reset();
   GameData::Reset();
-  GameData::playData = _playData{};
   Main::ResetStatics();
   Singletons::ResetAll();
   engine::Resources::Reset();
