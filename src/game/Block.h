@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -35,7 +36,21 @@ class Block : public engine::Component {
   // block, forgets it in LogicMgr and destroys its node.
   void Destory();
 
+  // Seconds a fall takes, whatever its height.
+  static constexpr float kFallTime = 0.2f;
+  // Drops the node to row min_r in kFallTime, easing in like a weight; then
+  // redraws (unless the block falls onto an equal number and merges there)
+  // and calls finish(id, min_r). A view destroyed mid-fall still calls finish,
+  // on the next timer pass, so its block is never left busy.
+  void Fall(int min_r, bool isFallToMerge, std::function<void(int, int)> finish);
+  // Shakes the node around where it stands for `duration` seconds.
+  void Shake(float duration);
+
   void OnDestroy() override;
+
+ private:
+  // The landing still owed by a fall in flight.
+  std::function<void()> landing_;
 };
 
 }  // namespace bm
