@@ -7,6 +7,7 @@
 #include "app/DemoScreen.h"
 #include "app/FloatMessageHook.h"
 #include "app/GameStart.h"
+#include "app/PlayHook.h"
 #include "app/RoundSimulator.h"
 #include "app/StartScene.h"
 #include "engine/core/App.h"
@@ -22,6 +23,12 @@ int Program::Run(const CommandLine& cl) {
   if (cl.seed) engine::Random::Seed(*cl.seed);
   if (!cl.printBoard.empty()) return BoardPrinter::Run(cl, std::cout, std::cerr);
   if (cl.simulate > 0) return RoundSimulator::Run(cl, std::cout, std::cerr);
+  GameModel playMode = GameModel::Normal_5;
+  if (!cl.play.empty() && (!ParseGameModel(cl.play, playMode) || !PlayHook::Accepts(playMode))) {
+    std::cerr << "--play: " << cl.play
+              << " is no mode to play; try Challenge, Normal_5, Normal_10 or Normal_15\n";
+    return 2;
+  }
 
   engine::AppOptions opts;
   opts.headless = cl.headless;
@@ -45,6 +52,7 @@ int Program::Run(const CommandLine& cl) {
     BuildStartScene(app);
     engine::Node* start = StartGame(app);
     if (!cl.floatMsg.empty()) start->AddComponent<FloatMessageHook>(cl.floatMsg);
+    if (!cl.play.empty()) start->AddComponent<PlayHook>(playMode);
   }
   if (!cl.screenshot.empty()) {
     int frames = cl.frames > 0 ? cl.frames : 1;

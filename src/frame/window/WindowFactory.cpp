@@ -7,6 +7,7 @@
 #include "frame/window/UIHelper.h"
 #include "frame/window/Window.h"
 #include "frame/window/WindowManager.h"
+#include "game/GameWindow.h"
 
 namespace bm {
 namespace {
@@ -19,6 +20,7 @@ WindowFactory::Constructor Make() {
 WindowFactory::WindowFactory() {
   // One line per window class; types without a class yet are simply absent.
   constructors_[WindowType::FloatWindow] = Make<FloatWindow>();
+  constructors_[WindowType::GameWindow] = Make<GameWindow>();
 }
 
 void WindowFactory::CreateWindow(WindowType winType, VoidHandle handle, bool isShow,

@@ -1,0 +1,27 @@
+#include "app/PlayHook.h"
+
+#include "core/GameData.h"
+#include "core/LogicMgr.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "frame/GameManager.h"
+#include "frame/window/WindowManager.h"
+
+namespace bm {
+
+void PlayHook::Update(float) {
+  auto* manager = node()->GetComponent<GameManager>();
+  if (!manager || !manager->started()) return;
+  GameData::selectModel = mode_;
+  // The tutorial's screens are not in the game yet; the round is played as a normal one.
+  GameData::isGuide = false;
+  if (GameData::roundData) {
+    engine::Log::Info("--play: the unfinished round gives way to a fresh " + GameModelName(mode_) + " round");
+    LogicMgr::instance().DestoryRoundData();
+  }
+  engine::Log::Info("--play " + GameModelName(mode_));
+  WindowManager::instance().ShowWindow(WindowType::GameWindow);
+  node()->RemoveComponent(this);
+}
+
+}  // namespace bm

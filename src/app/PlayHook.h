@@ -1,0 +1,22 @@
+#pragma once
+#include "core/GameEnums.h"
+#include "engine/core/Component.h"
+
+namespace bm {
+
+// --play MODE: once start-up has reached OnInit (the GameManager is on the
+// start node), opens the game screen on a fresh round of the mode, then
+// removes itself. Stands in for the main menu's start button.
+class PlayHook : public engine::Component {
+ public:
+  explicit PlayHook(GameModel mode) : mode_(mode) {}
+  void Update(float dt) override;
+
+  // The modes --play accepts: every mode but the tutorial, whose screens are not in the game yet.
+  static bool Accepts(GameModel mode) { return mode != GameModel::Guide; }
+
+ private:
+  GameModel mode_;
+};
+
+}  // namespace bm

@@ -1,0 +1,767 @@
+#include "game/GameWindow.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/GameData.h"
+#include "core/LogicMgr.h"
+#include "data/GameConfig.h"
+#include "data/SoundType.h"
+#include "data/Storage.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/resource/Resources.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "frame/EventManager.h"
+#include "frame/Param.h"
+#include "frame/Timer.h"
+#include "frame/Util.h"
+#include "frame/audio/AudioManager.h"
+#include "frame/emptyMono.h"
+#include "frame/resource/PoolManager.h"
+#include "frame/window/UIEventListener.h"
+#include "frame/window/WindowFactory.h"
+#include "frame/window/WindowManager.h"
+#include "game/Block.h"
+#include "game/ColliderListener.h"
+#include "meta/AchieveManager.h"
+
+namespace bm {
+namespace {
+using engine::Node;
+
+constexpr int kStar = _block::kStarNum;
+constexpr int kGoal = 20;
+constexpr int kOrder = 3;
+// Seconds after opening before the drag ratio is read from the board's scale.
+constexpr float kRatioDelay = 0.1f;
+// The alarm fades in and out over this many seconds each way.
+constexpr float kAlarmFade = 1.0f;
+constexpr float kTipFade = 1.0f;
+constexpr float kGuideMaskFade = 0.5f;
+// The score and the bests count up over this many seconds.
+constexpr float kScoreCount = 0.5f;
+// A floating score label rises this far in kScoreRise seconds and goes back a little later.
+constexpr float kScoreLift = 150;
+constexpr float kScoreRise = 1.0f;
+constexpr float kScoreGone = 1.1f;
+constexpr float kScoreDrift = 50;
+// A merged block pops to this scale and back.
+constexpr float kPopScale = 1.15f;
+constexpr float kPopTime = 0.08f;
+// A further 20 takes this long to fly to the make-20 counter.
+constexpr float kRecycleFlight = 0.8f;
+// Rows grey one after the other, this many seconds apart.
+constexpr float kGreyStep = 0.1f;
+// A lost round refuses taps this long, so the finger of the last move cannot restart it.
+constexpr float kRoundOverGuard = 0.6f;
+constexpr int kVideoGoldPerDay = 9;
+constexpr const char* kRoundOverMsg = "游戏结束";
+constexpr const char* kRoundOverTip = "点击屏幕，再来一局";
+
+engine::Text* TextOf(Node* n) { return n ? n->GetComponent<engine::Text>() : nullptr; }
+engine::Image* ImageOf(Node* n) { return n ? n->GetComponent<engine::Image>() : nullptr; }
+bool Shown(const Node* n) { return n && n->activeSelf(); }
+void SetShown(Node* n, bool on) {
+  if (n) n->SetActive(on);
+}
+void SetText(engine::Text* t, const std::string& value) {
+  if (t) t->text = value;
+}
+
+// A window of a later part of the game is not there until its class is.
+bool HasWindow(WindowType type) { return WindowFactory::instance().HasConstructor(type); }
+
+_playData& Player() { return GameData::playData; }
+
+float DeltaTime() {
+  engine::App* app = engine::App::Current();
+  return app ? app->deltaTime() : 0;
+}
+float UnscaledDeltaTime() {
+  engine::App* app = engine::App::Current();
+  return app ? app->unscaledDeltaTime() : 0;
+}
+
+std::string X(int n) { return "x" + std::to_string(n); }
+}  // namespace
+
+void GameWindow::OnInit() {
+  m_sortingOrder = kOrder;
+  engine::Input::Instance().multiTouchEnabled = false;
+
+  pauseBtn = Find("info/pauseBtn");
+  videoGoldBtn = Find("info/videoGold");
+  videoGoldTimeTxt = Find<engine::Text>("info/videoGold", "time/txt");
+  bestScoreTxt = Find<engine::Text>("info/best/score");
+  todayBestScoreTxt = Find<engine::Text>("info/todayBest/score");
+  scoreTxt = Find<engine::Text>("info/score/num");
+  make20Txt = Find<engine::Text>("info/make20/num");
+  curTimeBar = Find<engine::Image>("info/time/cutTime/bar");
+  plusTimeBar = Find<engine::Image>("info/time/cutTime/barPlus");
+  timePanel = Find("info/time");
+  content_ = Find("content");
+  blockParent = Find("content/itemGroup");
+  linkParent = Find("content/linkGroup");
+  comboPanel = Find("combo");
+  comboAnima = Find<engine::SkeletonAnimation>("combo", "title");
+  comboTxtAnima = Find<engine::SkeletonAnimation>("combo", "subTitle");
+  tipPanel = Find("tip");
+  tipTxt_ = Find<engine::Text>("tip", "txt");
+  if (tipPanel) {
+    tipGroup_ = tipPanel->GetComponent<engine::CanvasGroup>();
+    if (!tipGroup_) tipGroup_ = tipPanel->AddComponent<engine::CanvasGroup>();
+  }
+  if (tipTxt_) tipDefault_ = tipTxt_->text;
+  scoreParent = Find("scorePanel");
+  effectParent = Find("effectPanel");
+  for (size_t i = 0; i < propGoList.size(); ++i) propGoList[i] = Find("bottom", "prop/" + std::to_string(i));
+  starSkillGo = Find("bottom", "star");
+  skillMask = Find("skillMask");
+  cancleBoomProp = Find("skillMask", "cancleBoom");
+  cancleBoomBtn = Find("skillMask", "close");
+  selectBoomMask = Find("content/itemGroup", "boomSelect");
+  selectLineMask = Find("content/itemGroup", "reliveSelect");
+  guideMask = Find("guideMask");
+  guidePanel = Find("guidePanel");
+  skillGuidePanel = Find("skillGuide");
+  guideFinger = Find("guidePanel", "finger");
+  guideSkillBtn = Find("guidePanel", "skip");
+  alarmGo = Find<engine::Image>("content/alarm");
+  m_goldCom = Find("Gold");
+  goldTxt_ = Find<engine::Text>("Gold", "text");
+  newLine = Find("debug/newLine");
+  if (!blockParent || !linkParent || !curTimeBar || !scoreTxt)
+    engine::Log::Error("GameWindow: the view lacks its board, its time bar or its score");
+
+  // The tutorial fills the finger loop in; until then it stands empty.
+  guideSequene = engine::Sequence::Create();
+  guideSequene.SetId("guideFinger").SetAutoKill(false).Pause();
+
+  if (Node* view = View()) {
+    roundOverCatcher_ = view->CreateChild("roundOver");
+    auto* catcher = roundOverCatcher_->AddComponent<engine::Image>();
+    catcher->size = {engine::Viewport::kDesignWidth, engine::Viewport::kDesignHeight};
+    catcher->color = engine::Color(0, 0, 0, 0);
+    catcher->raycastTarget = true;
+    roundOverCatcher_->SetActive(false);
+  }
+  Window::OnInit();
+}
+
+void GameWindow::RegistEvents() {
+  auto click = [this](Node* go, std::function<void()> handle) {
+    if (!go) return;
+    Register(go)->OnClick = [handle = std::move(handle)](Node*, const engine::PointerEventData*) {
+      handle();
+    };
+  };
+  click(pauseBtn, [this] { OnClickPauseBtn(); });
+  click(newLine, [this] { StartGenNewLine(); });
+  click(Find("debug/scoreUp"), [this] {
+    const int score = engine::Random::Range(10, 50);
+    GetScore(score);
+    PlayScoreAnima(score, 0, 0, 0);
+  });
+  if (roundOverCatcher_) {
+    UIEventListener* listener = Register(roundOverCatcher_);
+    listener->isPlayAnima = false;
+    listener->OnClick = [this](Node*, const engine::PointerEventData*) {
+      if (IsRoundOverShown()) Restart();
+    };
+  }
+
+  RegistEvent(UIEventType::GameStart, [this](const EventParam&) { GameStart(); });
+  RegistEvent(UIEventType::OperateEnd, [this](const EventParam&) { CheckHaveToGen(); });
+  RegistEvent(UIEventType::DoMerge, [this](const EventParam& p) {
+    PlayMergeEffect(Param::Get<int>(p, 0), Param::Get<engine::Vec3>(p, 1));
+  });
+  RegistEvent(UIEventType::ComboEft, [this](const EventParam& p) { PlayComboAnima(Param::Get<int>(p, 0)); });
+  RegistEvent(UIEventType::ScoreUp, [this](const EventParam& p) {
+    const int score = Param::Get<int>(p, 0);
+    const engine::Vec3 at = Param::Get<engine::Vec3>(p, 1);
+    PlayScoreAnima(score, at.x, at.y, at.z);
+    GetScore(score);
+  });
+  RegistEvent(UIEventType::Restart, [this](const EventParam&) { Restart(); });
+  RegistEvent(UIEventType::BreakLink,
+              [this](const EventParam& p) { BreakBlockBind(Param::Get<std::string>(p, 0)); });
+  RegistEvent(UIEventType::ReliveFinish, [this](const EventParam&) { ReliveFinish(); });
+  RegistEvent(UIEventType::GameOverAnima, [this](const EventParam&) { PlayGameOverAnima(); });
+  RegistEvent(UIEventType::Recycle20, [this](const EventParam&) { Recycle20(); });
+  RegistEvent(UIEventType::PopWindowClose,
+              [](const EventParam&) { LogicMgr::instance().isPopWindow = false; });
+  RegistEvent(UIEventType::ShowGiftBag, [](const EventParam&) {
+    // The gift paused the round for the happy draw; without the draw the round goes on.
+    if (HasWindow(WindowType::HappyDrawWindow)) return;
+    engine::Log::Info("gift merged; the happy draw is not in the game yet, the round goes on");
+    LogicMgr::instance().ResumeGame();
+  });
+  Window::RegistEvents();
+}
+
+// --- Showing and hiding ---
+
+void GameWindow::OnShow(const EventParam& param) {
+  Timer::instance().AddTimer(
+      kRatioDelay,
+      [this] {
+        if (content_ && content_->localScale.x != 0) Block::ratio = 1.0f / content_->localScale.x;
+      },
+      1);
+  SetShown(m_goldCom, true);
+  SetText(goldTxt_, std::to_string(Player().Gold()));
+  AudioManager::instance().StopAll();
+  AudioManager::instance().PlayBgm(BgmType::GameBgm);
+  mergeCount = 0;
+
+  LogicMgr& logic = LogicMgr::instance();
+  if (!logic.InitGameData()) ++Player().playTime;
+  ++Player().todayPlayTime;
+  Storage::instance().SavePlayerData();
+
+  ShowStartBlock();
+  HideTipPanel();
+  if (tipTxt_) tipTxt_->text = tipDefault_;
+  SetShown(roundOverCatcher_, false);
+  SetShown(comboPanel, false);
+  RefreshScore();
+  SetShown(skillGuidePanel, false);
+
+  if (GameData::isGuide) {
+    Player().playTime = 1;
+    SetShown(guideMask, true);
+    SetShown(timePanel, false);
+    if (engine::Image* mask = ImageOf(guideMask)) {
+      mask->color = engine::Color(1, 1, 1, 0);
+      engine::Tween::Fade(mask, 1, kGuideMaskFade).SetTarget(guideMask);
+    }
+    Timer::instance().AddTimer(
+        kGuideMaskFade, [this] { ShowTipPanel(); }, 1);
+  } else {
+    if (auto* canvas = timePanel ? timePanel->GetComponent<engine::Canvas>() : nullptr)
+      canvas->overrideSorting = false;
+    SetShown(timePanel, true);
+    SetShown(guideMask, false);
+    SetShown(guidePanel, false);
+    logic.SetGameState(GameState::WaitToStart);
+    logic.SetOperateState(OperateState::Idle);
+    ShowStartLink();
+    CheckHasOperate();
+  }
+
+  RefreshHighestBlock();
+  RefreshTimeProgress();
+  SetShown(skillMask, false);
+  SetShown(alarmGo ? alarmGo->node() : nullptr, false);
+  RefreshVideoBtnState();
+  Window::OnShow(param);
+}
+
+void GameWindow::OnHide() {
+  LogicMgr::instance().GameDestory();
+  for (auto& [key, link] : linkGoDic) link->Dispose();
+  linkGoDic.clear();
+  PoolManager::instance().Destory();
+  Timer::instance().ResetTimer();
+  AudioManager::instance().StopAll();
+  Window::OnHide();
+}
+
+void GameWindow::Restart() {
+  OnHide();
+  LogicMgr& logic = LogicMgr::instance();
+  logic.DestoryRoundData();
+  OnShow({});
+  logic.SetGameState(GameState::WaitToStart);
+  logic.SetOperateState(OperateState::Idle);
+  ResetTimePropgess();
+}
+
+// --- Every frame ---
+
+void GameWindow::OnUpdate() {
+  Window::OnUpdate();
+  for (auto& [key, link] : linkGoDic) link->UpdatePos();
+
+  _roundData* rd = GameData::roundData.get();
+  const float d = DeltaTime();
+  if (!WindowManager::instance().isShow(WindowType::FlauntWindow) &&
+      GameData::gameState == GameState::Running && !GameData::isGuide && rd) {
+    const float u = UnscaledDeltaTime();
+    const float shrink = fallSp * d * static_cast<float>(GameConfig::timeProWidth);
+    if (rd->extendTime > 0) {
+      if (plusTimeBar) SetBarWidth(plusTimeBar, plusTimeBar->size.x - shrink);
+      rd->extendTime -= u;
+      if (rd->extendTime <= 0) {
+        rd->extendTime = 0;
+        SetShown(plusTimeBar ? plusTimeBar->node() : nullptr, false);
+      }
+    } else {
+      SetShown(plusTimeBar ? plusTimeBar->node() : nullptr, false);
+      if (curTimeBar) SetBarWidth(curTimeBar, curTimeBar->size.x - shrink);
+      rd->roundTime -= u;
+      // Asked again every frame: the routine refuses while the board is busy.
+      if (rd->roundTime <= 0) StartGenNewLine();
+    }
+  }
+  if (engine::Input::Instance().BackPressedThisFrame()) OnClickPauseBtn();
+  if (GameData::roundData) GameData::roundData->roundDuration += d;
+  SetShown(m_goldCom, !Shown(guidePanel) && !WindowManager::instance().isShow(WindowType::ResultWindow));
+}
+
+// --- The round ---
+
+void GameWindow::GameStart() {
+  HideTipPanel();
+  LogicMgr::instance().SetGameState(GameState::Running);
+  RefreshTimeProgress();
+}
+
+void GameWindow::OnClickPauseBtn() {
+  // Pausing without the pause window would leave no way back into the round.
+  if (!HasWindow(WindowType::PauseWindow)) return;
+  LogicMgr::instance().PauseGame();
+  WindowManager::instance().ShowWindow(WindowType::PauseWindow);
+}
+
+void GameWindow::CheckHaveToGen() {
+  RefreshHighestBlock();
+  if (GameData::gameState == GameState::GameOver) return;
+  CheckIsDanger();
+  if (GameData::isGuide) {
+    engine::Log::Info("guide step:" + std::to_string(GameData::guideStep));
+  } else if (GameData::guideStep != static_cast<int>(GuideStep::GuideStar)) {
+    if (Shown(guidePanel)) {
+      engine::Tween::Kill("guideFinger");
+      SetShown(guidePanel, false);
+    }
+    SetShown(guideMask, false);
+    HideTipPanel();
+  }
+
+  // Blocks by number, a star counting as a 20; each bucket in scan order.
+  std::array<std::vector<int>, kGoal + 1> buckets;
+  for (int r = 0; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c)
+      if (BlockRef b = GameData::GetBlock(r, c)) {
+        const int bucket = b->num == kStar ? kGoal : std::clamp(b->num, 0, kGoal);
+        buckets[static_cast<size_t>(bucket)].push_back(b->id);
+      }
+  LogicMgr& logic = LogicMgr::instance();
+  for (const auto& ids : buckets) {
+    if (ids.size() > 3) return;
+    if (ids.size() == 2 && !logic.CheckIsBind(ids[0], ids[1])) return;
+    if (ids.size() == 3 && (!logic.CheckIsBind(ids[0], ids[1]) || !logic.CheckIsBind(ids[0], ids[2]))) return;
+  }
+  // No two equal numbers can ever meet: the next line comes now.
+  if (_roundData* rd = GameData::roundData.get(); rd && rd->extendTime > 0) {
+    rd->extendTime = 0;
+    if (plusTimeBar) SetBarWidth(plusTimeBar, 0);
+  }
+  StartGenNewLine();
+}
+
+void GameWindow::GameOver() {
+  SetShown(m_goldCom, false);
+  AudioManager::instance().StopBgm();
+  LogicMgr::instance().SetGameState(GameState::GameOver);
+  if (HasWindow(WindowType::ReliveWindow)) {
+    WindowManager::instance().ShowWindow(WindowType::ReliveWindow);
+    return;
+  }
+  // No relive to offer yet: the round ends as if the player had declined it.
+  LogicMgr::instance().GameOver();
+}
+
+void GameWindow::PlayGameOverAnima() {
+  // The star meter drains first once it is on the screen; it holds nothing yet.
+  for (const auto& [id, view] : LogicMgr::instance().blockObjDic) {
+    BlockRef b = GameData::GetBlock(id);
+    const float delay = static_cast<float>(b ? b->r : 0) * kGreyStep;
+    const int blockId = id;
+    Timer::instance().AddTimer(
+        delay,
+        [blockId] {
+          if (Block* v = LogicMgr::instance().GetBlockObj(blockId)) v->GameOver();
+        },
+        1);
+  }
+  Timer::instance().AddTimer(
+      static_cast<float>(GameConfig::row) * kGreyStep,
+      [this] {
+        if (HasWindow(WindowType::ResultWindow))
+          WindowManager::instance().ShowWindow(WindowType::ResultWindow);
+        else
+          ShowRoundOver();
+      },
+      1);
+}
+
+bool GameWindow::IsRoundOverShown() const { return roundOverCatcher_ && roundOverCatcher_->activeSelf(); }
+
+void GameWindow::ShowRoundOver() {
+  // Until the result window exists: the lost board stays in view, and a tap starts the next round.
+  AudioManager::instance().PlaySound(SfxType::fail);
+  WindowManager::instance().ShowFloatMsg(kRoundOverMsg);
+  // What the result window does as it opens: the lost round is not offered again.
+  LogicMgr::instance().ResetBlockID();
+  Timer::instance().AddTimer(
+      kRoundOverGuard,
+      [this] {
+        if (GameData::gameState != GameState::GameOver) return;
+        if (roundOverCatcher_) {
+          roundOverCatcher_->SetActive(true);
+          roundOverCatcher_->SetAsLastSibling();
+        }
+        if (tipTxt_) tipTxt_->text = kRoundOverTip;
+        ShowTipPanel();
+      },
+      1);
+}
+
+void GameWindow::ReliveFinish() {
+  SetShown(alarmGo ? alarmGo->node() : nullptr, false);
+  CheckHasOperate();
+  ResetTimePropgess();
+  AudioManager::instance().PlayBgm(BgmType::GameBgm);
+}
+
+void GameWindow::Recycle20() {
+  isRecycle20 = true;
+  LogicMgr& logic = LogicMgr::instance();
+  int id = -1;
+  int pos = -1;
+  Block* view = nullptr;
+  logic.GetBlock20(id, view, pos);
+  Node* target = Find("info/make20/icon");
+  if (!view || !view->go || !target) {
+    // Nothing to fly: the board still has to settle and the move to end.
+    isRecycle20 = false;
+    logic.RecycleBlock20(view, id, pos);
+    return;
+  }
+  view->isAnima = true;
+  EventManager::instance().NotifyEvent(MgrEventType::AddGold, Param::Make(1, view->go->position()));
+  // Out of the board's clip, so the block is seen all the way to the counter.
+  if (effectParent) view->go->SetParent(effectParent, true);
+  engine::Tween::Move(view->go, target->position(), kRecycleFlight)
+      .SetEase(engine::Ease::InOutQuad)
+      .SetTarget(view->go)
+      .OnComplete([this, id, pos] { OnRecycle20Arrived(id, pos); });
+}
+
+void GameWindow::OnRecycle20Arrived(int id, int pos) {
+  isRecycle20 = false;
+  LogicMgr::instance().RecycleBlock20(LogicMgr::instance().GetBlockObj(id), id, pos);
+  if (GameData::roundData) SetText(make20Txt, X(GameData::roundData->make20));
+  RefreshHighestBlock();
+}
+
+void GameWindow::BreakBlockBind(const std::string& key) {
+  auto it = linkGoDic.find(key);
+  if (it == linkGoDic.end()) return;
+  it->second->Dispose();
+  linkGoDic.erase(it);
+}
+
+// --- Lines and views ---
+
+void GameWindow::StartGenNewLine() {
+  if (m_mono && !m_mono->isDestroyed()) m_mono->StartRoutine(GenNewLine(false));
+}
+
+engine::Routine GameWindow::GenNewLine(bool) {
+  LogicMgr& logic = LogicMgr::instance();
+  if (!logic.CheckCanProceed()) co_return;
+  if (logic.CheckIsGameOver()) {
+    GameOver();
+    co_return;
+  }
+  if (isRecycle20 || GameData::operateState == OperateState::Produce) co_return;
+  engine::Log::Info("~~~~~~~~new Line~~~~~~~~~~~~~~");
+  logic.SetOperateState(OperateState::Produce);
+  co_await engine::WaitSeconds(kLineDelay);
+
+  ResetTimePropgess();
+  logic.ProduceNewLine(true);
+  for (int c = 0; c < GameConfig::colunm; ++c) GenNewBlock(0, c, false);
+  std::vector<Block*> views;
+  for (auto& [id, view] : logic.blockObjDic) views.push_back(view);
+  for (Block* view : views) {
+    view->RefreshBlock();
+    view->onelineUp();
+  }
+  ShowStartLink();
+  GameData::LogBlockData();
+  AudioManager::instance().PlaySound(SfxType::lineUp);
+  co_await engine::WaitSeconds(kLineSettle);
+
+  CheckIsDanger();
+  if (!Shown(skillGuidePanel)) logic.SetOperateState(OperateState::Idle);
+  // The scissors explanation pauses the round only once it can be shown.
+  if (logic.IsTriggerCutGuide() && HasWindow(WindowType::CutPropGuideWindow)) {
+    logic.SetGameState(GameState::Pause);
+    WindowManager::instance().ShowWindow(WindowType::CutPropGuideWindow);
+  }
+  CheckHaveToGen();
+}
+
+void GameWindow::GenNewBlock(int r, int c, bool showOut) {
+  BlockRef b = GameData::GetBlock(r, c);
+  if (!b || !blockParent) return;
+  PoolManager& pools = PoolManager::instance();
+  Node* go = pools.poolList.count("block") ? pools.Get("block") : nullptr;
+  if (!go) go = engine::Resources::Instance().Instantiate("Prefab/block", blockParent);
+  if (!go) {
+    engine::Log::Error("GameWindow: no block view for " + std::to_string(b->id));
+    return;
+  }
+  if (go->parent() != blockParent) go->SetParent(blockParent);
+  go->localScale = engine::Vec3::One();
+  Block* view = go->GetComponent<Block>();
+  if (!view) view = go->AddComponent<Block>();
+  if (!go->GetComponent<ColliderListener>()) go->AddComponent<ColliderListener>();
+  view->init(go, b->id);
+  LogicMgr::instance().CreateBlockObj(b->id, view);
+  if (showOut) {
+    go->localScale = engine::Vec3::Zero();
+    engine::Tween::Scale(go, 1.0f, kShowOutTime).SetTarget(go);
+  }
+}
+
+void GameWindow::GenNewLink(int id1, int id2) {
+  auto link = std::make_unique<Link>();
+  link->Init(id1, id2, linkParent);
+  std::string key = std::to_string(id1);
+  key += "_";
+  key += std::to_string(id2);
+  linkGoDic[key] = std::move(link);
+}
+
+void GameWindow::ShowStartLink() {
+  for (auto& [key, link] : linkGoDic) link->Dispose();
+  linkGoDic.clear();
+  if (!GameData::roundData) return;
+  for (const auto& pair : GameData::roundData->bindData) GenNewLink(pair[0], pair[1]);
+}
+
+void GameWindow::ShowStartBlock() {
+  for (int r = 0; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c)
+      if (GameData::GetBlock(r, c)) GenNewBlock(r, c, true);
+}
+
+// --- Display ---
+
+void GameWindow::RefreshHighestBlock() {
+  int m = kLeastHighlight;
+  for (int r = 0; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c)
+      if (BlockRef b = GameData::GetBlock(r, c); b && b->num != kStar) m = std::max(m, b->num);
+  for (const auto& [id, view] : LogicMgr::instance().blockObjDic) {
+    BlockRef b = GameData::GetBlock(id);
+    if (b && b->num == m)
+      view->ShowHighEft();
+    else
+      view->DestoryHighEft();
+  }
+}
+
+void GameWindow::SetBarWidth(engine::Image* bar, float width) {
+  if (!bar) return;
+  const float full = static_cast<float>(GameConfig::timeProWidth);
+  width = std::clamp(width, 0.0f, full);
+  bar->size = {width, static_cast<float>(GameConfig::timeProHeight)};
+  // Centred pictures: the bar drains from its right end.
+  bar->node()->localPosition.x = -full / 2 + width / 2;
+}
+
+void GameWindow::RefreshTimeProgress() {
+  SetShown(plusTimeBar ? plusTimeBar->node() : nullptr, false);
+  _roundData* rd = GameData::roundData.get();
+  if (!rd || rd->maxRoundTime <= 0) return;
+  SetBarWidth(curTimeBar, rd->roundTime * static_cast<float>(GameConfig::timeProWidth) / rd->maxRoundTime);
+  fallSp = 1.0f / rd->maxRoundTime;
+}
+
+void GameWindow::ResetTimePropgess() {
+  _roundData* rd = GameData::roundData.get();
+  if (!rd) return;
+  rd->roundTime = static_cast<float>(LogicMgr::instance().GetRoundTime());
+  rd->maxRoundTime = rd->roundTime;
+  fallSp = rd->roundTime > 0 ? 1.0f / rd->roundTime : 0;
+  SetBarWidth(curTimeBar, static_cast<float>(GameConfig::timeProWidth));
+}
+
+void GameWindow::CheckIsDanger() {
+  bool danger = false;
+  for (int c = 0; c < GameConfig::colunm; ++c)
+    if (GameData::GetBlock(GameConfig::row - 1, c)) danger = true;
+  if (danger)
+    ShowAlarmBreathAnima();
+  else
+    SetShown(alarmGo ? alarmGo->node() : nullptr, false);
+}
+
+void GameWindow::ShowAlarmBreathAnima() {
+  if (!alarmGo) return;
+  SetShown(alarmGo->node(), true);
+  if (alarmBreathAnima) return;
+  alarmGo->color = engine::Color(1, 1, 1, 0);
+  alarmBreathAnima = engine::Sequence::Create();
+  alarmBreathAnima.SetTarget(alarmGo->node())
+      .Append(engine::Tween::Fade(alarmGo, 1, kAlarmFade))
+      .Append(engine::Tween::Fade(alarmGo, 0, kAlarmFade))
+      .SetLoops(-1);
+}
+
+void GameWindow::ShowTipPanel() {
+  if (!tipPanel || Shown(tipPanel)) return;
+  tipPanel->SetActive(true);
+  if (tipGroup_) {
+    tipGroup_->alpha = 0;
+    engine::Tween::Fade(tipGroup_, 1, kTipFade).SetTarget(tipPanel);
+  }
+}
+
+void GameWindow::HideTipPanel() { SetShown(tipPanel, false); }
+
+void GameWindow::CheckHasOperate() {
+  Timer::instance().AddTimer(
+      kHintDelay,
+      [this] {
+        if (GameData::gameState == GameState::WaitToStart &&
+            !WindowManager::instance().isShow(WindowType::GuideFinishWindow) && !GameData::isGuide)
+          ShowTipPanel();
+      },
+      1);
+}
+
+void GameWindow::RefreshScore() {
+  SetText(bestScoreTxt, std::to_string(Player().bestScore));
+  SetText(todayBestScoreTxt, std::to_string(Player().todayBestScore));
+  _roundData* rd = GameData::roundData.get();
+  SetText(scoreTxt, std::to_string(rd ? rd->score : 0));
+  SetText(make20Txt, X(rd ? rd->make20 : 0));
+}
+
+void GameWindow::GetScore(int score) {
+  _roundData* rd = GameData::roundData.get();
+  if (!rd) return;
+  const int before = rd->score;
+  const int now = before + score;
+  auto countUp = [](engine::Text* text, const char* tag, int from, int to) {
+    if (!text) return;
+    engine::Tween::Kill(tag);
+    auto shown = std::make_shared<int>(from);
+    engine::Tween::Int([shown] { return *shown; },
+                       [shown, text](int v) {
+                         *shown = v;
+                         text->text = std::to_string(v);
+                       },
+                       to, kScoreCount)
+        .SetId(tag)
+        .SetTarget(text->node());
+  };
+  countUp(scoreTxt, "scoreAnima", before, now);
+  _playData& player = Player();
+  bool save = false;
+  if (player.bestScore < now) {
+    const int old = player.bestScore;
+    player.bestScore = now;
+    AchieveManager::instance().UpdateAchieveProgress(AchieveType::Score5000, 0);
+    countUp(bestScoreTxt, "bestScoreAnima", old, now);
+    save = true;
+  }
+  if (player.todayBestScore < now) {
+    const int old = player.todayBestScore;
+    player.todayBestScore = now;
+    countUp(todayBestScoreTxt, "todayBestScoreAnima", old, now);
+    save = true;
+  }
+  if (save) Storage::instance().SavePlayerData();
+  rd->score = now;
+  Storage::instance().SaveRoundData();
+}
+
+void GameWindow::PlayScoreAnima(int score, float x, float y, float z) {
+  if (!scoreParent) return;
+  Node* label =
+      PoolManager::instance().poolList.count("score") ? PoolManager::instance().Get("score") : nullptr;
+  if (!label) return;
+  label->SetParent(scoreParent);
+  label->localScale = engine::Vec3::One();
+  label->localPosition = {x, y, z};
+  if (engine::Text* text = TextOf(label)) {
+    text->text = "+" + std::to_string(score);
+    text->color = engine::Color(1, 1, 1, 1);
+    const _roundData* rd = GameData::roundData.get();
+    const bool pass = rd && rd->score >= Player().todayBestScore;
+    text->outlineColor = pass ? GameConfig::score_color_pass : GameConfig::score_color_normal;
+  }
+  static constexpr float kDrift[] = {kScoreDrift, 0, -kScoreDrift};
+  const float dx = kDrift[scoreId % 3];
+  ++scoreId;
+  engine::Tween::LocalMove(label, {x + dx, y + kScoreLift, 0}, kScoreRise).SetTarget(label);
+  std::weak_ptr<void> life = label->lifetime();
+  Timer::instance().AddTimer(
+      kScoreGone,
+      [label, life] {
+        if (!life.expired() && !label->isDestroyed()) PoolManager::instance().Recycle("score", label);
+      },
+      1);
+}
+
+void GameWindow::PlayMergeEffect(int number, const engine::Vec3& position) {
+  // The block now standing on the merged cell pops.
+  const int c = static_cast<int>(std::lround((position.x - GameConfig::startX) / GameConfig::blockSize));
+  const int r = static_cast<int>(std::lround((position.y - GameConfig::startY) / GameConfig::blockSize));
+  BlockRef b = GameData::GetBlock(r, c);
+  if (Block* view = b ? LogicMgr::instance().GetBlockObj(b->id) : nullptr; view && view->go) {
+    const std::string tag = "pop" + std::to_string(b->id);
+    engine::Tween::Kill(tag);
+    view->go->localScale = engine::Vec3::One();
+    engine::Sequence::Create()
+        .SetId(tag)
+        .SetTarget(view->go)
+        .Append(engine::Tween::Scale(view->go, kPopScale, kPopTime).SetEase(engine::Ease::OutQuad))
+        .Append(engine::Tween::Scale(view->go, 1.0f, kPopTime).SetEase(engine::Ease::InQuad));
+  }
+  AudioManager::instance().PlaySound(SfxType::merge[static_cast<size_t>(mergeCount)]);
+  mergeCount = (mergeCount + 1) % static_cast<int>(SfxType::merge.size());
+  if (number == kStar) AudioManager::instance().PlaySound(SfxType::starMerge);
+}
+
+void GameWindow::PlayComboAnima(int count) {
+  engine::Log::Info("play combo eft");
+  const int k = std::clamp(count - 3, 0, static_cast<int>(SfxType::combo.size()) - 1);
+  AudioManager::instance().PlaySound(SfxType::combo[static_cast<size_t>(k)]);
+}
+
+void GameWindow::RefreshVideoBtnState() {
+  Node* time = videoGoldTimeTxt ? videoGoldTimeTxt->node()->parent() : nullptr;
+  if (Storage::instance().GetTodayVedioGoldTime() > kVideoGoldPerDay) {
+    SetShown(time, false);
+    return;
+  }
+  auto refresh = [this, time] {
+    const int left = LogicMgr::instance().GetVideoLeftTime();
+    SetText(videoGoldTimeTxt, Util::sec2hhmmss(left));
+    SetShown(time, left > 0);
+  };
+  refresh();
+  Timer::instance().AddTimer(1.0f, refresh, Timer::kForever);
+}
+
+}  // namespace bm

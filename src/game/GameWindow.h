@@ -1,0 +1,183 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Sequence.h"
+#include "frame/window/SingletonWindow.h"
+#include "game/Link.h"
+
+namespace engine {
+class CanvasGroup;
+class Image;
+class Node;
+class SkeletonAnimation;
+class Text;
+}  // namespace engine
+
+namespace bm {
+
+// The screen on which a round is played. It paces the round (the line clock,
+// new lines, the forced line when no merge is left, the overflow check),
+// shows what the board rules report (block and link views, the score, the
+// danger alarm, the highest block) and ends a lost round.
+class GameWindow : public SingletonWindow<GameWindow> {
+ public:
+  // Seconds of the steps of a new line: the pause before it rises, and the
+  // settling after it.
+  static constexpr float kLineDelay = 0.65f;
+  static constexpr float kLineSettle = 0.25f;
+  // Seconds after the screen opens before an idle player gets the start hint.
+  static constexpr float kHintDelay = 1.5f;
+  // Seconds a block of the opening board takes to pop in.
+  static constexpr float kShowOutTime = 0.1f;
+  // The largest number below which nothing is highlighted.
+  static constexpr int kLeastHighlight = 6;
+
+  // --- Nodes of the view ---
+  engine::Node* pauseBtn = nullptr;
+  engine::Node* videoGoldBtn = nullptr;
+  engine::Text* videoGoldTimeTxt = nullptr;
+  engine::Text* bestScoreTxt = nullptr;
+  engine::Text* todayBestScoreTxt = nullptr;
+  engine::Text* scoreTxt = nullptr;
+  engine::Text* make20Txt = nullptr;
+  engine::Image* curTimeBar = nullptr;
+  engine::Image* plusTimeBar = nullptr;
+  engine::Node* timePanel = nullptr;
+  engine::Node* blockParent = nullptr;
+  engine::Node* linkParent = nullptr;
+  engine::Node* comboPanel = nullptr;
+  engine::SkeletonAnimation* comboAnima = nullptr;
+  engine::SkeletonAnimation* comboTxtAnima = nullptr;
+  engine::Node* tipPanel = nullptr;
+  engine::Node* scoreParent = nullptr;
+  engine::Node* effectParent = nullptr;
+  std::array<engine::Node*, 3> propGoList{};
+  engine::Node* starSkillGo = nullptr;
+  engine::Node* skillMask = nullptr;
+  engine::Node* cancleBoomProp = nullptr;
+  engine::Node* cancleBoomBtn = nullptr;
+  engine::Node* selectBoomMask = nullptr;
+  engine::Node* selectLineMask = nullptr;
+  engine::Node* guideMask = nullptr;
+  engine::Node* guidePanel = nullptr;
+  engine::Node* skillGuidePanel = nullptr;
+  engine::Node* guideFinger = nullptr;
+  engine::Node* guideSkillBtn = nullptr;
+  engine::Image* alarmGo = nullptr;
+  engine::Node* m_goldCom = nullptr;
+  engine::Node* newLine = nullptr;
+
+  // --- State ---
+  // One link view per linked pair, keyed "id1_id2".
+  std::map<std::string, std::unique_ptr<Link>> linkGoDic;
+  // Share of the time bar's full width lost per second: 1 / maxRoundTime.
+  float fallSp = 0;
+  // A 20 flies to the make-20 counter; no new line starts meanwhile.
+  bool isRecycle20 = false;
+  // The alarm's endless fade, built once.
+  engine::Sequence alarmBreathAnima;
+  // The tutorial finger's loop.
+  engine::Sequence guideSequene;
+  // Index of the next merge sound.
+  int mergeCount = 0;
+  // Floating score labels shown so far; picks their drift.
+  int scoreId = 0;
+
+  std::string bundle() const override { return "Game"; }
+  void OnInit() override;
+  void RegistEvents() override;
+  // Starts a round on screen: a new one, or the saved one resumed.
+  void OnShow(const EventParam& param) override;
+  // The round clock and the time bars; links follow their blocks.
+  void OnUpdate() override;
+  // Tears the round's views down; the round record stays.
+  void OnHide() override;
+
+  // --- The round ---
+
+  // The first drag of a waiting round: the clock starts.
+  void GameStart();
+  // After a settled move and after each line: the highlight, the alarm, and
+  // a new line at once when no two equal numbers can ever meet.
+  void CheckHaveToGen();
+  // A fresh round of the same mode.
+  void Restart();
+  // The new line is due and the top row is full.
+  void GameOver();
+  // The player gave up: the board greys row by row, then the result.
+  void PlayGameOverAnima();
+  // The relive has cleared its rows: the round waits for the next drag.
+  void ReliveFinish();
+  // A further 20 flies to the make-20 counter and leaves the board.
+  void Recycle20();
+  // The link view of that key goes.
+  void BreakBlockBind(const std::string& key);
+  // Pauses the round under the pause window, once there is one.
+  void OnClickPauseBtn();
+
+  // --- Lines and views ---
+
+  // Raises a new line when the board is idle and no line is rising (a routine).
+  engine::Routine GenNewLine(bool unused);
+  // Starts GenNewLine on the window's routines.
+  void StartGenNewLine();
+  // The view of the block record in cell (r, c); with showOut it pops in.
+  void GenNewBlock(int r, int c, bool showOut);
+  // The view of the link between two blocks.
+  void GenNewLink(int id1, int id2);
+  // Every link view again, from the round's pairs.
+  void ShowStartLink();
+  // A view for every block of the board.
+  void ShowStartBlock();
+
+  // --- Display ---
+
+  void RefreshHighestBlock();
+  // The time bar shows the time left.
+  void RefreshTimeProgress();
+  // A full line interval from now.
+  void ResetTimePropgess();
+  // The alarm shows while the top row holds a block.
+  void CheckIsDanger();
+  void ShowAlarmBreathAnima();
+  void ShowTipPanel();
+  void HideTipPanel();
+  // 1.5 s from now, the start hint, if the round is still waiting.
+  void CheckHasOperate();
+  // Best, today's best, the round's score and its 20s.
+  void RefreshScore();
+  // The score counts up by `score`; the bests follow.
+  void GetScore(int score);
+  // A "+N" label floats up from the board position.
+  void PlayScoreAnima(int score, float x, float y, float z);
+  // The merge sound, and the merged block pops.
+  void PlayMergeEffect(int number, const engine::Vec3& position);
+  // The combo sound.
+  void PlayComboAnima(int count);
+  // The countdown under the video-gold button.
+  void RefreshVideoBtnState();
+
+  // Whether the lost round waits for a tap to start again.
+  bool IsRoundOverShown() const;
+
+ private:
+  engine::Node* content_ = nullptr;
+  engine::CanvasGroup* tipGroup_ = nullptr;
+  engine::Text* tipTxt_ = nullptr;
+  std::string tipDefault_;
+  engine::Text* goldTxt_ = nullptr;
+  // Stands in for the result window: a tap anywhere starts the next round.
+  engine::Node* roundOverCatcher_ = nullptr;
+
+  void SetBarWidth(engine::Image* bar, float width);
+  void ShowRoundOver();
+  void OnRecycle20Arrived(int id, int pos);
+};
+
+}  // namespace bm
