@@ -263,7 +263,8 @@ void GameWindow::OnShow(const EventParam& param) {
   RefreshHighestBlock();
   RefreshTimeProgress();
   SetShown(skillMask, false);
-  SetShown(alarmGo ? alarmGo->node() : nullptr, false);
+  // A resumed board may be in danger already; a fresh one never is.
+  CheckIsDanger();
   RefreshVideoBtnState();
   Window::OnShow(param);
 }
