@@ -740,9 +740,15 @@ void LogicMgr::CheckDownBlock(int pos, std::vector<std::array<int, 2>>& fallList
   engine::Log::Info("checkDownBlock:" + std::to_string(b->r) + "|" + std::to_string(b->c) +
                     ", offset:" + std::to_string(d));
 
+  // A member that would land on a block already spoken for by another merge
+  // waits for that merge, and with it the whole group: a group that fell in
+  // part would leave a link between blocks that no longer touch.
   for (const BlockRef& m : group) {
     BlockRef landing = GameData::GetBlock(m->r - d, m->c);
-    if (waitToMergeRecord.count(m->id) || (landing && waitToMergeRecord.count(landing->id))) continue;
+    if (waitToMergeRecord.count(m->id) || (landing && waitToMergeRecord.count(landing->id))) return;
+  }
+  for (const BlockRef& m : group) {
+    BlockRef landing = GameData::GetBlock(m->r - d, m->c);
     fallList.push_back({m->id, m->r - d});
     checkedPos.push_back(m->r * 10 + m->c);
     if (landing && !CheckIsBind(m->id, landing->id)) {
@@ -790,6 +796,16 @@ void LogicMgr::DoFall(const std::function<void()>& finish) {
     if (Contains(operatingId, id)) {
       ++i;
       continue;
+    }
+    if (BlockRef b = GameData::GetBlock(id); entry >= 0 && b) {
+      BlockRef there = GameData::GetBlock(min_r, b->c);
+      if (there && there != b) {
+        // Never land on another block; the next scan finds this one a place.
+        engine::Log::Error("[LogicMgr] block " + std::to_string(id) + " cannot fall onto block " +
+                           std::to_string(there->id));
+        waitToFall.erase(waitToFall.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
     }
     operatingId.push_back(id);
     ++*inFlight;
@@ -856,7 +872,10 @@ void LogicMgr::DoMerge(const std::function<void()>& finish) {
       DeleteMergedBlockObj(key);
       DeleteBlockObj(id);
       curStarCount -= 2;
-      if (curStarCount == 0) nextStarLine = engine::Random::Range(1, 3);
+      if (curStarCount <= 0) {
+        curStarCount = 0;
+        nextStarLine = engine::Random::Range(1, 3);
+      }
       if (rd->starProgress + 1 >= GameConfig::maxStarProgress && !Storage::instance().IsGuideStar())
         isPopWindow = true;
     } else {

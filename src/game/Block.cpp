@@ -41,6 +41,8 @@ void Block::RefreshBlock() {
   BlockRef b = GameData::GetBlock(id);
   if (!b || !go) return;
   go->name = std::to_string(id);
+  if (engine::Node* gold = go->Find("gold")) gold->SetActive(b->isGold);
+  if (engine::Node* gift = go->Find("gift")) gift->SetActive(b->isDraw);
   if (auto* text = go->Find("num") ? go->Find("num")->GetComponent<engine::Text>() : nullptr)
     text->text = b->num > 0 && b->num <= kGoalNum ? std::to_string(b->num) : std::string();
 }

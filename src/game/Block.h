@@ -27,8 +27,10 @@ class Block : public engine::Component {
 
   // Keeps the node and the id, shows the record and places the node in its cell.
   void init(engine::Node* go, int id);
-  // Names the node with the id and writes the record's number into "num"
-  // (nothing for a star, 0 or less, or above 20); nothing when the record is gone.
+  // Names the node with the id, shows "gold" and "gift" (when the node has
+  // them) as the record carries them, and writes the record's number into
+  // "num" (nothing for a star, 0 or less, or above 20); nothing when the
+  // record is gone.
   void RefreshBlock();
   // The node's local position becomes the centre of the block's cell.
   void UpdatePos();
