@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <utility>
 
 #include "core/GameData.h"
 #include "data/GameConfig.h"
@@ -698,6 +699,9 @@ void LogicMgr::DropInit() {
 void LogicMgr::CheckOperate() {
   engine::Log::Info("CheckOperate");
   checkedPos.clear();
+  // A pass that outlived its round has nothing to settle, and must not end a
+  // move: that would save "no round" over a round kept in the store.
+  if (!GameData::roundData) return;
   std::vector<std::array<int, 2>> falls;
   std::vector<std::array<int, 2>> merges;
   for (int c = 0; c < GameConfig::colunm; ++c)

@@ -118,6 +118,30 @@ TEST_F(SettleTest, AViewDestroyedMidFallStillLands) {
   EXPECT_EQ(Events().Count(UIEventType::OperateEnd), 1);
 }
 
+TEST_F(SettleTest, AShakeEndsWhereItBegan) {
+  Board({"4 - - - - -"});
+  ShowViews();
+  Block* view = View(0, 0);
+  view->Shake(0.5f);
+  bool moved = false;
+  for (int i = 0; i < 6; ++i) {
+    Frame(0.05f);
+    moved = moved || view->go->localPosition != Cell(0, 0);
+  }
+  EXPECT_TRUE(moved);
+  Frames(0.3f);
+  EXPECT_EQ(view->go->localPosition, Cell(0, 0));
+}
+
+TEST_F(SettleTest, APassWithoutARoundDoesNothing) {
+  Storage::instance().SaveRoundData();
+  GameData::roundData = nullptr;
+  Logic().CheckOperate();
+  EXPECT_EQ(Events().Count(UIEventType::OperateEnd), 0);
+  Storage::instance().LoadRoundData();
+  EXPECT_TRUE(GameData::roundData) << "the saved round is kept";
+}
+
 TEST_F(SettleTest, ThreeEqualNumbersInAColumnMakeOneMergeAndStack) {
   Board({"4 - - - - -", "4 - - - - -", "4 - - - - -"});
   ShowViews();
