@@ -792,8 +792,6 @@ void LogicMgr::DoOperate() {
 void LogicMgr::DoFall(const std::function<void()>& finish) {
   engine::Log::Info("Do Fall");
   auto inFlight = std::make_shared<int>(0);
-  // Started after the loop: a view-less landing must not run while the list is walked.
-  std::vector<std::function<void()>> starts;
   for (size_t i = 0; i < waitToFall.size();) {
     auto [entry, min_r] = waitToFall[i];
     const int id = std::abs(entry);
@@ -832,14 +830,13 @@ void LogicMgr::DoFall(const std::function<void()>& finish) {
     };
     const bool toMerge = entry < 0;
     if (view) {
-      starts.push_back([view, min_r, toMerge, land] { view->Fall(min_r, toMerge, land); });
+      view->Fall(min_r, toMerge, land);
     } else {
       // No view to watch: the block lands when a fall would have.
       Timer::instance().AddTimer(
           Block::kFallTime, [land, id, min_r] { land(id, min_r); }, 1);
     }
   }
-  for (auto& start : starts) start();
 }
 
 void LogicMgr::DoMerge(const std::function<void()>& finish) {

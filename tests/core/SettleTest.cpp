@@ -224,6 +224,24 @@ TEST_F(SettleTest, AHeldGroupNeitherFallsNorMerges) {
   EXPECT_EQ(Picture(), Rows({"6 - - - - -"}));
 }
 
+TEST_F(SettleTest, AMoveEndsOnceHoweverManyPassesOverlap) {
+  // The 3 is dragged out from under a stack, step by step; every step sets
+  // blocks falling, and the finger lets go while they are still in the air.
+  Board({"7 - - - - -", "5 - - - - -", "3 - - - - -"});
+  ShowViews();
+  Logic().BeginDragInit(View(0, 0));
+  Logic().MoveOffset(1, 0, 1);
+  Frame(0.05f);
+  Logic().MoveOffset(1, 0, 1);
+  Frame(0.05f);
+  Logic().MoveOffset(1, 0, 1);
+  Logic().DropInit();
+  ASSERT_TRUE(Settle());
+  Frames(1.0f);
+  EXPECT_EQ(Picture(), Rows({"7 - - - - -", "5 - - 3 - -"}));
+  EXPECT_EQ(Events().Count(UIEventType::OperateEnd), 1);
+}
+
 TEST_F(SettleTest, MergesInARowInOneColumnMultiplyThePoints) {
   struct Call {
     int num, c, points;

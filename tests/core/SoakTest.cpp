@@ -79,8 +79,10 @@ std::vector<std::string> AtRestProblems() {
 class Coverage : public Window {
  public:
   int stars = 0, gifts = 0, combos = 0, recycled = 0, gold = 0;
+  int moveEnds = 0;  // since the last settled move
   Coverage() {
     m_isShow = true;
+    RegistEvent(UIEventType::OperateEnd, [this](const EventParam&) { ++moveEnds; });
     RegistEvent(UIEventType::GetStar, [this](const EventParam&) { ++stars; });
     RegistEvent(UIEventType::ShowGiftBag, [this](const EventParam&) { ++gifts; });
     RegistEvent(UIEventType::ComboEft, [this](const EventParam&) { ++combos; });
@@ -128,6 +130,9 @@ TEST(SoakTest, ThousandsOfRandomMovesKeepTheBoardSound) {
       sim.onSettled = [&] {
         std::vector<std::string> problems = AtRestProblems();
         if (errors > 0) problems.push_back("errors were logged");
+        if (seen.moveEnds != 1)
+          problems.push_back("the move ended " + std::to_string(seen.moveEnds) + " times");
+        seen.moveEnds = 0;
         if (!problems.empty() && ++failures <= 5) {
           std::string text;
           for (auto& p : problems) text += p + "\n";
