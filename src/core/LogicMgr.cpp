@@ -801,10 +801,11 @@ void LogicMgr::DoFall(const std::function<void()>& finish) {
     }
     if (BlockRef b = GameData::GetBlock(id); entry >= 0 && b) {
       BlockRef there = GameData::GetBlock(min_r, b->c);
-      if (there && there != b) {
-        // Never land on another block; the next scan finds this one a place.
-        engine::Log::Error("[LogicMgr] block " + std::to_string(id) + " cannot fall onto block " +
-                           std::to_string(there->id));
+      if ((there && there != b) || min_r >= b->r) {
+        // A fall planned on an older board: never land on another block nor
+        // rise; the next scan finds this one its place.
+        engine::Log::Error("[LogicMgr] block " + std::to_string(id) + " at " + std::to_string(b->r) + "|" +
+                           std::to_string(b->c) + " cannot fall to row " + std::to_string(min_r));
         waitToFall.erase(waitToFall.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }

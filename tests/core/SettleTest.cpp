@@ -107,6 +107,27 @@ TEST_F(SettleTest, AFallIsATweenThatEasesInAndHoldsTheBlockBusy) {
   EXPECT_EQ(GameData::operateState, OperateState::Idle);
 }
 
+TEST_F(SettleTest, AFallPlannedOnAnOlderBoardIsDropped) {
+  struct Case {
+    const char* what;
+    int row;  // the planned landing row of the 6 standing at (2, 0)
+  };
+  for (Case c : {Case{"onto another block", 1}, Case{"upwards", 4}}) {
+    SetUp();
+    Board({"6 - - - - -", "2 - - - - -", "1 - - - - -"});
+    const int id = At(2, 0)->id;
+    Logic().waitToFall = {{id, c.row}};
+    engine::LogCapture log;
+    Logic().DoFall(nullptr);
+    EXPECT_EQ(Num(2, 0), 6) << c.what;
+    EXPECT_TRUE(Logic().waitToFall.empty()) << c.what;
+    EXPECT_TRUE(Logic().operatingId.empty()) << c.what;
+    EXPECT_EQ(log.Count(LogLevel::Error, "cannot fall to row"), 1) << c.what;
+    EXPECT_TRUE(test::BoardIsSound()) << c.what;
+    TearDown();
+  }
+}
+
 TEST_F(SettleTest, AViewDestroyedMidFallStillLands) {
   Board({"6 - - - - -", "- - - - - -", "2 - - - - -"});
   ShowViews();
