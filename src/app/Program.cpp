@@ -7,6 +7,7 @@
 #include "app/DemoScreen.h"
 #include "app/FloatMessageHook.h"
 #include "app/GameStart.h"
+#include "app/RoundSimulator.h"
 #include "app/StartScene.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@ int Program::Run(const CommandLine& cl) {
   if (!cl.dataDir.empty()) engine::Paths::SetDataDir(cl.dataDir);
   if (cl.seed) engine::Random::Seed(*cl.seed);
   if (!cl.printBoard.empty()) return BoardPrinter::Run(cl, std::cout, std::cerr);
+  if (cl.simulate > 0) return RoundSimulator::Run(cl, std::cout, std::cerr);
 
   engine::AppOptions opts;
   opts.headless = cl.headless;

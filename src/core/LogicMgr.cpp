@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <utility>
 
 #include "core/GameData.h"
 #include "data/GameConfig.h"
@@ -17,6 +18,7 @@
 #include "game/Block.h"
 #include "meta/AchieveManager.h"
 #include "meta/ChallengeManager.h"
+#include "meta/TaskManager.h"
 
 namespace bm {
 namespace {
@@ -40,6 +42,20 @@ constexpr int kGiftFromRound = 3;
 constexpr float kMarkerDelay = 1.0f;
 // Seconds a merged pair stays busy before the board settles on.
 constexpr float kMergeDelay = 0.2f;
+// Seconds between taking a 20 off and settling the blocks above it.
+constexpr float kRecycleDelay = 0.25f;
+// Seconds between the tutorial's last move and its closing window.
+constexpr float kGuideFinishDelay = 0.3f;
+// The score that arms the round's gift.
+constexpr int kGiftScore = 1500;
+// Seconds between two video golds.
+constexpr int kVideoGoldCooldown = 300;
+// A merge in the tutorial moves it on to its next step.
+constexpr std::pair<GuideStep, GuideStep> kGuideAdvance[] = {
+    {GuideStep::GuideMerge2, GuideStep::GuideDragOff4}, {GuideStep::GuideMerge3, GuideStep::GuideMerge4},
+    {GuideStep::GuideMerge4, GuideStep::GuideMerge5},   {GuideStep::GuideMerge5, GuideStep::GuideMerge6},
+    {GuideStep::GuideMerge6, GuideStep::GuideTime},
+};
 
 bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -48,6 +64,14 @@ bool Contains(const std::vector<int>& list, int value) {
 bool InBoard(int r, int c) { return r >= 0 && c >= 0 && r < GameConfig::row && c < GameConfig::colunm; }
 
 bool IsStar(const BlockRef& b) { return b && b->num == kStar; }
+
+// The first 20 in scan order (rows from 0, columns from 0), or null.
+BlockRef FirstBlock20() {
+  for (int r = 0; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c)
+      if (BlockRef b = GameData::GetBlock(r, c); b && b->num == kGoalNum) return b;
+  return nullptr;
+}
 
 // The player's record, read by line production and milestones.
 _playData& Player() { return GameData::playData; }
@@ -514,8 +538,11 @@ bool LogicMgr::CheckCanMoveTo(int offset_r, int offset_c) const {
     if (!InBoard(r, c)) return false;
     BlockRef target = GameData::GetBlock(r, c);
     if (!target) continue;
-    // Blocks still in flight are neither entered nor left.
-    if (Contains(operatingId, target->id) || waitToMergeRecord.count(b->id)) return false;
+    // Blocks still in flight are neither entered nor left, and a block that
+    // another is already falling into is spoken for.
+    if (Contains(operatingId, target->id) || waitToMergeRecord.count(b->id) ||
+        waitToMergeRecord.count(target->id))
+      return false;
     for (const auto& fall : waitToFall)
       if (fall[0] == b->id || fall[0] == -b->id) return false;
     if (!CheckIsBind(b->id, target->id) && target->num != b->num) return false;
@@ -672,21 +699,149 @@ void LogicMgr::DropInit() {
 void LogicMgr::CheckOperate() {
   engine::Log::Info("CheckOperate");
   checkedPos.clear();
-  // The scan for blocks that fall (and fall onto equal numbers) joins here.
+  // A pass that outlived its round has nothing to settle, and must not end a
+  // move: that would save "no round" over a round kept in the store.
+  if (!GameData::roundData) return;
+  std::vector<std::array<int, 2>> falls;
+  std::vector<std::array<int, 2>> merges;
+  for (int c = 0; c < GameConfig::colunm; ++c)
+    for (int r = 0; r < GameConfig::row; ++r) {
+      int pos = r * 10 + c;
+      if (Contains(checkedPos, pos)) continue;
+      CheckDownBlock(pos, falls, merges);
+      for (const auto& f : falls)
+        if (!Util::isContains(waitToFall, f)) waitToFall.push_back(f);
+      for (const auto& m : merges)
+        if (!Util::isContains(waitToMerge, m)) waitToMerge.push_back(m);
+    }
   if (!waitToFall.empty() || !waitToMerge.empty()) {
     DoOperate();
-  } else if (!pointBlock && operatingId.empty()) {
+  } else if (!pointBlock && operatingId.empty() && !SettlePending()) {
     OperateEnd();
   }
+}
+
+void LogicMgr::CheckDownBlock(int pos, std::vector<std::array<int, 2>>& fallList,
+                              std::vector<std::array<int, 2>>& mergeList) {
+  fallList.clear();
+  mergeList.clear();
+  if (pos < 10) return;
+  BlockRef b = GameData::GetBlock(pos / 10, pos % 10);
+  if (!b || Contains(operatingId, b->id)) return;
+  // A held group never falls.
+  if (pointBlock && CheckIsBind(pointBlock->id, b->id)) return;
+
+  // The group falls as one, by the smallest drop among its members; the
+  // records, not the views, decide, so a block without a view falls too.
+  std::vector<BlockRef> group;
+  for (int id : GetLinkBlockList(b->id))
+    if (BlockRef m = GameData::GetBlock(id)) group.push_back(m);
+  std::stable_sort(group.begin(), group.end(),
+                   [](const BlockRef& x, const BlockRef& y) { return x->r < y->r; });
+  int d = INT_MAX;
+  for (const BlockRef& m : group) d = std::min(d, GetDownOffset(m->id));
+  if (d == 0 || d == INT_MAX) return;
+  engine::Log::Info("checkDownBlock:" + std::to_string(b->r) + "|" + std::to_string(b->c) +
+                    ", offset:" + std::to_string(d));
+
+  // A member that would land on a block already spoken for by another merge
+  // waits for that merge, and with it the whole group: a group that fell in
+  // part would leave a link between blocks that no longer touch.
+  for (const BlockRef& m : group) {
+    BlockRef landing = GameData::GetBlock(m->r - d, m->c);
+    if (waitToMergeRecord.count(m->id) || (landing && waitToMergeRecord.count(landing->id))) return;
+  }
+  for (const BlockRef& m : group) {
+    BlockRef landing = GameData::GetBlock(m->r - d, m->c);
+    fallList.push_back({m->id, m->r - d});
+    checkedPos.push_back(m->r * 10 + m->c);
+    if (landing && !CheckIsBind(m->id, landing->id)) {
+      // Falls onto an equal number: its record leaves the grid now and the
+      // merge waits for the landing.
+      mergeList.push_back({m->id, landing->id});
+      fallList.back()[0] = -m->id;
+      waitToMergeRecord[m->id] = m->copy();
+      waitToMergeRecord[landing->id] = landing;
+      GameData::SetBlock(m->r, m->c, nullptr);
+      BreakLink(m->id);
+    }
+  }
+}
+
+int LogicMgr::GetDownOffset(int id) const {
+  BlockRef b = GameData::GetBlock(id);
+  if (!b || waitToMergeRecord.count(id) || b->r == 0) return 0;
+  for (int r = b->r - 1; r >= 0; --r) {
+    BlockRef below = GameData::GetBlock(r, b->c);
+    if (!below) continue;
+    // A member resting on its own group does not limit the group's drop.
+    if (CheckIsBind(id, below->id)) return INT_MAX;
+    int gap = b->r - 1 - r;
+    return below->num == b->num ? gap + 1 : gap;
+  }
+  return b->r;
 }
 
 void LogicMgr::DoOperate() {
   engine::Log::Info("DoOperate");
   GameData::operateState = OperateState::Operate;
+  DoFall([] { LogicMgr::instance().CheckOperate(); });
   DoMerge([] { LogicMgr::instance().CheckOperate(); });
 }
 
+void LogicMgr::DoFall(const std::function<void()>& finish) {
+  engine::Log::Info("Do Fall");
+  auto inFlight = std::make_shared<int>(0);
+  for (size_t i = 0; i < waitToFall.size();) {
+    auto [entry, min_r] = waitToFall[i];
+    const int id = std::abs(entry);
+    if (Contains(operatingId, id)) {
+      ++i;
+      continue;
+    }
+    if (BlockRef b = GameData::GetBlock(id); entry >= 0 && b) {
+      BlockRef there = GameData::GetBlock(min_r, b->c);
+      if ((there && there != b) || min_r >= b->r) {
+        // A fall planned on an older board: never land on another block nor
+        // rise; the next scan finds this one its place.
+        engine::Log::Error("[LogicMgr] block " + std::to_string(id) + " at " + std::to_string(b->r) + "|" +
+                           std::to_string(b->c) + " cannot fall to row " + std::to_string(min_r));
+        waitToFall.erase(waitToFall.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+    }
+    operatingId.push_back(id);
+    ++*inFlight;
+    engine::Log::Info("id:" + std::to_string(id));
+    Block* view = GetBlockObj(id);
+    if (entry >= 0) {
+      if (BlockRef b = GameData::GetBlock(id)) {
+        const int c = b->c;
+        BlockRef moved = b->copy();
+        GameData::SetBlock(b->r, c, nullptr);
+        GameData::SetBlock(min_r, c, std::move(moved));
+      }
+    }
+    waitToFall.erase(waitToFall.begin() + static_cast<std::ptrdiff_t>(i));
+    engine::Log::Info("min_r:" + std::to_string(min_r));
+    auto land = [inFlight, finish](int landedId, int) {
+      auto& busy = LogicMgr::instance().operatingId;
+      if (auto at = std::find(busy.begin(), busy.end(), landedId); at != busy.end()) busy.erase(at);
+      if (--*inFlight == 0 && finish) finish();
+    };
+    const bool toMerge = entry < 0;
+    if (view) {
+      view->Fall(min_r, toMerge, land);
+    } else {
+      // No view to watch: the block lands when a fall would have.
+      Timer::instance().AddTimer(
+          Block::kFallTime, [land, id, min_r] { land(id, min_r); }, 1);
+    }
+  }
+}
+
 void LogicMgr::DoMerge(const std::function<void()>& finish) {
+  _roundData* rd = GameData::roundData.get();
   std::vector<std::array<int, 2>> merged;
   for (size_t i = 0; i < waitToMerge.size();) {
     auto [key, id] = waitToMerge[i];
@@ -703,51 +858,315 @@ void LogicMgr::DoMerge(const std::function<void()>& finish) {
     waitToMergeRecord.erase(key);
     waitToMergeRecord.erase(id);
     merged.push_back({key, id});
+    TaskManager::instance().UpdateTaskProgress(TaskType::OneMerge);
     waitToMerge.erase(waitToMerge.begin() + static_cast<std::ptrdiff_t>(i));
 
-    if (!target || !moving) {
+    if (!target || !moving || !rd) {
       engine::Log::Error("[LogicMgr] merge " + std::to_string(key) + "," + std::to_string(id) +
                          " lost a block");
       DeleteMergedBlockObj(key);
       continue;
     }
+    const engine::Vec3 cell = CellPos(target->r, target->c);
     if (moving->num == kStar) {
+      EventManager::instance().NotifyUIEvent(UIEventType::GetStar, Param::Make(cell));
+      EventManager::instance().NotifyUIEvent(UIEventType::DoMerge, Param::Make(kStar, cell));
       DeleteMergedBlockObj(key);
       DeleteBlockObj(id);
       curStarCount -= 2;
-      if (curStarCount == 0) nextStarLine = engine::Random::Range(1, 3);
-      continue;
-    }
-    ++target->num;
-    if (Block* view = GetBlockObj(id)) {
-      view->RefreshBlock();
-      view->UpdatePos();
-    }
-    DeleteMergedBlockObj(key);
-    // A block that has merged loses its links.
-    BreakLink(id);
-    UpdateMaxNum(target->num);
-  }
-  Timer::instance().AddTimer(
-      kMergeDelay,
-      [merged, finish] {
-        auto& busy = LogicMgr::instance().operatingId;
-        for (const auto& pair : merged)
-          for (int bid : pair) {
-            auto at = std::find(busy.begin(), busy.end(), bid);
-            if (at != busy.end()) busy.erase(at);
+      if (curStarCount <= 0) {
+        curStarCount = 0;
+        nextStarLine = engine::Random::Range(1, 3);
+      }
+      if (rd->starProgress + 1 >= GameConfig::maxStarProgress && !Storage::instance().IsGuideStar())
+        isPopWindow = true;
+    } else {
+      if (GameData::isGuide) {
+        for (auto [from, to] : kGuideAdvance)
+          if (GameData::guideStep == static_cast<int>(from)) {
+            GameData::guideStep = static_cast<int>(to);
+            break;
           }
+      }
+      GetScore(moving->num, target->r, target->c);
+      const engine::Vec3 world = ViewPos(id, target->r, target->c);
+      MergeGold(moving, target, world);
+      MergeGift(moving, target, world);
+      // 20 is the top number: two 20s make one 20, and the one that went
+      // counts as a further 20 taken off.
+      const bool twenties = target->num >= kGoalNum;
+      if (twenties) {
+        target->num = kGoalNum;
+        if (item20_num > 0) --item20_num;
+        engine::Log::Info("two 20s merged into one");
+      } else {
+        ++target->num;
+      }
+      if (Block* view = GetBlockObj(id)) {
+        view->RefreshBlock();
+        view->UpdatePos();
+      }
+      DeleteMergedBlockObj(key);
+      // A block that has merged loses its links.
+      BreakLink(id);
+      EventManager::instance().NotifyUIEvent(UIEventType::DoMerge, Param::Make(target->num, cell));
+      if (!twenties) UpdateMaxNum(target->num);
+    }
+    // AudioManager::Vibrate() goes here with the audio manager (it does nothing on this platform).
+  }
+  // Started even when nothing merged: a pass that waits on a fall polls again.
+  auto timerId = std::make_shared<int>(0);
+  *timerId = Timer::instance().AddTimer(
+      kMergeDelay,
+      [merged, finish, timerId] {
+        LogicMgr& logic = LogicMgr::instance();
+        std::erase(logic.settleTimers, *timerId);
+        auto& busy = logic.operatingId;
+        for (const auto& pair : merged)
+          for (int bid : pair)
+            if (auto at = std::find(busy.begin(), busy.end(), bid); at != busy.end()) busy.erase(at);
         if (finish) finish();
       },
       1);
+  settleTimers.push_back(*timerId);
 }
 
 void LogicMgr::OperateEnd() {
+  if (GameData::isGuide && GameData::guideStep == static_cast<int>(GuideStep::GuideDragOff4)) {
+    BlockRef b = GameData::GetBlock(0, 3);
+    if (b && b->num == 4) GameData::guideStep = static_cast<int>(GuideStep::GuideMerge3);
+  }
+  if (item20_num > 0) {
+    if (FirstBlock20()) {
+      --item20_num;
+      EventManager::instance().NotifyUIEvent(UIEventType::Recycle20);
+      return;
+    }
+    // Two 20s met before the move settled, or the 20 went another way: there
+    // is nothing left to take off, and the move ends as any other.
+    engine::Log::Warning("[LogicMgr] " + std::to_string(item20_num) +
+                         " further 20s to take off, none on the board; the move ends");
+    item20_num = 0;
+  }
   if (GameData::operateState != OperateState::Produce) GameData::operateState = OperateState::Idle;
+  if (GameData::isGuide && GameData::guideStep == static_cast<int>(GuideStep::GuideTime)) {
+    Timer::instance().AddTimer(
+        kGuideFinishDelay,
+        [] {
+          // WindowManager::ShowWindow(WindowType::GuideFinishWindow) goes here with the window framework.
+          engine::Log::Info("GuideFinishWindow");
+        },
+        1);
+  }
   EventManager::instance().NotifyUIEvent(UIEventType::OperateEnd);
+  if (comboNum > 2) {
+    EventManager::instance().NotifyUIEvent(UIEventType::ComboEft, Param::Make(comboNum));
+    TaskManager::instance().UpdateTaskProgress(TaskType::Combo3);
+    if (comboNum > 4) AchieveManager::instance().UpdateAchieveProgress(AchieveType::Combo5, 0);
+  }
   Storage::instance().SaveRoundData();
   GameData::LogBlockData();
   engine::Log::Info("========= is Operate End ===============");
+}
+
+void LogicMgr::GetScore(int num, int r, int c) {
+  if (c == comboColunm) {
+    ++comboNum;
+  } else {
+    comboColunm = c;
+    comboNum = 1;
+  }
+  _playData& player = Player();
+  if (!Storage::instance().IsGuide()) {
+    ++player.totalMergeCount;
+    Storage::instance().SavePlayerData();
+  }
+  const int points = num * (comboNum >= 3 ? comboNum : 1);
+  if (GameData::roundData) {
+    _roundData& rd = *GameData::roundData;
+    // The score here is the one before the screen adds these points.
+    if (rd.score < kGiftScore && rd.score + points >= kGiftScore) rd.giftLine = 0;
+    if (rd.score != player.bestScore && rd.score + points > player.bestScore) isPopWindow = true;
+    if (rd.score != player.todayBestScore && rd.score + points > player.todayBestScore) isPopWindow = true;
+  }
+  EventManager::instance().NotifyUIEvent(UIEventType::ScoreUp, Param::Make(points, CellPos(r, c)));
+}
+
+void LogicMgr::MergeGold(const BlockRef& self, const BlockRef& target, const engine::Vec3& pos) {
+  if (!self || !target) return;
+  int gold = 0;
+  if (target->isGold) {
+    target->isGold = false;
+    gold = 1 + (self->isGold ? 1 : 0);
+  } else if (self->isGold) {
+    gold = 1;
+  }
+  if (gold == 0) return;
+  curGoldCount -= gold;
+  if (curGoldCount <= 0) {
+    curGoldCount = 0;
+    const int phase = GameData::roundData ? GameData::roundData->phase : 5;
+    nextGoldLine = phase == 5    ? engine::Random::Range(15, 30)
+                   : phase == 10 ? engine::Random::Range(10, 20)
+                                 : engine::Random::Range(8, 20);
+  }
+  if (GameData::roundData) GameData::roundData->roundGold += gold;
+  EventManager::instance().NotifyEvent(MgrEventType::AddGold, Param::Make(gold, pos));
+}
+
+void LogicMgr::MergeGift(const BlockRef& self, const BlockRef& target, const engine::Vec3& pos) {
+  if (!self || !target || (!self->isDraw && !target->isDraw)) return;
+  self->isDraw = false;
+  target->isDraw = false;
+  if (Block* view = GetBlockObj(target->id)) view->RefreshBlock();
+  PauseGame();
+  EventManager::instance().NotifyUIEvent(UIEventType::ShowGiftBag, Param::Make(pos));
+}
+
+bool LogicMgr::SettlePending() {
+  Timer& timers = Timer::instance();
+  std::erase_if(settleTimers, [&](int id) { return !timers.Contains(id); });
+  return !settleTimers.empty();
+}
+
+engine::Vec3 LogicMgr::CellPos(int r, int c) const {
+  if (r < 0 || c < 0 || r >= static_cast<int>(blockPos.size()) ||
+      c >= static_cast<int>(blockPos[static_cast<size_t>(r)].size()))
+    return engine::Vec3::Zero();
+  return blockPos[static_cast<size_t>(r)][static_cast<size_t>(c)];
+}
+
+engine::Vec3 LogicMgr::ViewPos(int id, int r, int c) const {
+  Block* view = GetBlockObj(id);
+  return view && view->go ? view->go->position() : CellPos(r, c);
+}
+
+// --- Round flow ---
+
+void LogicMgr::Login() {
+  const int64_t today = Util::Today();
+  if (Player().todayLoginTime == today) return;
+  Player().todayLoginTime = today;
+  Storage::instance().SetTodayLoginTime();
+}
+
+bool LogicMgr::CheckHasHistoryData() const { return GameData::roundData != nullptr; }
+
+bool LogicMgr::InitGameData() {
+  waitToMerge.clear();
+  waitToFall.clear();
+  waitToMergeRecord.clear();
+  checkedPos.clear();
+  operatingId.clear();
+  settleTimers.clear();
+  // Nothing of an earlier round may reach into this one: a further 20 left
+  // over from a round left mid-move would otherwise take this round's first 20.
+  item20_num = 0;
+  pointBlock = nullptr;
+  bindData.clear();
+  bindIdList.clear();
+  nextGoldLine = 0;
+  nextStarLine = 0;
+  curStarCount = 0;
+  curGoldCount = 0;
+  InitBlockPos();
+
+  if (!GameData::roundData) {
+    InitRoundData();
+    InitBlockByModel();
+    Storage::instance().SaveRoundData();
+    return false;
+  }
+  for (int r = 0; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c)
+      if (BlockRef b = GameData::GetBlock(r, c)) {
+        if (IsStar(b)) ++curStarCount;
+        if (b->isGold) ++curGoldCount;
+      }
+  if (curStarCount <= 1) nextStarLine = engine::Random::Range(3, 5);
+  if (curGoldCount <= 1) nextGoldLine = engine::Random::Range(5, 9);
+  return true;
+}
+
+void LogicMgr::SetGameState(GameState state) { GameData::gameState = state; }
+
+void LogicMgr::SetOperateState(OperateState state) { GameData::operateState = state; }
+
+void LogicMgr::PauseGame() {
+  if (GameData::gameState != GameState::WaitToStart) GameData::gameState = GameState::Pause;
+}
+
+void LogicMgr::ResumeGame() {
+  if (GameData::gameState != GameState::WaitToStart) GameData::gameState = GameState::Running;
+}
+
+bool LogicMgr::CheckCanProceed() const {
+  return !pointBlock && operatingId.empty() && GameData::operateState == OperateState::Idle;
+}
+
+bool LogicMgr::CheckIsGameOver() const {
+  if (!GameData::roundData || GameData::roundData->blockData.empty()) return true;
+  for (int c = 0; c < GameConfig::colunm; ++c)
+    if (GameData::GetBlock(GameConfig::row - 1, c)) return true;
+  return false;
+}
+
+void LogicMgr::GameOver() { EventManager::instance().NotifyUIEvent(UIEventType::GameOverAnima); }
+
+void LogicMgr::GameDestory() {
+  std::vector<Block*> views;
+  for (auto& [id, view] : blockObjDic) views.push_back(view);
+  for (Block* view : views)
+    if (view) view->Destory();
+  blockObjDic.clear();
+  offsetPos.clear();
+  pointBlock = nullptr;
+  bindData.clear();
+}
+
+void LogicMgr::GetBlock20(int& id, Block*& block20, int& pos) {
+  engine::Log::Info("--Get Block 20 Object--");
+  id = -1;
+  block20 = nullptr;
+  pos = -1;
+  BlockRef b = FirstBlock20();
+  if (!b) {
+    engine::Log::Warning("[LogicMgr] no 20 on the board to take off");
+    return;
+  }
+  id = b->id;
+  pos = b->r * 10 + b->c;
+  block20 = GetBlockObj(id);
+  GameData::SetBlock(b->r, b->c, nullptr);
+}
+
+void LogicMgr::RecycleBlock20(Block* /*block20*/, int id, int /*pos*/) {
+  engine::Log::Info("Recycle 20 id :" + std::to_string(id));
+  if (id >= 0) DeleteBlockObj(id);
+  // Even with nothing taken off the move must end, so the board settles in any case.
+  Timer::instance().AddTimer(
+      kRecycleDelay, [] { LogicMgr::instance().CheckOperate(); }, 1);
+}
+
+int LogicMgr::GetVideoLeftTime() {
+  _playData& player = Player();
+  if (player.nextVideoGoldAvailable == 0) return 0;
+  const int64_t left = static_cast<int64_t>(player.nextVideoGoldAvailable) - Util::Now();
+  if (left <= 0) {
+    player.nextVideoGoldAvailable = 0;
+    Storage::instance().SavePlayerData();
+  }
+  return static_cast<int>(std::clamp<int64_t>(left, INT_MIN, INT_MAX));
+}
+
+void LogicMgr::DoneWatchVideo() {
+  Storage::instance().GainVideoGold();
+  Player().nextVideoGoldAvailable = static_cast<int>(Util::Now() + kVideoGoldCooldown);
+  Storage::instance().SavePlayerData();
+}
+
+bool LogicMgr::IsTriggerCutGuide() const {
+  return !Storage::instance().IsGuideCut() && GameData::roundData && !GameData::roundData->bindData.empty();
 }
 
 // --- Block views ---

@@ -130,15 +130,65 @@ class LogicMgr : public Singleton<LogicMgr> {
 
   // --- Settling ---
 
-  // One scan of the board: starts DoOperate when something is to merge, else
-  // ends the move once nothing is pressed or busy.
+  // One scan of the board: starts DoOperate when something is to fall or
+  // merge, else ends the move once nothing is pressed, busy or still waiting
+  // out a merge.
   void CheckOperate();
-  // One pass of settling.
+  // What the block at position code pos (r x 10 + c) and its group would do:
+  // falls [id, target row] (negative id: falls onto an equal number) and
+  // merges [moving id, target id].
+  void CheckDownBlock(int pos, std::vector<std::array<int, 2>>& fallList,
+                      std::vector<std::array<int, 2>>& mergeList);
+  // Rows block id can drop by itself; INT_MAX when it rests on its own group.
+  int GetDownOffset(int id) const;
+  // One pass of settling: the pending falls, then the pending merges.
   void DoOperate();
+  // Starts the pending falls whose blocks are not busy; finish runs when the
+  // last of them has landed.
+  void DoFall(const std::function<void()>& finish);
   // Carries out the pending merges whose blocks are not busy; finish runs 0.2 s later.
   void DoMerge(const std::function<void()>& finish);
   // Closes a settled move.
   void OperateEnd();
+  // Scores a merge of two num blocks whose result is at (r, c); counts the combo.
+  void GetScore(int num, int r, int c);
+  // Gold and gift effects of self merging into target; pos is the target view's world position.
+  void MergeGold(const BlockRef& self, const BlockRef& target, const engine::Vec3& pos);
+  void MergeGift(const BlockRef& self, const BlockRef& target, const engine::Vec3& pos);
+
+  // --- Round flow ---
+
+  // Stores today's day stamp as the day of the last entry into the game.
+  void Login();
+  // Whether an unfinished round exists.
+  bool CheckHasHistoryData() const;
+  // Sets the engine up for the round about to be shown: false after making a
+  // new round, true when the saved one is resumed.
+  bool InitGameData();
+  void SetGameState(GameState state);
+  void SetOperateState(OperateState state);
+  // Pause and resume leave a round that has not started waiting.
+  void PauseGame();
+  void ResumeGame();
+  // Nothing pressed, nothing busy, the board idle: a new line may rise.
+  bool CheckCanProceed() const;
+  // The top row holds a block (or there is no board): the next line cannot rise.
+  bool CheckIsGameOver() const;
+  // The player gave up: the screen plays the end of the round.
+  void GameOver();
+  // Destroys every block view.
+  void GameDestory();
+  // Takes the first 20 in scan order off the grid; id -1, no view and pos -1
+  // when the board holds none.
+  void GetBlock20(int& id, Block*& block20, int& pos);
+  // Finishes taking a 20 off: its view goes, and the board settles 0.25 s later.
+  void RecycleBlock20(Block* block20, int id, int pos);
+  // Seconds until video gold may be watched again; 0 or less when it may.
+  int GetVideoLeftTime();
+  // Counts a video gold and starts its 300 s cooldown.
+  void DoneWatchVideo();
+  // The scissors tutorial is still to be shown and the board has a link.
+  bool IsTriggerCutGuide() const;
 
   // --- Block views ---
 
@@ -167,6 +217,17 @@ class LogicMgr : public Singleton<LogicMgr> {
   void ResetBlockID();
 
  private:
+  // Merge passes still waiting out their 0.2 s (timer ids). A move ends only
+  // from the last of them, so it ends once, however many passes overlapped.
+  std::vector<int> settleTimers;
+
+  // Whether a merge pass has yet to run its finish; forgets passes whose
+  // timer was cleared with the whole timer list.
+  bool SettlePending();
+  // Centre of cell (r, c) in board coordinates; (0, 0, 0) outside the board.
+  engine::Vec3 CellPos(int r, int c) const;
+  // World position of block id's view, or its cell centre when it has none.
+  engine::Vec3 ViewPos(int id, int r, int c) const;
   // Opens the milestone window for 10, 15 or 20.
   void ShowMarker(int num);
   // The blocks of the top row are about to be pushed off the board.

@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resource/Resources.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "frame/Timer.h"
 
 namespace bm {
 namespace {
@@ -38,6 +41,8 @@ void Block::RefreshBlock() {
   BlockRef b = GameData::GetBlock(id);
   if (!b || !go) return;
   go->name = std::to_string(id);
+  if (engine::Node* gold = go->Find("gold")) gold->SetActive(b->isGold);
+  if (engine::Node* gift = go->Find("gift")) gift->SetActive(b->isDraw);
   if (auto* text = go->Find("num") ? go->Find("num")->GetComponent<engine::Text>() : nullptr)
     text->text = b->num > 0 && b->num <= kGoalNum ? std::to_string(b->num) : std::string();
 }
@@ -53,7 +58,58 @@ void Block::Destory() {
   engine::Node::Destroy(go);
 }
 
+void Block::Fall(int min_r, bool isFallToMerge, std::function<void(int, int)> finish) {
+  // Appended piece by piece: g++ 12 at -O3 warns falsely on chained string temporaries.
+  std::string line = "[";
+  line += std::to_string(id);
+  line += "] Fall to min_r:";
+  line += std::to_string(min_r);
+  engine::Log::Info(line);
+  const std::string tag = "fall" + std::to_string(id);
+  engine::Tween::Kill(tag);
+  if (landing_) {
+    // A fall cut short by a new one still lands, once.
+    Timer::instance().AddTimer(0, std::move(landing_), 1);
+    landing_ = nullptr;
+  }
+  int blockId = id;
+  landing_ = [finish = std::move(finish), blockId, min_r] {
+    if (finish) finish(blockId, min_r);
+  };
+  const auto& rows = LogicMgr::instance().blockPos;
+  if (!go || min_r < 0 || min_r >= static_cast<int>(rows.size()) ||
+      rows[static_cast<size_t>(min_r)].empty()) {
+    engine::Log::Error("[Block] " + std::to_string(id) + " cannot fall to row " + std::to_string(min_r));
+    Timer::instance().AddTimer(kFallTime, std::move(landing_), 1);
+    landing_ = nullptr;
+    return;
+  }
+  float y = rows[static_cast<size_t>(min_r)][0].y;
+  auto fall = engine::Sequence::Create().SetId(tag).SetTarget(go);
+  fall.Append(engine::Tween::LocalMoveY(go, y, kFallTime).SetEase(engine::Ease::InQuad));
+  // The tween dies silently with the node, so `this` is alive whenever this runs.
+  fall.OnComplete([this, isFallToMerge] {
+    auto land = std::move(landing_);
+    landing_ = nullptr;
+    if (!isFallToMerge) RefreshBlock();
+    if (land) land();
+  });
+}
+
+void Block::Shake(float duration) {
+  if (!go) return;
+  const std::string tag = "shake" + std::to_string(id);
+  engine::Tween::Kill(tag, true);
+  engine::Tween::ShakePosition(go, duration, engine::Vec3(10, 10, 0), 10, 90, false, true).SetId(tag);
+}
+
 void Block::OnDestroy() {
+  // A fall in flight will never complete now; its landing still counts, but
+  // on the next timer pass rather than in the middle of whatever destroys us.
+  if (landing_) {
+    if (Timer* timer = Timer::TryInstance()) timer->AddTimer(0, std::move(landing_), 1);
+    landing_ = nullptr;
+  }
   // The node may go with its parent (the screen closing) without Destory.
   if (LogicMgr* logic = LogicMgr::TryInstance()) logic->ForgetBlockView(this);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -26,8 +27,10 @@ class Block : public engine::Component {
 
   // Keeps the node and the id, shows the record and places the node in its cell.
   void init(engine::Node* go, int id);
-  // Names the node with the id and writes the record's number into "num"
-  // (nothing for a star, 0 or less, or above 20); nothing when the record is gone.
+  // Names the node with the id, shows "gold" and "gift" (when the node has
+  // them) as the record carries them, and writes the record's number into
+  // "num" (nothing for a star, 0 or less, or above 20); nothing when the
+  // record is gone.
   void RefreshBlock();
   // The node's local position becomes the centre of the block's cell.
   void UpdatePos();
@@ -35,7 +38,21 @@ class Block : public engine::Component {
   // block, forgets it in LogicMgr and destroys its node.
   void Destory();
 
+  // Seconds a fall takes, whatever its height.
+  static constexpr float kFallTime = 0.2f;
+  // Drops the node to row min_r in kFallTime, easing in like a weight; then
+  // redraws (unless the block falls onto an equal number and merges there)
+  // and calls finish(id, min_r). A view destroyed mid-fall still calls finish,
+  // on the next timer pass, so its block is never left busy.
+  void Fall(int min_r, bool isFallToMerge, std::function<void(int, int)> finish);
+  // Shakes the node around where it stands for `duration` seconds.
+  void Shake(float duration);
+
   void OnDestroy() override;
+
+ private:
+  // The landing still owed by a fall in flight.
+  std::function<void()> landing_;
 };
 
 }  // namespace bm

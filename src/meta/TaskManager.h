@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TaskType.h"
 #include "frame/Singleton.h"
 
 namespace bm {
@@ -11,6 +12,9 @@ class TaskManager : public Singleton<TaskManager> {
   // the task board, which is not in the game yet; until then a loaded record
   // keeps the task list it was saved with.
   void InitTask() {}
+  // One more towards today's task of that kind (a merge, a combo of 3, ...);
+  // counted and saved here once the task board exists.
+  void UpdateTaskProgress(TaskType /*type*/) {}
 };
 
 }  // namespace bm

@@ -229,8 +229,8 @@ TEST_F(DragTest, AGroupMovesOnlyWhenEveryMemberMay) {
 }
 
 TEST_F(DragTest, BlocksInFlightAreNeitherEnteredNorLeft) {
-  enum Guard { TargetBusy, MovingWaitsToMerge, MovingWaitsToFall, MovingFallsToMerge };
-  for (Guard g : {TargetBusy, MovingWaitsToMerge, MovingWaitsToFall, MovingFallsToMerge}) {
+  enum Guard { TargetBusy, MovingWaitsToMerge, MovingWaitsToFall, MovingFallsToMerge, TargetSpokenFor };
+  for (Guard g : {TargetBusy, MovingWaitsToMerge, MovingWaitsToFall, MovingFallsToMerge, TargetSpokenFor}) {
     Logic().InitRoundData();
     Logic().blockObjDic.clear();
     Logic().waitToFall.clear();
@@ -243,6 +243,8 @@ TEST_F(DragTest, BlocksInFlightAreNeitherEnteredNorLeft) {
     if (g == MovingWaitsToMerge) Logic().waitToMergeRecord[moving] = At(0, 0);
     if (g == MovingWaitsToFall) Logic().waitToFall = {{moving, 0}};
     if (g == MovingFallsToMerge) Logic().waitToFall = {{-moving, 0}};
+    // Another block is already falling into the target.
+    if (g == TargetSpokenFor) Logic().waitToMergeRecord[At(0, 1)->id] = At(0, 1);
     EXPECT_FALSE(Logic().CheckCanMoveTo(0, 1)) << g;
     // Into an empty cell the same block may still go.
     EXPECT_TRUE(Logic().CheckCanMoveTo(1, 0)) << g;
@@ -382,16 +384,65 @@ TEST_F(GuideDropTest, TheStepFixesTheDropColumn) {
     GuideStep step;
     int fromR, fromC;
     std::vector<Move> moves;
-    int endR, endC;  // where the block stands after the drop
+    int endR, endC;  // where the block rests once the board has settled; -1: it merged away
     bool tip;
+    GuideStep next;  // the step after the move
   };
   const Case cases[] = {
-      {"first 2 dropped in column 1", GuideStep::GuideMerge2, 0, 0, {{1, 1, 0}, {1, 0, 1}}, 0, 0, false},
-      {"first 2 dropped in column 2", GuideStep::GuideMerge2, 0, 0, {{1, 1, 0}, {2, 0, 1}}, 1, 2, true},
-      {"the 4 dropped in column 4", GuideStep::GuideDragOff4, 1, 5, {{1, 1, 0}, {-1, 0, -1}}, 1, 5, false},
-      {"the 4 dropped in column 3", GuideStep::GuideDragOff4, 1, 5, {{1, 1, 0}, {-2, 0, -1}}, 2, 3, true},
-      {"a block dropped where it started", GuideStep::GuideMerge2, 0, 0, {}, 0, 0, false},
-      {"after the scripted steps any drop goes", GuideStep::GuideTime, 0, 0, {{1, 1, 0}}, 1, 0, false},
+      {"first 2 dropped in column 1",
+       GuideStep::GuideMerge2,
+       0,
+       0,
+       {{1, 1, 0}, {1, 0, 1}},
+       0,
+       0,
+       false,
+       GuideStep::GuideMerge2},
+      {"first 2 dropped in column 2",
+       GuideStep::GuideMerge2,
+       0,
+       0,
+       {{1, 1, 0}, {2, 0, 1}},
+       -1,
+       -1,
+       true,
+       GuideStep::GuideDragOff4},
+      {"the 4 dropped in column 4",
+       GuideStep::GuideDragOff4,
+       1,
+       5,
+       {{1, 1, 0}, {-1, 0, -1}},
+       1,
+       5,
+       false,
+       GuideStep::GuideDragOff4},
+      {"the 4 dropped in column 3",
+       GuideStep::GuideDragOff4,
+       1,
+       5,
+       {{1, 1, 0}, {-2, 0, -1}},
+       0,
+       3,
+       true,
+       GuideStep::GuideMerge3},
+      {"a block dropped where it started",
+       GuideStep::GuideMerge2,
+       0,
+       0,
+       {},
+       0,
+       0,
+       false,
+       GuideStep::GuideMerge2},
+      {"after the scripted steps any drop goes",
+       GuideStep::GuideTime,
+       0,
+       0,
+       {{1, 1, 0}},
+       0,
+       0,
+       false,
+       GuideStep::GuideTime},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -404,13 +455,21 @@ TEST_F(GuideDropTest, TheStepFixesTheDropColumn) {
     BlockRef held = GameData::GetBlock(id);
     Logic().pointBlock->go->localPosition = Cell(held->r, held->c) + engine::Vec3(15, -20, 0);
     Logic().DropInit();
-    BlockRef b = GameData::GetBlock(id);
-    ASSERT_NE(b, nullptr) << c.what;
-    EXPECT_EQ(b->r, c.endR) << c.what;
-    EXPECT_EQ(b->c, c.endC) << c.what;
-    EXPECT_EQ(Logic().GetBlockObj(id)->go->localPosition, Cell(c.endR, c.endC)) << c.what;
     EXPECT_EQ(Logic().pointBlock, nullptr) << c.what;
     EXPECT_EQ(Events().Count(UIEventType::ShowGuideTip), c.tip ? 1 : 0) << c.what;
+    Frames(1.0f);
+    EXPECT_EQ(GameData::operateState, OperateState::Idle) << c.what;
+    BlockRef b = GameData::GetBlock(id);
+    if (c.endR < 0) {
+      EXPECT_EQ(b, nullptr) << c.what;
+      EXPECT_EQ(Num(0, 2), 3) << c.what << ": the two 2s made a 3";
+    } else {
+      ASSERT_NE(b, nullptr) << c.what;
+      EXPECT_EQ(b->r, c.endR) << c.what;
+      EXPECT_EQ(b->c, c.endC) << c.what;
+      EXPECT_EQ(Logic().GetBlockObj(id)->go->localPosition, Cell(c.endR, c.endC)) << c.what;
+    }
+    EXPECT_EQ(GameData::guideStep, static_cast<int>(c.next)) << c.what;
     EXPECT_TRUE(test::BoardIsSound()) << c.what;
     TearDown();
   }

@@ -1,0 +1,483 @@
+#include "app/RoundSimulator.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include "core/GameData.h"
+#include "core/LogicMgr.h"
+#include "data/GameConfig.h"
+#include "data/Storage.h"
+#include "engine/core/App.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/store/KeyValueStore.h"
+#include "frame/EventManager.h"
+#include "frame/Param.h"
+#include "frame/Singleton.h"
+#include "frame/Timer.h"
+#include "frame/window/Window.h"
+#include "game/Block.h"
+
+namespace bm {
+namespace {
+
+// Seconds a further 20 flies to the make-20 counter before it is gone.
+constexpr float kRecycleFlight = 0.8f;
+// Frames the finger may rest between two stretches of one drag.
+constexpr int kMaxPauseFrames = 8;
+// Lines one call may raise before it gives the player a move again.
+constexpr int kMaxLinesInARow = 2 * 8;
+
+LogicMgr& Logic() { return LogicMgr::instance(); }
+
+std::string Text(const char* what, int value) {
+  std::string line = what;
+  line += std::to_string(value);
+  return line;
+}
+
+}  // namespace
+
+RoundSimulator::RoundSimulator(engine::App& app, engine::Node* board, float frameStep)
+    : app_(app), board_(board), frameStep_(frameStep > 0 ? frameStep : 1.0f / 120) {
+  ListenToBoard();
+}
+
+RoundSimulator::~RoundSimulator() {
+  // The flight's end calls back into this simulator.
+  if (Timer* timer = Timer::TryInstance()) timer->Clear(recycleTimer_);
+}
+
+void RoundSimulator::ListenToBoard() {
+  screen_ = std::make_unique<Window>();
+  screen_->m_name = "SimulatedGameWindow";
+  screen_->m_isShow = true;
+  // The game screen counts the points into the round's score.
+  screen_->RegistEvent(UIEventType::ScoreUp, [](const EventParam& p) {
+    if (GameData::roundData) GameData::roundData->score += Param::Get<int>(p, 0);
+  });
+  screen_->RegistEvent(UIEventType::DoMerge, [this](const EventParam&) { ++totals_.merges; });
+  screen_->RegistEvent(UIEventType::OperateEnd, [this](const EventParam&) {
+    if (GameData::gameState != GameState::GameOver) lineForced_ = !AnyMergePossible();
+  });
+  // A further 20 flies off the board; the blocks above settle when it has gone.
+  screen_->RegistEvent(UIEventType::Recycle20, [this](const EventParam&) {
+    recycling_ = true;
+    int id = -1, pos = -1;
+    Block* view = nullptr;
+    Logic().GetBlock20(id, view, pos);
+    recycleTimer_ = Timer::instance().AddTimer(
+        kRecycleFlight,
+        [this, view, id, pos] {
+          recycling_ = false;
+          Logic().RecycleBlock20(view, id, pos);
+        },
+        1);
+  });
+  // The happy draw is not played; the round goes on at once.
+  screen_->RegistEvent(UIEventType::ShowGiftBag, [](const EventParam&) { Logic().ResumeGame(); });
+}
+
+void RoundSimulator::StartRound(GameModel mode) {
+  mode_ = mode;
+  GameData::selectModel = mode;
+  // A simulated player has been through the tutorial.
+  if (Storage::instance().IsGuide()) Storage::instance().SetGuided();
+  GameData::isGuide = false;
+  _playData& player = GameData::playData;
+  if (!Logic().InitGameData()) ++player.playTime;
+  ++player.todayPlayTime;
+  Storage::instance().SavePlayerData();
+  BuildViews();
+  Logic().SetGameState(GameState::WaitToStart);
+  Logic().SetOperateState(OperateState::Idle);
+  lineForced_ = false;
+  recycling_ = false;
+  ++totals_.rounds;
+  NoteHighest();
+}
+
+void RoundSimulator::BuildViews() {
+  for (int r = 0; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c)
+      if (BlockRef b = GameData::GetBlock(r, c); b && !Logic().GetBlockObj(b->id))
+        Block::Create(b->id, board_);
+}
+
+void RoundSimulator::Frame() {
+  const float dt = frameStep_;
+  if (GameData::roundData) {
+    _roundData& rd = *GameData::roundData;
+    if (GameData::gameState == GameState::Running && !GameData::isGuide) {
+      if (rd.extendTime > 0) {
+        rd.extendTime = std::max(0.0f, rd.extendTime - dt);
+      } else {
+        rd.roundTime -= dt;
+      }
+    }
+    rd.roundDuration += dt;
+  }
+  app_.Step(dt);
+  Timer::instance().OnUpdate();
+}
+
+bool RoundSimulator::AtRest() const {
+  const LogicMgr& logic = Logic();
+  return !recycling_ && logic.CheckCanProceed() && logic.waitToFall.empty() && logic.waitToMerge.empty() &&
+         logic.waitToMergeRecord.empty();
+}
+
+bool RoundSimulator::Settle(float maxSeconds) {
+  for (float t = 0; t < maxSeconds; t += frameStep_) {
+    if (AtRest()) return true;
+    Frame();
+  }
+  if (AtRest()) return true;
+  const LogicMgr& logic = Logic();
+  error_ = "the board did not come to rest within " + std::to_string(maxSeconds) + " s";
+  error_ += Text("; operateState ", static_cast<int>(GameData::operateState));
+  error_ += Text(", busy ", static_cast<int>(logic.operatingId.size()));
+  error_ += Text(", falls ", static_cast<int>(logic.waitToFall.size()));
+  error_ += Text(", merges ", static_cast<int>(logic.waitToMerge.size()));
+  error_ += recycling_ ? ", a 20 flying off" : "";
+  error_ += logic.pointBlock ? ", a block pressed\n" : "\n";
+  error_ += GameData::BlockDataPicture();
+  return false;
+}
+
+bool RoundSimulator::PlayMove() {
+  if (!Settle()) return false;
+  RaiseDueLines();
+  // The player looks at the board for a moment; the line clock runs meanwhile.
+  const int thinkFrames =
+      static_cast<int>(engine::Random::Range(thinkSeconds[0], thinkSeconds[1]) / frameStep_);
+  for (int f = 0; f < thinkFrames; ++f) Frame();
+  if (!Settle()) return false;
+  RaiseDueLines();
+
+  std::vector<BlockRef> blocks;
+  for (int r = 0; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c)
+      if (BlockRef b = GameData::GetBlock(r, c)) blocks.push_back(b);
+  if (blocks.empty()) {
+    // Nothing to drag: the round waits for its next line.
+    lineForced_ = true;
+    RaiseDueLines();
+    return true;
+  }
+  if (!Drag(blocks)) return false;
+  ++totals_.moves;
+  if (!Settle()) return false;
+  NoteHighest();
+  if (onSettled) onSettled();
+  RaiseDueLines();
+  return true;
+}
+
+namespace {
+
+// Cell steps (dr, dc) that carry the lone block b through empty cells onto a
+// block with its number; empty when there is no such way.
+std::vector<std::array<int, 2>> PathToMerge(const BlockRef& b) {
+  const int rows = GameConfig::row, cols = GameConfig::colunm;
+  std::vector<int> from(static_cast<size_t>(rows * cols), -1);
+  std::vector<int> queue = {b->r * cols + b->c};
+  from[static_cast<size_t>(queue[0])] = queue[0];
+  constexpr std::array<std::array<int, 2>, 4> kSteps = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const int at = queue[head];
+    for (auto [dr, dc] : kSteps) {
+      const int r = at / cols + dr, c = at % cols + dc;
+      if (r < 0 || c < 0 || r >= rows || c >= cols || from[static_cast<size_t>(r * cols + c)] >= 0) continue;
+      BlockRef there = GameData::GetBlock(r, c);
+      if (there && there->num != b->num) continue;
+      from[static_cast<size_t>(r * cols + c)] = at;
+      if (!there) {
+        queue.push_back(r * cols + c);
+        continue;
+      }
+      std::vector<std::array<int, 2>> path;
+      for (int cell = r * cols + c; cell != queue[0]; cell = from[static_cast<size_t>(cell)]) {
+        const int prev = from[static_cast<size_t>(cell)];
+        path.push_back({cell / cols - prev / cols, cell % cols - prev % cols});
+      }
+      return {path.rbegin(), path.rend()};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool RoundSimulator::Drag(const std::vector<BlockRef>& blocks) {
+  LogicMgr& logic = Logic();
+  // Most moves aim: a lone block is carried cell by cell onto an equal
+  // number, as a player traces it with the finger. The others go anywhere.
+  BlockRef pressed;
+  std::vector<std::array<int, 2>> path;
+  if (engine::Random::Range(0, 9) != 0) {
+    std::vector<std::pair<BlockRef, std::vector<std::array<int, 2>>>> aims;
+    for (const BlockRef& b : blocks)
+      if (logic.GetLinkBlockNum(b->id) == 1)
+        if (auto way = PathToMerge(b); !way.empty()) aims.emplace_back(b, std::move(way));
+    if (!aims.empty()) {
+      // A player mostly builds on the larger numbers.
+      size_t pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(aims.size()) - 1));
+      if (engine::Random::Range(0, 2) != 0)
+        for (size_t i = 0; i < aims.size(); ++i)
+          if (aims[i].first->num != _block::kStarNum && aims[i].first->num > aims[pick].first->num) pick = i;
+      auto& aim = aims[pick];
+      pressed = aim.first;
+      path = std::move(aim.second);
+    }
+  }
+  if (!pressed)
+    pressed = blocks[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(blocks.size()) - 1))];
+  Block* view = logic.GetBlockObj(pressed->id);
+  if (!view) {
+    error_ = Text("block without a view: ", pressed->id);
+    return false;
+  }
+
+  // What the block view does when a drag begins.
+  if (GameData::gameState == GameState::WaitToStart) {
+    logic.SetGameState(GameState::Running);
+    EventManager::instance().NotifyUIEvent(UIEventType::GameStart);
+  }
+  logic.BeginDragInit(view);
+  auto rest = [&](int maxFrames) {
+    if (logic.pointBlock) {
+      // The finger holds the pressed view over its cell.
+      logic.pointBlock->UpdatePos();
+      logic.UpdateBindPos();
+    }
+    for (int f = engine::Random::Range(0, maxFrames); f > 0; --f) Frame();
+  };
+  if (!path.empty()) {
+    for (auto [dr, dc] : path) {
+      if (!logic.pointBlock) break;
+      logic.MoveOffset(dr + dc, dr, dc);
+      rest(2);
+    }
+  } else {
+    const int stretches = engine::Random::Range(1, 3);
+    bool vertical = engine::Random::Range(0, 1) == 1;
+    for (int s = 0; s < stretches && logic.pointBlock; ++s, vertical = !vertical) {
+      BlockRef held = GameData::GetBlock(logic.pointBlock->id);
+      if (!held) break;
+      // The finger goes to a cell that keeps the whole group on the board.
+      std::array<int, 4> extent = logic.GetBlockBroder();
+      if (vertical) {
+        int target = engine::Random::Range(-extent[0], GameConfig::row - 1 - extent[1]);
+        if (target != held->r) logic.MoveOffset(target - held->r, target > held->r ? 1 : -1, 0);
+      } else {
+        int target = engine::Random::Range(-extent[2], GameConfig::colunm - 1 - extent[3]);
+        if (target != held->c) logic.MoveOffset(target - held->c, 0, target > held->c ? 1 : -1);
+      }
+      rest(kMaxPauseFrames);
+    }
+  }
+  // The finger is lifted: the view snaps to its cell and the board settles.
+  if (logic.pointBlock) {
+    logic.pointBlock->UpdatePos();
+    logic.DropInit();
+  }
+  return true;
+}
+
+bool RoundSimulator::LineDue() const {
+  if (!GameData::roundData || !AtRest() || GameData::gameState == GameState::GameOver) return false;
+  return lineForced_ || (GameData::gameState == GameState::Running && GameData::roundData->roundTime <= 0);
+}
+
+void RoundSimulator::RaiseDueLines() {
+  for (int i = 0; i < kMaxLinesInARow && LineDue(); ++i) RaiseLine();
+}
+
+void RoundSimulator::RaiseLine() {
+  LogicMgr& logic = Logic();
+  if (!logic.CheckCanProceed()) return;
+  if (logic.CheckIsGameOver()) {
+    EndRound();
+    return;
+  }
+  if (recycling_ || GameData::operateState == OperateState::Produce) return;
+  logic.SetOperateState(OperateState::Produce);
+  _roundData& rd = *GameData::roundData;
+  rd.roundTime = static_cast<float>(logic.GetRoundTime());
+  rd.maxRoundTime = rd.roundTime;
+  lineForced_ = false;
+  logic.ProduceNewLine(true);
+  for (int c = 0; c < GameConfig::colunm; ++c)
+    if (BlockRef b = GameData::GetBlock(0, c)) Block::Create(b->id, board_);
+  // Every view takes its new cell (the screen tweens them up a row).
+  for (auto& [id, view] : logic.blockObjDic) {
+    view->RefreshBlock();
+    view->UpdatePos();
+  }
+  ++totals_.lines;
+  logic.SetOperateState(OperateState::Idle);
+  lineForced_ = !AnyMergePossible();
+  NoteHighest();
+}
+
+void RoundSimulator::EndRound() {
+  // The relive is declined and the result window leads to the next round.
+  LogicMgr& logic = Logic();
+  logic.SetGameState(GameState::GameOver);
+  logic.GameOver();
+  logic.GameDestory();
+  Timer::instance().ResetTimer();
+  logic.ResetBlockID();
+  logic.DestoryRoundData();
+  StartRound(mode_);
+}
+
+void RoundSimulator::NoteHighest() {
+  for (int r = 0; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c)
+      if (BlockRef b = GameData::GetBlock(r, c); b && b->num != _block::kStarNum)
+        totals_.highest = std::max(totals_.highest, b->num);
+}
+
+bool RoundSimulator::AnyMergePossible() {
+  // Stars share the last bucket with the 20s, as the game screen counts them.
+  std::array<std::vector<int>, 21> buckets;
+  for (int r = 0; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c) {
+      BlockRef b = GameData::GetBlock(r, c);
+      if (!b) continue;
+      int bucket = b->num == _block::kStarNum ? 20 : std::clamp(b->num, 0, 20);
+      buckets[static_cast<size_t>(bucket)].push_back(b->id);
+    }
+  const LogicMgr& logic = Logic();
+  for (const auto& ids : buckets) {
+    if (ids.size() > 3) return true;
+    if (ids.size() == 2 && !logic.CheckIsBind(ids[0], ids[1])) return true;
+    if (ids.size() == 3 && (!logic.CheckIsBind(ids[0], ids[1]) || !logic.CheckIsBind(ids[0], ids[2])))
+      return true;
+  }
+  return false;
+}
+
+bool RoundSimulator::SavedRoundReloadsEqual(std::string& why) {
+  if (!GameData::roundData) {
+    why = "there is no round to save";
+    return false;
+  }
+  Storage::instance().SaveRoundData();
+  const std::string live = GameData::roundData->ToJsonText();
+  const int liveBlockId = GameData::blockId;
+
+  // A fresh world: no live record, no manager, the store opened anew.
+  if (LogicMgr* logic = LogicMgr::TryInstance()) logic->GameDestory();
+  GameData::Reset();
+  Singletons::ResetAll();
+  engine::KeyValueStore::ResetDefault();
+  Storage::instance().Init();
+
+  if (!GameData::roundData) {
+    why = "no round was loaded";
+    return false;
+  }
+  const std::string loaded = GameData::roundData->ToJsonText();
+  if (loaded != live) {
+    why = "the loaded round differs\nlive:   " + live + "\nloaded: " + loaded;
+    return false;
+  }
+  if (GameData::blockId != liveBlockId) {
+    why = "the block-id counter came back as " + std::to_string(GameData::blockId) + ", not " +
+          std::to_string(liveBlockId);
+    return false;
+  }
+  return true;
+}
+
+int RoundSimulator::Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+  GameModel mode = GameModel::Normal_5;
+  if (!cl.play.empty() && (!ParseGameModel(cl.play, mode) || mode == GameModel::Guide)) {
+    err << "cannot simulate mode \"" << cl.play << "\"; modes:";
+    for (GameModel m : AllGameModels())
+      if (m != GameModel::Guide) err << " " << GameModelName(m);
+    err << "\n";
+    return 2;
+  }
+  // The configuration text is logged in full at load; keep stderr to problems.
+  engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+
+  // Without --data-dir the rounds are played in a scratch folder, so the
+  // player's own saved round is never touched.
+  std::filesystem::path scratch;
+  if (cl.dataDir.empty()) {
+    scratch = std::filesystem::temp_directory_path() /
+              ("blockmerge-simulate-" + std::to_string(static_cast<long>(getpid())));
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    std::filesystem::create_directories(scratch, ec);
+    engine::Paths::SetDataDir(scratch.string());
+  }
+  // The store opens anew in the folder the rounds are played in.
+  engine::KeyValueStore::ResetDefault();
+  struct Cleanup {
+    std::filesystem::path dir;
+    ~Cleanup() {
+      engine::KeyValueStore::ResetDefault();
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  } cleanup{scratch};
+
+  // The clock moves with the frames only.
+  engine::Clock::SetNowMs(engine::Clock::NowMs());
+  bool loaded = false;
+  GameConfig::Init([&loaded] {
+    Storage::instance().Init();
+    loaded = true;
+  });
+  if (!loaded) {
+    err << "the configuration did not load; see the log above\n";
+    return 1;
+  }
+
+  engine::App app(engine::AppOptions{.headless = true});
+  engine::Node* board = app.root()->CreateChild("board");
+  int code = 0;
+  {
+    RoundSimulator sim(app, board);
+    sim.StartRound(mode);
+    for (int i = 0; i < cl.simulate && code == 0; ++i)
+      if (!sim.PlayMove()) {
+        err << "move " << i + 1 << ": " << sim.error() << "\n";
+        code = 1;
+      }
+    if (code == 0 && !sim.Settle()) {
+      err << sim.error() << "\n";
+      code = 1;
+    }
+    const Totals& t = sim.totals();
+    out << "mode: " << GameModelName(mode) << "\n";
+    out << "moves: " << t.moves << "\n";
+    out << "merges: " << t.merges << "\n";
+    out << "lines: " << t.lines << "\n";
+    out << "rounds: " << t.rounds << "\n";
+    out << "highest: " << t.highest << "\n";
+    out << "score: " << (GameData::roundData ? GameData::roundData->score : 0) << "\n";
+    out << GameData::BlockDataPicture();
+  }
+  if (code != 0) return code;
+  std::string why;
+  if (!SavedRoundReloadsEqual(why)) {
+    err << "the saved round does not reload equal: " << why << "\n";
+    return 1;
+  }
+  out << "saved round reloads equal\n";
+  return 0;
+}
+
+}  // namespace bm
