@@ -92,7 +92,9 @@ std::string CommandLine::Usage() {
          "  --print-board MODE     set up a round of MODE (Guide, Challenge, Normal_5, Normal_10,\n"
          "                         Normal_15) and print the board\n"
          "  --lines K              with --print-board: raise K timed lines first\n"
-         "  --simulate MOVES       with --headless: play MOVES random moves and print the result\n"
+         "  --simulate MOVES       play MOVES random moves headless (a Normal_5 round, or --play\n"
+         "                         MODE), print the result and check the saved round reloads\n"
+         "                         equal; saves go to a scratch folder unless --data-dir is given\n"
          "  --play MODE            open the game screen on a round of MODE\n"
          "  --demo NAME            show a demo screen (tweens)\n"
          "  --float-msg TEXT       show a floating message after start-up\n";

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/resource/Resources.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
@@ -101,12 +102,17 @@ Node* DemoScreen::BuildTweens(Node* root) {
   auto* image = sparkle->AddComponent<engine::Image>();
   image->size = {120, 120};
   image->color = Color::FromHex("#FFE066");
+  // The demo runs without the start-up chain, so point effect frames at the sprites itself.
+  engine::SkeletonAnimation::spriteResolver = [](const std::string& name) {
+    return engine::Resources::Instance().LoadSprite("Image/" + name);
+  };
+  image->color = Color::FromHex("#FFFFFF");
   auto* skeleton = sparkle->AddComponent<engine::SkeletonAnimation>();
   if (skeleton->SetSkeleton("sparkle")) {
     skeleton->SetAnimation(0, "burst", false);
     skeleton->AddAnimation(0, "idle", true);
   }
-  Label(canvas, "sparkleLabel", {260, -560}, "skeleton");
+  Label(canvas, "sparkleLabel", {200, -560}, "skeleton");
   return canvas;
 }
 

@@ -422,6 +422,8 @@ int RoundSimulator::Run(const CommandLine& cl, std::ostream& out, std::ostream& 
     std::filesystem::create_directories(scratch, ec);
     engine::Paths::SetDataDir(scratch.string());
   }
+  // The store opens anew in the folder the rounds are played in.
+  engine::KeyValueStore::ResetDefault();
   struct Cleanup {
     std::filesystem::path dir;
     ~Cleanup() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <utility>
 
 #include "core/GameData.h"
 #include "data/GameConfig.h"
@@ -698,6 +699,9 @@ void LogicMgr::DropInit() {
 void LogicMgr::CheckOperate() {
   engine::Log::Info("CheckOperate");
   checkedPos.clear();
+  // A pass that outlived its round has nothing to settle, and must not end a
+  // move: that would save "no round" over a round kept in the store.
+  if (!GameData::roundData) return;
   std::vector<std::array<int, 2>> falls;
   std::vector<std::array<int, 2>> merges;
   for (int c = 0; c < GameConfig::colunm; ++c)
@@ -740,9 +744,15 @@ void LogicMgr::CheckDownBlock(int pos, std::vector<std::array<int, 2>>& fallList
   engine::Log::Info("checkDownBlock:" + std::to_string(b->r) + "|" + std::to_string(b->c) +
                     ", offset:" + std::to_string(d));
 
+  // A member that would land on a block already spoken for by another merge
+  // waits for that merge, and with it the whole group: a group that fell in
+  // part would leave a link between blocks that no longer touch.
   for (const BlockRef& m : group) {
     BlockRef landing = GameData::GetBlock(m->r - d, m->c);
-    if (waitToMergeRecord.count(m->id) || (landing && waitToMergeRecord.count(landing->id))) continue;
+    if (waitToMergeRecord.count(m->id) || (landing && waitToMergeRecord.count(landing->id))) return;
+  }
+  for (const BlockRef& m : group) {
+    BlockRef landing = GameData::GetBlock(m->r - d, m->c);
     fallList.push_back({m->id, m->r - d});
     checkedPos.push_back(m->r * 10 + m->c);
     if (landing && !CheckIsBind(m->id, landing->id)) {
@@ -782,14 +792,23 @@ void LogicMgr::DoOperate() {
 void LogicMgr::DoFall(const std::function<void()>& finish) {
   engine::Log::Info("Do Fall");
   auto inFlight = std::make_shared<int>(0);
-  // Started after the loop: a view-less landing must not run while the list is walked.
-  std::vector<std::function<void()>> starts;
   for (size_t i = 0; i < waitToFall.size();) {
     auto [entry, min_r] = waitToFall[i];
     const int id = std::abs(entry);
     if (Contains(operatingId, id)) {
       ++i;
       continue;
+    }
+    if (BlockRef b = GameData::GetBlock(id); entry >= 0 && b) {
+      BlockRef there = GameData::GetBlock(min_r, b->c);
+      if ((there && there != b) || min_r >= b->r) {
+        // A fall planned on an older board: never land on another block nor
+        // rise; the next scan finds this one its place.
+        engine::Log::Error("[LogicMgr] block " + std::to_string(id) + " at " + std::to_string(b->r) + "|" +
+                           std::to_string(b->c) + " cannot fall to row " + std::to_string(min_r));
+        waitToFall.erase(waitToFall.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
     }
     operatingId.push_back(id);
     ++*inFlight;
@@ -812,14 +831,13 @@ void LogicMgr::DoFall(const std::function<void()>& finish) {
     };
     const bool toMerge = entry < 0;
     if (view) {
-      starts.push_back([view, min_r, toMerge, land] { view->Fall(min_r, toMerge, land); });
+      view->Fall(min_r, toMerge, land);
     } else {
       // No view to watch: the block lands when a fall would have.
       Timer::instance().AddTimer(
           Block::kFallTime, [land, id, min_r] { land(id, min_r); }, 1);
     }
   }
-  for (auto& start : starts) start();
 }
 
 void LogicMgr::DoMerge(const std::function<void()>& finish) {
@@ -856,7 +874,10 @@ void LogicMgr::DoMerge(const std::function<void()>& finish) {
       DeleteMergedBlockObj(key);
       DeleteBlockObj(id);
       curStarCount -= 2;
-      if (curStarCount == 0) nextStarLine = engine::Random::Range(1, 3);
+      if (curStarCount <= 0) {
+        curStarCount = 0;
+        nextStarLine = engine::Random::Range(1, 3);
+      }
       if (rd->starProgress + 1 >= GameConfig::maxStarProgress && !Storage::instance().IsGuideStar())
         isPopWindow = true;
     } else {

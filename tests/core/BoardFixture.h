@@ -21,21 +21,33 @@
 
 namespace bm::test {
 
-// A shown window that writes down the board's UI events.
+// A shown window that writes down the board's UI events, and the gold events.
 class EventRecorder : public Window {
  public:
   struct Heard {
     UIEventType type;
     std::string text;  // the text parameter, if any
+    EventParam param;
   };
   std::vector<Heard> heard;
+  std::vector<EventParam> gold;  // MgrEventType::AddGold payloads
+
+  static constexpr int kGoldOwner = 7001;
 
   EventRecorder() {
     m_isShow = true;
-    for (UIEventType t : {UIEventType::BreakLink, UIEventType::ShowGuideTip, UIEventType::OperateEnd})
+    for (UIEventType t :
+         {UIEventType::BreakLink, UIEventType::ShowGuideTip, UIEventType::OperateEnd, UIEventType::DoMerge,
+          UIEventType::GetStar, UIEventType::ScoreUp, UIEventType::ShowGiftBag, UIEventType::ComboEft,
+          UIEventType::Recycle20, UIEventType::GameOverAnima})
       RegistEvent(t, [this, t](const EventParam& p) {
-        heard.push_back({t, Param::Is<std::string>(p, 0) ? Param::Get<std::string>(p, 0) : ""});
+        heard.push_back({t, Param::Is<std::string>(p, 0) ? Param::Get<std::string>(p, 0) : "", p});
       });
+    EventManager::instance().RegistEvent(
+        MgrEventType::AddGold, [this](const EventParam& p) { gold.push_back(p); }, kGoldOwner);
+  }
+  ~EventRecorder() override {
+    if (EventManager* bus = EventManager::TryInstance()) bus->RemoveEvent(MgrEventType::AddGold, kGoldOwner);
   }
   int Count(UIEventType type) const {
     int n = 0;
@@ -46,6 +58,14 @@ class EventRecorder : public Window {
     std::vector<std::string> out;
     for (auto& h : heard)
       if (h.type == type) out.push_back(h.text);
+    return out;
+  }
+  // Parameter i of every raise of the event, in order.
+  template <class T>
+  std::vector<T> Values(UIEventType type, size_t i) const {
+    std::vector<T> out;
+    for (auto& h : heard)
+      if (h.type == type) out.push_back(Param::Get<T>(h.param, i));
     return out;
   }
 };
@@ -118,6 +138,17 @@ class BoardTest : public ::testing::Test {
   }
   void Frames(float seconds) {
     for (float t = 0; t < seconds; t += 0.05f) Frame(0.05f);
+  }
+  // Frames until the board is at rest: nothing pressed, busy or pending and
+  // the machinery idle. False when it is not at rest after `seconds`.
+  bool Settle(float seconds = 10) {
+    auto atRest = [] {
+      LogicMgr& l = Logic();
+      return l.CheckCanProceed() && l.waitToFall.empty() && l.waitToMerge.empty() &&
+             l.waitToMergeRecord.empty();
+    };
+    for (float t = 0; t < seconds && !atRest(); t += 0.05f) Frame(0.05f);
+    return atRest();
   }
 
   EventRecorder& Events() {

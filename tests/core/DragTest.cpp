@@ -229,8 +229,8 @@ TEST_F(DragTest, AGroupMovesOnlyWhenEveryMemberMay) {
 }
 
 TEST_F(DragTest, BlocksInFlightAreNeitherEnteredNorLeft) {
-  enum Guard { TargetBusy, MovingWaitsToMerge, MovingWaitsToFall, MovingFallsToMerge };
-  for (Guard g : {TargetBusy, MovingWaitsToMerge, MovingWaitsToFall, MovingFallsToMerge}) {
+  enum Guard { TargetBusy, MovingWaitsToMerge, MovingWaitsToFall, MovingFallsToMerge, TargetSpokenFor };
+  for (Guard g : {TargetBusy, MovingWaitsToMerge, MovingWaitsToFall, MovingFallsToMerge, TargetSpokenFor}) {
     Logic().InitRoundData();
     Logic().blockObjDic.clear();
     Logic().waitToFall.clear();
@@ -243,6 +243,8 @@ TEST_F(DragTest, BlocksInFlightAreNeitherEnteredNorLeft) {
     if (g == MovingWaitsToMerge) Logic().waitToMergeRecord[moving] = At(0, 0);
     if (g == MovingWaitsToFall) Logic().waitToFall = {{moving, 0}};
     if (g == MovingFallsToMerge) Logic().waitToFall = {{-moving, 0}};
+    // Another block is already falling into the target.
+    if (g == TargetSpokenFor) Logic().waitToMergeRecord[At(0, 1)->id] = At(0, 1);
     EXPECT_FALSE(Logic().CheckCanMoveTo(0, 1)) << g;
     // Into an empty cell the same block may still go.
     EXPECT_TRUE(Logic().CheckCanMoveTo(1, 0)) << g;
