@@ -68,6 +68,11 @@ void App::CollectActive(Node& n, std::vector<Component*>& out) {
 }
 
 void App::Step(float dt) {
+  Update(dt);
+  if (renderer_) renderer_->Draw(*root_);
+}
+
+void App::Update(float dt) {
   if (dt < 0) dt = 0;
   current_ = this;
   frameTime_.unscaledDeltaTime = dt;
@@ -105,7 +110,6 @@ void App::Step(float dt) {
   RoutineRunner::StepAll(frameTime_);
 
   root_->FlushDestroyed();
-  if (renderer_) renderer_->Draw(*root_);
 }
 
 void App::PumpEvents() {
@@ -115,8 +119,10 @@ void App::PumpEvents() {
     if (e.type == SDL_QUIT) {
       quit_ = true;
     } else if (e.type == SDL_WINDOWEVENT) {
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) NotifyFocus(true);
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) NotifyFocus(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        NotifyFocus(true);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        NotifyFocus(false);
     }
     Input::Instance().HandleEvent(e);
   }

@@ -51,6 +51,8 @@ class App {
 
   // Advances one frame by hand with a frame time of dt seconds.
   void Step(float dt);
+  // Step without the drawing at its end (the frame benchmark draws apart).
+  void Update(float dt);
   // Runs frames in real time until Quit (or the window closes). With
   // maxFrames > 0 stops after that many frames (used with --screenshot).
   int Run(int maxFrames = 0);
