@@ -24,10 +24,14 @@ int Program::Run(const CommandLine& cl) {
   if (!cl.printBoard.empty()) return BoardPrinter::Run(cl, std::cout, std::cerr);
   if (cl.simulate > 0) return RoundSimulator::Run(cl, std::cout, std::cerr);
   GameModel playMode = GameModel::Normal_5;
-  if (!cl.play.empty() && (!ParseGameModel(cl.play, playMode) || !PlayHook::Accepts(playMode))) {
-    std::cerr << "--play: " << cl.play
-              << " is no mode to play; try Challenge, Normal_5, Normal_10 or Normal_15\n";
-    return 2;
+  if (!cl.play.empty()) {
+    const bool known = ParseGameModel(cl.play, playMode);
+    if (!known || !PlayHook::Accepts(playMode)) {
+      std::cerr << "--play: " << cl.play
+                << (known ? ": the tutorial's screens are not in the game yet" : " is no mode")
+                << "; try Challenge, Normal_5, Normal_10 or Normal_15\n";
+      return 2;
+    }
   }
 
   engine::AppOptions opts;

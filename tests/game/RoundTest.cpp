@@ -46,6 +46,18 @@ TEST_F(RoundTest, TheFirstDragStartsTheClockAndTheHintGoes) {
   EXPECT_NEAR(Round().roundTime, full - 1.0f, 0.1f);
   EXPECT_LT(BarWidth(), GameConfig::timeProWidth);
   EXPECT_NEAR(BarWidth(), GameConfig::timeProWidth * Round().roundTime / full, 3.0f);
+
+  // The show-off window holds the clock while it is open.
+  auto flaunt = std::make_shared<Window>();
+  flaunt->m_name = "FlauntWindow";
+  ASSERT_TRUE(WindowManager::instance().InsertWindow(flaunt));
+  flaunt->m_isShow = true;
+  const float held = Round().roundTime;
+  Frames(1.0f);
+  EXPECT_FLOAT_EQ(Round().roundTime, held);
+  flaunt->m_isShow = false;
+  Frames(0.5f);
+  EXPECT_LT(Round().roundTime, held);
 }
 
 TEST_F(RoundTest, ADragOntoAnEqualNumberMergesAndScores) {
