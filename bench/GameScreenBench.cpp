@@ -4,7 +4,8 @@
 // of the merged block, its floating score and its sound). The frame's update
 // (input, windows, timers, tweens, trigger areas, routines) and its drawing
 // are measured apart, beside a bare SDL frame that clears and presents the
-// same window, all in one run.
+// same window, all in one run; then the whole frame once more on SDL's
+// software renderer, the engine's fallback.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -18,14 +19,18 @@
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Paths.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/resource/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "frame/GameManager.h"
+#include "frame/Main.h"
 #include "frame/Singleton.h"
 #include "frame/window/WindowManager.h"
 #include "game/GameWindow.h"
@@ -50,15 +55,15 @@ struct Scene {
   int popId = 0;
   std::string error;
 
-  Scene() {
+  explicit Scene(bool software) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto data = std::filesystem::temp_directory_path() / "blockmerge-bench-data";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     engine::Paths::SetDataDir(data.string());
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    app = std::make_unique<engine::App>(
-        engine::AppOptions{.offscreen = true, .windowWidth = 720, .windowHeight = 1600});
+    app = std::make_unique<engine::App>(engine::AppOptions{
+        .offscreen = true, .windowWidth = 720, .windowHeight = 1600, .softwareRenderer = software});
     if (!app->Init()) {
       error = "no renderer";
       return;
@@ -85,8 +90,15 @@ struct Scene {
     for (int i = 0; i < 120; ++i) Update();
   }
   ~Scene() {
+    // Everything the game keeps in statics goes with the scene, so the next one starts clean.
+    Main::ResetStatics();
     Singletons::ResetAll();
     app.reset();
+    GameData::Reset();
+    GameConfig::Reset();
+    engine::Resources::Reset();
+    engine::AudioClip::ClearCache();
+    engine::Input::Instance().Reset();
   }
 
   static void BuildBoard() {
@@ -129,9 +141,16 @@ struct Scene {
   }
 };
 
-Scene& TheScene() {
-  static Scene scene;
-  return scene;
+// One scene at a time (the engine has one App); asking for the other renderer replaces it.
+Scene& TheScene(bool software = false) {
+  static std::unique_ptr<Scene> scene;
+  static bool sceneSoftware = false;
+  if (!scene || sceneSoftware != software) {
+    scene.reset();
+    scene = std::make_unique<Scene>(software);
+    sceneSoftware = software;
+  }
+  return *scene;
 }
 
 void BM_BusyFrameUpdate(benchmark::State& state) {
@@ -163,7 +182,7 @@ void BM_BusyFrameDraw(benchmark::State& state) {
 }
 
 void BM_BusyFrameWhole(benchmark::State& state) {
-  Scene& s = TheScene();
+  Scene& s = TheScene(state.range(0) == 1);
   if (!s.error.empty()) {
     state.SkipWithError(s.error.c_str());
     return;
@@ -173,6 +192,7 @@ void BM_BusyFrameWhole(benchmark::State& state) {
     s.Update();
     r.Draw(*s.app->root());
   }
+  state.SetLabel(r.isSoftware() ? "software" : "accelerated");
 }
 
 void BM_BareSdlFrame(benchmark::State& state) {
@@ -194,5 +214,5 @@ void BM_BareSdlFrame(benchmark::State& state) {
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameDraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyFrameWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrameWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

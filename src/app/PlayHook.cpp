@@ -2,6 +2,7 @@
 
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "frame/GameManager.h"
@@ -21,6 +22,9 @@ void PlayHook::Update(float) {
   }
   engine::Log::Info("--play " + GameModelName(mode_));
   WindowManager::instance().ShowWindow(WindowType::GameWindow);
+  // The splash behind start-up would otherwise be drawn, unseen, under every frame of the round.
+  if (engine::App* app = engine::App::Current())
+    if (engine::Node* splash = app->root()->Find("Canvas/StartPanel")) splash->SetActive(false);
   node()->RemoveComponent(this);
 }
 
