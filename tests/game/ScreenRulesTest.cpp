@@ -3,6 +3,8 @@
 // blocks carry the highest-number glow.
 #include "GameScreenFixture.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Collider.h"
+#include "frame/Param.h"
 
 namespace bm {
 namespace {
@@ -153,6 +155,38 @@ TEST_F(ScreenRulesTest, TheGlowMovesToANewLargestNumberAndLeavesWithTheBlock) {
   EXPECT_TRUE(View(0, 1)->HasHighEft()) << "now the 8s glow";
   EXPECT_TRUE(View(0, 3)->HasHighEft());
   EXPECT_FALSE(View(0, 2)->HasHighEft());
+}
+
+TEST_F(ScreenRulesTest, TheStarSweepReportsTheBlocksItTouches) {
+  OpenBoard({"- - 4 - - -", "7 7 3 8 4 5"});
+  struct Heard {
+    int id;
+    engine::Vec3 at;
+  };
+  std::vector<Heard> heard;
+  Window listener;
+  listener.m_isShow = true;
+  listener.RegistEvent(UIEventType::StarSkillEft, [&](const EventParam& p) {
+    heard.push_back({Param::Get<int>(p, 0), Param::Get<engine::Vec3>(p, 1)});
+  });
+  Block* target = View(1, 2);
+  const int id = target->id;
+  // Something else passing over a block means nothing.
+  engine::Node* other = Screen().effectParent->CreateChild("score");
+  other->AddComponent<engine::Collider>()->size = {109, 109};
+  other->localPosition = Cell(0, 0);
+  Frame();
+  EXPECT_TRUE(heard.empty());
+
+  engine::Node* sweep = Screen().effectParent->CreateChild("starSkill");
+  sweep->AddComponent<engine::Collider>()->size = {109, 20};
+  sweep->localPosition = Cell(1, 2);
+  Frame();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].id, id);
+  EXPECT_EQ(heard[0].at, Cell(1, 2));
+  EXPECT_FALSE(target->go->activeSelf()) << "the touched block hides";
+  EXPECT_TRUE(View(0, 2)->go->activeSelf()) << "its neighbour is not touched";
 }
 
 }  // namespace
