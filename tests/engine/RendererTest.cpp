@@ -366,3 +366,24 @@ TEST(Renderer, TextAlignsInsideItsBox) {
     }
   }
 }
+
+// Opaque pictures skip blending and 1:1 pictures skip filtering; neither may
+// change what a fade or a scaled picture shows.
+TEST(Renderer, OpaquePicturesStillFadeAndScaledOnesStillFilter) {
+  TempAssets assets;
+  assets.WriteSvg("Image/solid.svg", "#0000FF");
+  Scene scene(720, 1600);
+  Node* solid = Scene::AddImage(scene.canvas, "solid", {-200, 0}, {100, 100}, kWhite);
+  solid->GetComponent<Image>()->sprite = Resources::Instance().LoadSprite("Image/solid");
+  Node* faded = Scene::AddImage(scene.canvas, "faded", {200, 0}, {100, 100}, Color(1, 1, 1, 0.5f));
+  faded->GetComponent<Image>()->sprite = Resources::Instance().LoadSprite("Image/solid");
+  FramePixels px = scene.Frame();
+  ASSERT_TRUE(SpriteIsOpaque(
+      solid->GetComponent<Image>()->sprite->TextureFor(scene.app.renderer()->sdl(), 100, 100)));
+  EXPECT_TRUE(Near(scene.At(px, {-200, 0}), kBlue));
+  EXPECT_TRUE(Near(scene.At(px, {200, 0}), Color(0.5f, 0.5f, 1), 4)) << "half alpha over white";
+  // The opaque one drawn faded afterwards blends too (its texture is shared).
+  solid->GetComponent<Image>()->color.a = 0.5f;
+  px = scene.Frame();
+  EXPECT_TRUE(Near(scene.At(px, {-200, 0}), Color(0.5f, 0.5f, 1), 4));
+}

@@ -25,6 +25,13 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Changing a texture's filter talks to the driver at once, so only on a real change.
+void SetScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
+  SDL_ScaleMode current;
+  if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == mode) return;
+  SDL_SetTextureScaleMode(texture, mode);
+}
+
 bool AxisAligned(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
 
 }  // namespace
@@ -293,6 +300,30 @@ void Renderer::DrawImage(const DrawItem& item) {
     }
   }
   Quad(world, x0, y0, x1, y1, u0, v0, u1, v1, color);
+  if (texture) {
+    // A picture with no transparent pixel, drawn fully opaque, needs no blending
+    // (the full-screen background is the biggest area of every frame).
+    if (SpriteIsOpaque(texture))
+      SDL_SetTextureBlendMode(texture, alpha >= 254.5f / 255.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Drawn texel for pixel (the picture was rasterised at exactly this size),
+    // it needs no filtering: snap it to whole pixels and sample the cheap way.
+    bool pixelExact = false;
+    int tw = 0, th = 0;
+    if (fill >= 1.0f && AxisAligned(world) && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+      float sw = std::fabs(vertices_[2].position.x - vertices_[0].position.x);
+      float sh = std::fabs(vertices_[2].position.y - vertices_[0].position.y);
+      pixelExact = std::fabs(sw - tw) < 0.5f && std::fabs(sh - th) < 0.5f;
+    }
+    if (pixelExact) {
+      float dx = std::round(vertices_[0].position.x) - vertices_[0].position.x;
+      float dy = std::round(vertices_[0].position.y) - vertices_[0].position.y;
+      for (int i = 0; i < 4; ++i) {
+        vertices_[i].position.x += dx;
+        vertices_[i].position.y += dy;
+      }
+    }
+    SetScaleMode(texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kQuad, 6);
 }
@@ -310,8 +341,10 @@ void Renderer::DrawText(const DrawItem& item) {
                                                : -dw * 0.5f;
   Affine world = item.node->WorldMatrix();
   Quad(world, x0, -dh * 0.5f, x0 + dw, dh * 0.5f, 0, 0, 1, 1, {255, 255, 255, Byte(alpha)});
-  // Unscaled, unrotated text lands on whole pixels so it stays sharp.
-  if (AxisAligned(world) && std::fabs(world.a - 1) < 1e-3f && std::fabs(world.d - 1) < 1e-3f) {
+  // Unscaled, unrotated text lands on whole pixels so it stays sharp; drawn
+  // texel for pixel it needs no filtering, which is the cheaper path.
+  bool pixelExact = AxisAligned(world) && std::fabs(world.a - 1) < 1e-3f && std::fabs(world.d - 1) < 1e-3f;
+  if (pixelExact) {
     float dx = std::round(vertices_[0].position.x) - vertices_[0].position.x;
     float dy = std::round(vertices_[0].position.y) - vertices_[0].position.y;
     for (auto& v : vertices_) {
@@ -319,6 +352,7 @@ void Renderer::DrawText(const DrawItem& item) {
       v.position.y += dy;
     }
   }
+  SetScaleMode(r.texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, r.texture, vertices_.data(), 4, kQuad, 6);
 }

@@ -27,6 +27,24 @@ uint64_t useTick = 0;
 // An SVG keeps at most this many rasterised sizes; the least recently used goes.
 constexpr size_t kMaxBuckets = 3;
 constexpr int kMaxTextureSide = 4096;
+// Marks (as texture user data) a texture whose every pixel is opaque.
+constexpr char kOpaqueMark[] = "opaque";
+
+bool SurfaceIsOpaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return false;
+  bool opaque = true;
+  const auto* row = static_cast<const Uint8*>(rgba->pixels);
+  for (int y = 0; y < rgba->h && opaque; ++y, row += rgba->pitch)
+    for (int x = 0; x < rgba->w; ++x)
+      if (row[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  SDL_FreeSurface(rgba);
+  return opaque;
+}
 
 bool EndsWith(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -164,6 +182,8 @@ std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::str
   return s;
 }
 
+bool SpriteIsOpaque(SDL_Texture* texture) { return SDL_GetTextureUserData(texture) == kOpaqueMark; }
+
 SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight) {
   Cache& c = *cache_;
   c.ForgetDead();
@@ -211,6 +231,7 @@ SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixe
     c.failed = true;
     return nullptr;
   }
+  bool opaque = SurfaceIsOpaque(surface);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (!tex) {
@@ -219,6 +240,7 @@ SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  if (opaque) SDL_SetTextureUserData(tex, const_cast<char*>(kOpaqueMark));
 
   if (c.textures.size() >= kMaxBuckets) {
     auto oldest =

@@ -43,4 +43,7 @@ class Sprite {
   std::unique_ptr<Cache> cache_;
 };
 
+// True for a texture made from a picture without a single transparent pixel.
+bool SpriteIsOpaque(SDL_Texture* texture);
+
 }  // namespace engine
