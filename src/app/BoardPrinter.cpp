@@ -1,5 +1,6 @@
 #include "app/BoardPrinter.h"
 
+#include "app/HeadlessSetup.h"
 #include "core/GameData.h"
 #include "core/GameEnums.h"
 #include "core/LogicMgr.h"
@@ -44,15 +45,7 @@ int BoardPrinter::Run(const CommandLine& cl, std::ostream& out, std::ostream& er
   }
   // The configuration text is logged in full at load; keep stderr to problems.
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-  bool loaded = false;
-  GameConfig::Init([&loaded] {
-    Storage::instance().Init();
-    loaded = true;
-  });
-  if (!loaded) {
-    err << "the configuration did not load; see the log above\n";
-    return 1;
-  }
+  if (!LoadConfigAndSaves(err)) return 1;
   GameData::selectModel = mode;
   // The Guide mode is only ever played as the tutorial, on its fixed board.
   GameData::isGuide = mode == GameModel::Guide;

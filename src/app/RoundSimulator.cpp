@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/HeadlessSetup.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
@@ -435,15 +436,7 @@ int RoundSimulator::Run(const CommandLine& cl, std::ostream& out, std::ostream& 
 
   // The clock moves with the frames only.
   engine::Clock::SetNowMs(engine::Clock::NowMs());
-  bool loaded = false;
-  GameConfig::Init([&loaded] {
-    Storage::instance().Init();
-    loaded = true;
-  });
-  if (!loaded) {
-    err << "the configuration did not load; see the log above\n";
-    return 1;
-  }
+  if (!LoadConfigAndSaves(err)) return 1;
 
   engine::App app(engine::AppOptions{.headless = true});
   engine::Node* board = app.root()->CreateChild("board");
