@@ -342,9 +342,8 @@ void Renderer::DrawImage(const DrawItem& item) {
         vertices_[i].position.y += dy;
       }
     }
-    // A page's filter is shared by all its regions and set when the queue is
-    // flushed, so it stays linear: on whole pixels that samples texel centres
-    // and gives the same picture.
+    // A page's filter holds for every queued draw from it, so it stays linear:
+    // on whole pixels that samples texel centres and gives the same picture.
     if (!st.shared) SetScaleMode(texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
