@@ -378,8 +378,7 @@ TEST(Renderer, OpaquePicturesStillFadeAndScaledOnesStillFilter) {
   Node* faded = Scene::AddImage(scene.canvas, "faded", {200, 0}, {100, 100}, Color(1, 1, 1, 0.5f));
   faded->GetComponent<Image>()->sprite = Resources::Instance().LoadSprite("Image/solid");
   FramePixels px = scene.Frame();
-  ASSERT_TRUE(SpriteIsOpaque(
-      solid->GetComponent<Image>()->sprite->TextureFor(scene.app.renderer()->sdl(), 100, 100)));
+  ASSERT_TRUE(solid->GetComponent<Image>()->sprite->RegionFor(scene.app.renderer()->sdl(), 100, 100).opaque);
   EXPECT_TRUE(Near(scene.At(px, {-200, 0}), kBlue));
   EXPECT_TRUE(Near(scene.At(px, {200, 0}), Color(0.5f, 0.5f, 1), 4)) << "half alpha over white";
   // The opaque one drawn faded afterwards blends too (its texture is shared).

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "engine/core/Log.h"
+#include "engine/render/Atlas.h"
 #include "engine/render/TextCache.h"
 #include "engine/resource/Sprite.h"
 #include "engine/ui/Image.h"
@@ -46,6 +47,7 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
   texts_.reset();
+  atlas_.reset();
   Sprite::OnRendererDestroyed();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -86,7 +88,8 @@ bool Renderer::Init(const AppOptions& options) {
     ttfStarted_ = true;
   else
     Log::Warning(std::string("SDL_ttf failed to start, texts are not drawn: ") + TTF_GetError());
-  texts_ = std::make_unique<TextCache>(renderer_);
+  atlas_ = std::make_unique<Atlas>(renderer_);
+  texts_ = std::make_unique<TextCache>(renderer_, atlas_.get());
   UpdateViewport();
   return true;
 }
@@ -187,6 +190,7 @@ void Renderer::Render(Node& root) {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (texts_) texts_->EndFrame();
+  if (atlas_) atlas_->EndFrame();
 }
 
 void Renderer::Present() {
@@ -205,6 +209,14 @@ void Renderer::Quad(const Affine& world, float x0, float y0, float x1, float y1,
   vertices_.push_back({ToScreen(world, x1, y1), color, {u1, v0}});
   vertices_.push_back({ToScreen(world, x1, y0), color, {u1, v1}});
   vertices_.push_back({ToScreen(world, x0, y0), color, {u0, v1}});
+}
+
+void Renderer::MapUv(const SDL_FRect& uv) {
+  if (uv.x == 0 && uv.y == 0 && uv.w == 1 && uv.h == 1) return;
+  for (auto& v : vertices_) {
+    v.tex_coord.x = uv.x + v.tex_coord.x * uv.w;
+    v.tex_coord.y = uv.y + v.tex_coord.y * uv.h;
+  }
 }
 
 void Renderer::Pie(const Affine& world, float w, float h, float u0, float v0, float u1, float v1,
@@ -264,20 +276,29 @@ void Renderer::DrawImage(const DrawItem& item) {
       h = std::copysign(std::fabs(w) / aspect, h);
   }
   Affine world = item.node->WorldMatrix();
-  SDL_Texture* texture = nullptr;
+  SpriteTexture st;
   if (sprite) {
     float s = viewport_.Scale();
     int pw = static_cast<int>(std::ceil(std::fabs(w) * world.ScaleX() * s));
     int ph = static_cast<int>(std::ceil(std::fabs(h) * world.ScaleY() * s));
     if (pw <= 0 || ph <= 0) return;
-    texture = sprite->TextureFor(renderer_, pw, ph);
-    if (!texture) return;  // undecodable, warned once by the sprite
+    st = sprite->RegionFor(renderer_, pw, ph);
+    if (!st.texture) return;  // undecodable, warned once by the sprite
   }
+  SDL_Texture* texture = st.texture;
+  // Shared pages keep one blend mode for the whole page.
+  auto setBlend = [&] {
+    if (texture && (st.opaque || st.shared))
+      SDL_SetTextureBlendMode(
+          texture, st.opaque && alpha >= 254.5f / 255.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  };
   SDL_Color color{Byte(img.color.r), Byte(img.color.g), Byte(img.color.b), Byte(alpha)};
   float x0 = -w * 0.5f, x1 = w * 0.5f, y0 = -h * 0.5f, y1 = h * 0.5f;
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // v runs down the picture
   if (fill < 1.0f && img.fillMethod == FillMethod::Radial360) {
     Pie(world, w, h, u0, v0, u1, v1, fill, img.fillOrigin, color);
+    MapUv(st.uv);
+    setBlend();
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
     return;
@@ -300,19 +321,18 @@ void Renderer::DrawImage(const DrawItem& item) {
     }
   }
   Quad(world, x0, y0, x1, y1, u0, v0, u1, v1, color);
+  MapUv(st.uv);
   if (texture) {
     // A picture with no transparent pixel, drawn fully opaque, needs no blending
     // (the full-screen background is the biggest area of every frame).
-    if (SpriteIsOpaque(texture))
-      SDL_SetTextureBlendMode(texture, alpha >= 254.5f / 255.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    setBlend();
     // Drawn texel for pixel (the picture was rasterised at exactly this size),
     // it needs no filtering: snap it to whole pixels and sample the cheap way.
     bool pixelExact = false;
-    int tw = 0, th = 0;
-    if (fill >= 1.0f && AxisAligned(world) && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+    if (fill >= 1.0f && AxisAligned(world)) {
       float sw = std::fabs(vertices_[2].position.x - vertices_[0].position.x);
       float sh = std::fabs(vertices_[2].position.y - vertices_[0].position.y);
-      pixelExact = std::fabs(sw - tw) < 0.5f && std::fabs(sh - th) < 0.5f;
+      pixelExact = std::fabs(sw - st.width) < 0.5f && std::fabs(sh - st.height) < 0.5f;
     }
     if (pixelExact) {
       float dx = std::round(vertices_[0].position.x) - vertices_[0].position.x;
@@ -322,7 +342,9 @@ void Renderer::DrawImage(const DrawItem& item) {
         vertices_[i].position.y += dy;
       }
     }
-    SetScaleMode(texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // A page's filter holds for every queued draw from it, so it stays linear:
+    // on whole pixels that samples texel centres and gives the same picture.
+    if (!st.shared) SetScaleMode(texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kQuad, 6);
@@ -341,6 +363,7 @@ void Renderer::DrawText(const DrawItem& item) {
                                                : -dw * 0.5f;
   Affine world = item.node->WorldMatrix();
   Quad(world, x0, -dh * 0.5f, x0 + dw, dh * 0.5f, 0, 0, 1, 1, {255, 255, 255, Byte(alpha)});
+  MapUv(r.uv);
   // Unscaled, unrotated text lands on whole pixels so it stays sharp; drawn
   // texel for pixel it needs no filtering, which is the cheaper path.
   bool pixelExact = AxisAligned(world) && std::fabs(world.a - 1) < 1e-3f && std::fabs(world.d - 1) < 1e-3f;
@@ -352,7 +375,10 @@ void Renderer::DrawText(const DrawItem& item) {
       v.position.y += dy;
     }
   }
-  SetScaleMode(r.texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (r.shared)
+    SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);  // a picture on the page may have set none
+  else
+    SetScaleMode(r.texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, r.texture, vertices_.data(), 4, kQuad, 6);
 }

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Atlas;
 class TextCache;
 
 // A frame read back from the renderer, RGBA bytes, rows top to bottom.
@@ -57,6 +58,8 @@ class Renderer {
   // Text textures held now, and rendered so far.
   int cachedTextCount() const;
   long textRenderCount() const;
+  // The shared pages small pictures and texts are drawn from.
+  const Atlas* atlas() const { return atlas_.get(); }
 
  private:
   struct ClipEntry {
@@ -71,6 +74,7 @@ class Renderer {
   bool ttfStarted_ = false;
   Viewport viewport_;
   Node* lastRoot_ = nullptr;
+  std::unique_ptr<Atlas> atlas_;
   std::unique_ptr<TextCache> texts_;
   // Reused every frame so drawing allocates nothing once warm.
   std::vector<DrawItem> items_;
@@ -87,6 +91,8 @@ class Renderer {
             float v1, SDL_Color color);
   void Pie(const Affine& world, float w, float h, float u0, float v0, float u1, float v1, float amount,
            bool anticlockwise, SDL_Color color);
+  // Moves texture coordinates 0..1 of the vertices into `uv`.
+  void MapUv(const SDL_FRect& uv);
   SDL_FPoint ToScreen(const Affine& world, float x, float y) const;
 };
 

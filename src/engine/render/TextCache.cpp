@@ -79,8 +79,13 @@ SDL_Color ToSdl(uint32_t rgb, uint8_t a) { return {uint8_t(rgb >> 16), uint8_t(r
 }  // namespace
 
 TextCache::~TextCache() {
-  for (auto& [h, e] : entries_)
-    if (e.rendered.texture) SDL_DestroyTexture(e.rendered.texture);
+  for (auto& [h, e] : entries_) Release(e);
+}
+
+void TextCache::Release(Entry& e) {
+  // A region goes with its page; the atlas frees pages nobody draws from.
+  if (e.rendered.texture && !e.rendered.shared) SDL_DestroyTexture(e.rendered.texture);
+  e.rendered = {};
 }
 
 TextCache::Rendered TextCache::Get(const Text& text, float pixelsPerUnit) {
@@ -92,20 +97,25 @@ TextCache::Rendered TextCache::Get(const Text& text, float pixelsPerUnit) {
     const Key& k = it->second.key;
     if (k.text == text.text && k.pixelSize == s.pixelSize && k.outline == s.outline && k.color == s.color &&
         k.outlineColor == s.outlineColor && k.align == s.align && k.face == s.face && k.bold == s.bold) {
-      it->second.lastUse = frame_;
-      return it->second.rendered;
+      Entry& e = it->second;
+      // A text whose page was freed is rendered again.
+      if (!e.rendered.shared || (atlas_ && atlas_->Use(e.region))) {
+        e.lastUse = frame_;
+        return e.rendered;
+      }
     }
-    // A hash collision: the slot is taken over by the new text.
-    if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
+    // A hash collision or a lost page: the slot is taken over by the new text.
+    Release(it->second);
     entries_.erase(it);
   }
   Key key{text.text, s.pixelSize, s.outline, s.color, s.outlineColor, s.align, s.face, s.bold};
-  Rendered r = RenderText(key);
-  entries_[h] = Entry{std::move(key), r, frame_};
+  AtlasRegion region;
+  Rendered r = RenderText(key, region);
+  entries_[h] = Entry{std::move(key), r, region, frame_};
   return r;
 }
 
-TextCache::Rendered TextCache::RenderText(const Key& key) {
+TextCache::Rendered TextCache::RenderText(const Key& key, AtlasRegion& region) {
   ++renderCount_;
   FontFace face = static_cast<FontFace>(key.face);
   TTF_Font* fill = fonts_.Get(face, key.bold, key.pixelSize, 0, frame_);
@@ -172,10 +182,24 @@ TextCache::Rendered TextCache::RenderText(const Key& key) {
         SDL_SetSurfaceBlendMode(l, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(l, nullptr, page, &at);
       }
-      out.texture = SDL_CreateTextureFromSurface(renderer_, page);
+      if (atlas_) {
+        region = atlas_->Add(page, false);
+        if (region) out.texture = atlas_->Use(region);
+        if (out.texture) {
+          out.uv = region.uv;
+          out.shared = true;
+        } else {
+          region = {};
+        }
+      }
+      if (!out.texture) {
+        out.texture = SDL_CreateTextureFromSurface(renderer_, page);
+        if (out.texture) {
+          SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+          SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+        }
+      }
       if (out.texture) {
-        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
         out.width = width;
         out.height = height;
       }
@@ -191,7 +215,7 @@ void TextCache::EndFrame() {
   if (frame_ % 30 == 0) {
     for (auto it = entries_.begin(); it != entries_.end();) {
       if (it->second.lastUse + kTextureMaxAge < frame_) {
-        if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
+        Release(it->second);
         it = entries_.erase(it);
       } else {
         ++it;

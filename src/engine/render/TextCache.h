@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/Atlas.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/ui/Text.h"
 
@@ -19,9 +20,12 @@ class TextCache {
     SDL_Texture* texture = nullptr;
     int width = 0;  // pixels
     int height = 0;
+    SDL_FRect uv{0, 0, 1, 1};  // where the text lies in the texture
+    bool shared = false;       // on an atlas page rather than a texture of its own
   };
 
-  explicit TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // With an atlas, texts that fit go on its shared pages.
+  explicit TextCache(SDL_Renderer* renderer, Atlas* atlas = nullptr) : renderer_(renderer), atlas_(atlas) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -50,16 +54,19 @@ class TextCache {
   struct Entry {
     Key key;
     Rendered rendered;
+    AtlasRegion region;
     uint64_t lastUse = 0;
   };
 
   SDL_Renderer* renderer_;
+  Atlas* atlas_;
   FontLibrary fonts_;
   std::unordered_map<uint64_t, Entry> entries_;
   uint64_t frame_ = 1;
   long renderCount_ = 0;
 
-  Rendered RenderText(const Key& key);
+  Rendered RenderText(const Key& key, AtlasRegion& region);
+  void Release(Entry& e);
 };
 
 }  // namespace engine

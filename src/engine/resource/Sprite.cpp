@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/render/Atlas.h"
 
 namespace engine {
 namespace {
@@ -127,10 +128,13 @@ bool PngSize(const std::string& bytes, int& w, int& h) {
 
 struct Sprite::Cache {
   struct Tex {
-    int bucket = 0;  // quarter-octaves of pixels per design unit
-    SDL_Texture* texture = nullptr;
+    int bucket = 0;                  // quarter-octaves of pixels per design unit
+    SDL_Texture* texture = nullptr;  // owned unless on an atlas page
     SDL_Renderer* owner = nullptr;
     uint64_t lastUse = 0;
+    AtlasRegion region;
+    int width = 0, height = 0;
+    bool opaque = false;
   };
   bool vector = false;
   std::string bytes;  // file content, read on first rasterisation
@@ -139,15 +143,24 @@ struct Sprite::Cache {
   uint64_t generation = 0;
   std::vector<Tex> textures;
 
+  // Textures whose renderer went away, and regions whose page was freed.
   void ForgetDead() {
     if (generation != rendererGeneration) {
       textures.clear();
       generation = rendererGeneration;
     }
+    std::erase_if(textures, [](const Tex& t) {
+      if (!t.region) return false;
+      Atlas* atlas = Atlas::For(t.owner);
+      return !atlas || !atlas->Has(t.region);
+    });
+  }
+  static void Release(Tex& t) {
+    if (!t.region) SDL_DestroyTexture(t.texture);  // pages are freed by the atlas
   }
   void DestroyAll() {
     ForgetDead();
-    for (auto& t : textures) SDL_DestroyTexture(t.texture);
+    for (auto& t : textures) Release(t);
     textures.clear();
   }
 };
@@ -185,9 +198,13 @@ std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::str
 bool SpriteIsOpaque(SDL_Texture* texture) { return SDL_GetTextureUserData(texture) == kOpaqueMark; }
 
 SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight) {
+  return RegionFor(renderer, pixelWidth, pixelHeight).texture;
+}
+
+SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight) {
   Cache& c = *cache_;
   c.ForgetDead();
-  if (!renderer || c.failed) return nullptr;
+  if (!renderer || c.failed) return {};
   c.vector = c.vector || EndsWith(path, ".svg");
 
   // Pixels per design unit, rounded up to a quarter octave (about 19 % apart).
@@ -198,10 +215,20 @@ SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixe
     scale = std::max(scale, 1.0f / 64);
     bucket = static_cast<int>(std::ceil(std::log2(scale) * 4.0f - 1e-4f));
   }
+  Atlas* atlas = Atlas::For(renderer);
+  auto result = [&](Cache::Tex& t) {
+    SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque, false};
+    if (t.region) {
+      out.uv = t.region.uv;
+      out.shared = true;
+    }
+    return out;
+  };
   for (auto& t : c.textures) {
     if (t.bucket == bucket && t.owner == renderer) {
+      if (t.region && atlas) atlas->Use(t.region);
       t.lastUse = ++useTick;
-      return t.texture;
+      return result(t);
     }
   }
 
@@ -210,7 +237,7 @@ SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixe
     if (!Paths::ReadFile(path, c.bytes)) {
       Log::Warning("cannot read sprite " + path);
       c.failed = true;
-      return nullptr;
+      return {};
     }
   }
   SDL_RWops* rw = SDL_RWFromConstMem(c.bytes.data(), static_cast<int>(c.bytes.size()));
@@ -229,28 +256,39 @@ SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   if (!surface) {
     Log::Warning("cannot decode sprite " + path + ": " + IMG_GetError());
     c.failed = true;
-    return nullptr;
+    return {};
   }
   bool opaque = SurfaceIsOpaque(surface);
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
-  SDL_FreeSurface(surface);
-  if (!tex) {
-    Log::Warning("cannot make a texture for " + path + ": " + SDL_GetError());
-    return nullptr;
+  Cache::Tex made{bucket, nullptr, renderer, 0, {}, surface->w, surface->h, opaque};
+  if (atlas) {
+    made.region = atlas->Add(surface, opaque);
+    if (made.region) made.texture = atlas->Use(made.region);
   }
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  if (opaque) SDL_SetTextureUserData(tex, const_cast<char*>(kOpaqueMark));
+  if (!made.texture) {
+    made.region = {};
+    made.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (made.texture) {
+      SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+      if (opaque) SDL_SetTextureUserData(made.texture, const_cast<char*>(kOpaqueMark));
+    }
+  }
+  SDL_FreeSurface(surface);
+  if (!made.texture) {
+    Log::Warning("cannot make a texture for " + path + ": " + SDL_GetError());
+    return {};
+  }
 
   if (c.textures.size() >= kMaxBuckets) {
     auto oldest =
         std::min_element(c.textures.begin(), c.textures.end(),
                          [](const Cache::Tex& a, const Cache::Tex& b) { return a.lastUse < b.lastUse; });
-    SDL_DestroyTexture(oldest->texture);
+    Cache::Release(*oldest);
     c.textures.erase(oldest);
   }
-  c.textures.push_back({bucket, tex, renderer, ++useTick});
-  return tex;
+  made.lastUse = ++useTick;
+  c.textures.push_back(made);
+  return result(c.textures.back());
 }
 
 }  // namespace engine

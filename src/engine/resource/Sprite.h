@@ -1,11 +1,20 @@
 #pragma once
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 
-struct SDL_Texture;
-struct SDL_Renderer;
-
 namespace engine {
+
+// A rasterised picture: a whole texture, or a region of a shared page.
+struct SpriteTexture {
+  SDL_Texture* texture = nullptr;
+  SDL_FRect uv{0, 0, 1, 1};  // where the picture lies in the texture
+  int width = 0;             // pixels of the raster
+  int height = 0;
+  bool opaque = false;  // no transparent pixel
+  bool shared = false;  // on an atlas page: its blend and filter are not its own
+};
 
 // A picture loaded from "Image/<name>.svg" or ".png". Headless programs keep
 // only its size; the renderer makes the texture on first draw.
@@ -31,6 +40,9 @@ class Sprite {
   // without being redrawn every frame; PNGs have one texture at natural size.
   // Null when the picture cannot be decoded (logged once).
   SDL_Texture* TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight);
+  // The same with where the picture lies: small rasters go on the renderer's
+  // shared atlas pages (when it has an atlas), large ones get their own texture.
+  SpriteTexture RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight);
   // Live textures of this sprite (for tests and the benchmark).
   int textureCount() const;
 
@@ -43,7 +55,8 @@ class Sprite {
   std::unique_ptr<Cache> cache_;
 };
 
-// True for a texture made from a picture without a single transparent pixel.
+// True for a texture of its own made from a picture without a single
+// transparent pixel (shared pages tell it per region: SpriteTexture::opaque).
 bool SpriteIsOpaque(SDL_Texture* texture);
 
 }  // namespace engine
