@@ -65,7 +65,7 @@ void RoundSimulator::ListenToBoard() {
   });
   screen_->RegistEvent(UIEventType::DoMerge, [this](const EventParam&) { ++totals_.merges; });
   screen_->RegistEvent(UIEventType::OperateEnd, [this](const EventParam&) {
-    if (GameData::gameState != GameState::GameOver) lineForced_ = !AnyMergePossible();
+    if (GameData::gameState != GameState::GameOver) lineForced_ = !Logic().AnyMergePossible();
   });
   // A further 20 flies off the board; the blocks above settle when it has gone.
   screen_->RegistEvent(UIEventType::Recycle20, [this](const EventParam&) {
@@ -324,7 +324,7 @@ void RoundSimulator::RaiseLine() {
   }
   ++totals_.lines;
   logic.SetOperateState(OperateState::Idle);
-  lineForced_ = !AnyMergePossible();
+  lineForced_ = !Logic().AnyMergePossible();
   NoteHighest();
 }
 
@@ -345,26 +345,6 @@ void RoundSimulator::NoteHighest() {
     for (int c = 0; c < GameConfig::colunm; ++c)
       if (BlockRef b = GameData::GetBlock(r, c); b && b->num != _block::kStarNum)
         totals_.highest = std::max(totals_.highest, b->num);
-}
-
-bool RoundSimulator::AnyMergePossible() {
-  // Stars share the last bucket with the 20s, as the game screen counts them.
-  std::array<std::vector<int>, 21> buckets;
-  for (int r = 0; r < GameConfig::row; ++r)
-    for (int c = 0; c < GameConfig::colunm; ++c) {
-      BlockRef b = GameData::GetBlock(r, c);
-      if (!b) continue;
-      int bucket = b->num == _block::kStarNum ? 20 : std::clamp(b->num, 0, 20);
-      buckets[static_cast<size_t>(bucket)].push_back(b->id);
-    }
-  const LogicMgr& logic = Logic();
-  for (const auto& ids : buckets) {
-    if (ids.size() > 3) return true;
-    if (ids.size() == 2 && !logic.CheckIsBind(ids[0], ids[1])) return true;
-    if (ids.size() == 3 && (!logic.CheckIsBind(ids[0], ids[1]) || !logic.CheckIsBind(ids[0], ids[2])))
-      return true;
-  }
-  return false;
 }
 
 bool RoundSimulator::SavedRoundReloadsEqual(std::string& why) {

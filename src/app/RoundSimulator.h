@@ -68,9 +68,6 @@ class RoundSimulator {
 
   // Nothing pressed, busy, pending, flying off or waiting: the board is at rest.
   bool AtRest() const;
-  // Two equal numbers that are not held together by a link exist somewhere
-  // (the game screen's test before it forces a line).
-  static bool AnyMergePossible();
   // Saves the live round, drops every live record and singleton, loads the
   // saved round back and compares. False with the reason in `why`. The world
   // is left holding the loaded round; the simulator cannot play on after it.

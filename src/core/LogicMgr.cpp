@@ -1,6 +1,7 @@
 #include "core/LogicMgr.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <numeric>
 #include <utility>
@@ -1108,6 +1109,22 @@ bool LogicMgr::CheckIsGameOver() const {
   if (!GameData::roundData || GameData::roundData->blockData.empty()) return true;
   for (int c = 0; c < GameConfig::colunm; ++c)
     if (GameData::GetBlock(GameConfig::row - 1, c)) return true;
+  return false;
+}
+
+bool LogicMgr::AnyMergePossible() const {
+  std::array<std::vector<int>, kGoalNum + 1> buckets;
+  for (int r = 0; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c)
+      if (BlockRef b = GameData::GetBlock(r, c)) {
+        const int bucket = b->num == kStar ? kGoalNum : std::clamp(b->num, 0, kGoalNum);
+        buckets[static_cast<size_t>(bucket)].push_back(b->id);
+      }
+  for (const auto& ids : buckets) {
+    if (ids.size() > 3) return true;
+    if (ids.size() == 2 && !CheckIsBind(ids[0], ids[1])) return true;
+    if (ids.size() == 3 && (!CheckIsBind(ids[0], ids[1]) || !CheckIsBind(ids[0], ids[2]))) return true;
+  }
   return false;
 }
 

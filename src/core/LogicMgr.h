@@ -174,6 +174,10 @@ class LogicMgr : public Singleton<LogicMgr> {
   bool CheckCanProceed() const;
   // The top row holds a block (or there is no board): the next line cannot rise.
   bool CheckIsGameOver() const;
+  // Whether two equal numbers could still meet: some number (a star counting
+  // as a 20) stands more than three times, or twice or three times without all
+  // being linked to the first. When false the next line must come now.
+  bool AnyMergePossible() const;
   // The player gave up: the screen plays the end of the round.
   void GameOver();
   // Destroys every block view.

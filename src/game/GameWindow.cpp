@@ -41,7 +41,6 @@ namespace {
 using engine::Node;
 
 constexpr int kStar = _block::kStarNum;
-constexpr int kGoal = 20;
 constexpr int kOrder = 3;
 // Seconds after opening before the drag ratio is read from the board's scale.
 constexpr float kRatioDelay = 0.1f;
@@ -351,20 +350,7 @@ void GameWindow::CheckHaveToGen() {
     HideTipPanel();
   }
 
-  // Blocks by number, a star counting as a 20; each bucket in scan order.
-  std::array<std::vector<int>, kGoal + 1> buckets;
-  for (int r = 0; r < GameConfig::row; ++r)
-    for (int c = 0; c < GameConfig::colunm; ++c)
-      if (BlockRef b = GameData::GetBlock(r, c)) {
-        const int bucket = b->num == kStar ? kGoal : std::clamp(b->num, 0, kGoal);
-        buckets[static_cast<size_t>(bucket)].push_back(b->id);
-      }
-  LogicMgr& logic = LogicMgr::instance();
-  for (const auto& ids : buckets) {
-    if (ids.size() > 3) return;
-    if (ids.size() == 2 && !logic.CheckIsBind(ids[0], ids[1])) return;
-    if (ids.size() == 3 && (!logic.CheckIsBind(ids[0], ids[1]) || !logic.CheckIsBind(ids[0], ids[2]))) return;
-  }
+  if (LogicMgr::instance().AnyMergePossible()) return;
   // No two equal numbers can ever meet: the next line comes now.
   if (_roundData* rd = GameData::roundData.get(); rd && rd->extendTime > 0) {
     rd->extendTime = 0;
