@@ -7,20 +7,12 @@
 #include "frame/window/UIHelper.h"
 #include "frame/window/Window.h"
 #include "frame/window/WindowManager.h"
-#include "game/GameWindow.h"
 
 namespace bm {
-namespace {
-template <class T>
-WindowFactory::Constructor Make() {
-  return [] { return std::make_shared<T>(); };
-}
-}  // namespace
-
 WindowFactory::WindowFactory() {
-  // One line per window class; types without a class yet are simply absent.
-  constructors_[WindowType::FloatWindow] = Make<FloatWindow>();
-  constructors_[WindowType::GameWindow] = Make<GameWindow>();
+  // The framework's own window; the screens above it add theirs.
+  SetConstructor(WindowType::FloatWindow, [] { return std::make_shared<FloatWindow>(); });
+  AddGameWindowClasses(*this);
 }
 
 void WindowFactory::CreateWindow(WindowType winType, VoidHandle handle, bool isShow,

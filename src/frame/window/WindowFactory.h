@@ -14,6 +14,13 @@ class Window;
 
 // Builds windows on request: one object per window type, made from a table of
 // constructors keyed by WindowType, its view loaded asynchronously.
+class WindowFactory;
+
+// Puts the window classes of the game screens and the meta-game into the
+// factory's table, one line per class (src/game/WindowClasses.cpp). Types
+// without a class yet are simply absent.
+void AddGameWindowClasses(WindowFactory& factory);
+
 class WindowFactory : public Singleton<WindowFactory> {
  public:
   using VoidHandle = std::function<void(const EventParam&)>;
