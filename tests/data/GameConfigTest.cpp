@@ -319,6 +319,36 @@ TEST_F(GameConfigTest, BrokenTablesAreRefusedByName) {
   }
 }
 
+// A spin of the wheel is a reward like any other.
+TEST_F(GameConfigTest, SpinsLoadAsRewardsWherePropsAndGoldDo) {
+  json config = shippedConfig;
+  config["vipSignReward"][1] = json::array({4, 1});
+  config["signReward"][6][0] = json::array({4, 2});
+  config["challenge"][2]["vip"] = json::array({4, 1});
+  config["dailyDraw"]["reward"][0] = json::array({4, 1});
+  engine::LogCapture log;
+  InitResult r = InitWith(config);
+  EXPECT_TRUE(r.resolved) << r.rejectMessage;
+  EXPECT_EQ(GameConfig::vipSignReward[1], (GameConfig::Pair{4, 1}));
+  EXPECT_EQ(GameConfig::GetChallengeReward(2, true), (GameConfig::Pair{4, 1}));
+  EXPECT_EQ(log.Count(LogLevel::Error, "refused"), 0);
+}
+
+// A value nested tens of thousands of levels deep is refused before anything
+// walks it, and the error quotes only a little of it.
+TEST_F(GameConfigTest, AValueNestedTooDeeplyIsRefusedWithAShortError) {
+  std::string text = shippedConfig.dump();
+  const std::string deep = std::string(50000, '[') + "100" + std::string(50000, ']');
+  const std::string plain = "\"relivePrice\":100";
+  text.replace(text.find(plain), plain.size(), "\"relivePrice\":" + deep);
+  engine::LogCapture log;
+  InitResult r = InitWith(text, shippedLanguage);
+  EXPECT_FALSE(r.resolved);
+  EXPECT_TRUE(r.rejected);
+  EXPECT_EQ(log.Count(LogLevel::Error, "levels deep"), 1);
+  EXPECT_LT(r.rejectMessage.size(), 200u);
+}
+
 TEST_F(GameConfigTest, ADuplicateMemberNameInTheConfigurationIsRefused) {
   std::string text = shippedConfig.dump();
   text.replace(text.find("\"5\":14"), 6, "\"5\":14,\"5\":3");
