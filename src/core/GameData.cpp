@@ -89,13 +89,14 @@ void GameData::initPlayerData() {
   playDataLoaded = true;
 }
 
-void GameData::loadPlayerData(const std::string& jsonStr) {
+void GameData::loadPlayerData(const std::string& jsonStr, std::vector<std::string>* mended) {
   if (jsonStr.empty()) {
     initPlayerData();
   } else {
     _playData d;
     std::string error;
-    if (!_playData::FromJsonText(jsonStr, GameConfig::achieveCfg, d, error)) throw std::runtime_error(error);
+    if (!_playData::FromJsonText(jsonStr, GameConfig::achieveCfg, d, error, mended))
+      throw std::runtime_error(error);
     playData = std::move(d);
     playDataLoaded = true;
   }
@@ -119,14 +120,14 @@ void GameData::initChallengeData() {
   Storage::instance().SaveChallengeData();
 }
 
-void GameData::loadChallengeData(const std::string& jsonStr) {
+void GameData::loadChallengeData(const std::string& jsonStr, std::vector<std::string>* mended) {
   if (jsonStr.empty()) {
     initChallengeData();
     return;
   }
   _challengeData d;
   std::string error;
-  if (!_challengeData::FromJsonText(jsonStr, d, error)) throw std::runtime_error(error);
+  if (!_challengeData::FromJsonText(jsonStr, d, error, mended)) throw std::runtime_error(error);
   challengeData = d;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameEnums.h"
 #include "core/_block.h"
@@ -43,14 +44,15 @@ class GameData {
   // takes today's values from the store (best score, rounds, login day),
   // clears the video counters on a new day and renews the tasks. Not saved.
   // Throws std::runtime_error, leaving the record as it was, when the text is
-  // not a player record.
-  static void loadPlayerData(const std::string& jsonStr);
+  // not a player record. Values replaced because they cannot stand are
+  // described in `mended` when it is given.
+  static void loadPlayerData(const std::string& jsonStr, std::vector<std::string>* mended = nullptr);
   // A fresh challenge record of today, saved at once.
   static void initChallengeData();
   // Rebuilds the challenge record from saved text ("" gives a fresh, saved
   // one). Throws std::runtime_error, leaving the record as it was, when the
-  // text is not a challenge record.
-  static void loadChallengeData(const std::string& jsonStr);
+  // text is not a challenge record; `mended` as for loadPlayerData.
+  static void loadChallengeData(const std::string& jsonStr, std::vector<std::string>* mended = nullptr);
 
   // Adds 1 to blockId and returns it (1 after a reset).
   static int GetBlockID();

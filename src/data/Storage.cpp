@@ -15,10 +15,19 @@ namespace {
 // The first tutorial step (GuideStep GuideMerge2).
 constexpr int kFirstGuideStep = 0;
 
-std::string Join(const std::vector<std::string>& names) {
+std::string Join(const std::vector<std::string>& names, const char* glue = ", ") {
   std::string out;
-  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  for (const std::string& n : names) out += (out.empty() ? "" : glue) + n;
   return out;
+}
+
+// The first few replacements, so a record with thousands of bad entries
+// still gives one readable line.
+std::string Summary(const std::vector<std::string>& mended) {
+  constexpr size_t kShown = 4;
+  if (mended.size() <= kShown) return Join(mended, "; ");
+  std::vector<std::string> shown(mended.begin(), mended.begin() + kShown);
+  return Join(shown, "; ") + "; and " + std::to_string(mended.size() - kShown) + " more";
 }
 }  // namespace
 
@@ -51,25 +60,53 @@ void Storage::Init(const ResolveFunc& resolve, const RejectFunc& reject) {
   }
 }
 
-void Storage::KeepAside(const std::string& key, const std::string& text, const std::string& why,
-                        const std::string& outcome) {
+std::string Storage::BackUp(const std::string& key, const std::string& text) {
   std::string backup = key + ".corrupt" + Util::GetTodayTimeStamp();
   // A second bad text on the same day must not replace the first one.
   const std::string base = backup;
   for (int n = 2; Store().HasKey(backup); ++n) backup = base + "-" + std::to_string(n);
-  const bool kept = Store().SetString(backup, text);
+  return Store().SetString(backup, text) ? backup : "";
+}
+
+void Storage::KeepAside(const std::string& key, const std::string& text, const std::string& why,
+                        const std::string& outcome) {
+  const std::string backup = BackUp(key, text);
   engine::Log::Error(
       "[Storage] the saved \"" + key + "\" cannot be read (" + why + "); " +
-      (kept ? "its text is kept under \"" + backup + "\"" : "its text could not be kept aside") + "; " +
+      (!backup.empty() ? "its text is kept under \"" + backup + "\"" : "its text could not be kept aside") + "; " +
       outcome);
+}
+
+void Storage::ReportMended(const std::string& key, const std::string& text, const std::vector<std::string>& mended) {
+  const std::string backup = BackUp(key, text);
+  engine::Log::Warning("[Storage] the saved \"" + key + "\" holds values that cannot stand: " + Summary(mended) +
+                       "; " +
+                       (!backup.empty() ? "the original text is kept under \"" + backup + "\""
+                                        : "the original text could not be kept aside") +
+                       " and the record is saved with these values");
+}
+
+bool Storage::EmptyWhereSaved(const std::string& key, const std::string& text, const std::string& outcome) {
+  if (!text.empty() || !Store().HasKey(key)) return false;
+  engine::Log::Error("[Storage] the saved \"" + key + "\" is empty; " + outcome);
+  return true;
 }
 
 void Storage::LoadPlayer() {
   const std::string key = storeKey + "playerData";
   const std::string text = Store().GetString(key, "");
+  if (EmptyWhereSaved(key, text, "a fresh record takes its place")) {
+    GameData::loadPlayerData("");
+    SavePlayerData();
+    return;
+  }
   std::string why;
+  std::vector<std::string> mended;
   try {
-    GameData::loadPlayerData(text);
+    GameData::loadPlayerData(text, &mended);
+    if (mended.empty()) return;
+    ReportMended(key, text, mended);
+    SavePlayerData();
     return;
   } catch (const std::runtime_error& e) {
     why = e.what();
@@ -77,8 +114,11 @@ void Storage::LoadPlayer() {
   // Whatever still reads (gold, props, scores, ...) stays the player's.
   _playData salvaged;
   std::vector<std::string> dropped;
-  if (_playData::Salvage(text, GameConfig::achieveCfg, salvaged, dropped)) {
-    KeepAside(key, text, why, "the record goes on without " + Join(dropped));
+  mended.clear();
+  if (_playData::Salvage(text, GameConfig::achieveCfg, salvaged, dropped, &mended)) {
+    KeepAside(key, text, why,
+              "the record goes on without " + Join(dropped) +
+                  (mended.empty() ? "" : "; values that cannot stand are replaced: " + Summary(mended)));
     GameData::loadPlayerData(salvaged.ToJsonText());
   } else {
     KeepAside(key, text, why, "a fresh record takes its place");
@@ -104,8 +144,17 @@ void Storage::LoadRoundData() {
 void Storage::LoadChallengeData() {
   const std::string key = "challenge" + storeKey;
   const std::string text = Store().GetString(key, "");
+  if (EmptyWhereSaved(key, text, "a fresh challenge record takes its place")) {
+    GameData::initChallengeData();
+    return;
+  }
+  std::vector<std::string> mended;
   try {
-    GameData::loadChallengeData(text);
+    GameData::loadChallengeData(text, &mended);
+    if (!mended.empty()) {
+      ReportMended(key, text, mended);
+      SaveChallengeData();
+    }
   } catch (const std::runtime_error& e) {
     KeepAside(key, text, e.what(), "a fresh challenge record takes its place");
     GameData::initChallengeData();

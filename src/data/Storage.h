@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/LoadCallbacks.h"
 #include "frame/Singleton.h"
@@ -36,6 +37,11 @@ class Storage : public Singleton<Storage> {
   // backup key (its key + ".corrupt" + the day stamp), logged as an error and
   // replaced: the player by what could be read of it, else a fresh record,
   // saved at once; the round by no round; the challenge by a fresh record.
+  // An empty text under a record's key is logged and replaced the same way.
+  // A record that reads but holds values that cannot stand (gold past the
+  // 32-bit range, a negative count, an unknown kind) keeps its original text
+  // under the backup key, logs one warning naming each replacement and is
+  // saved with the nearest sound values.
   void LoadPlayer();
   void LoadRoundData();
   void LoadChallengeData();
@@ -99,6 +105,14 @@ class Storage : public Singleton<Storage> {
   // takes its place.
   void KeepAside(const std::string& key, const std::string& text, const std::string& why,
                  const std::string& outcome);
+  // Copies a saved text to a backup key not yet used; the key, or "" when the
+  // store would not take it.
+  std::string BackUp(const std::string& key, const std::string& text);
+  // Keeps the original text of a record whose values were mended and says
+  // what was replaced.
+  void ReportMended(const std::string& key, const std::string& text, const std::vector<std::string>& mended);
+  // True (with an error logged) when the key holds an empty text.
+  bool EmptyWhereSaved(const std::string& key, const std::string& text, const std::string& outcome);
   int64_t GetDayValue(const std::string& key);
 };
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -637,6 +638,128 @@ TEST_F(StorageTest, AnUnreadableChallengeIsKeptAsideAndAFreshOneSaved) {
     EXPECT_EQ(log.Count(LogLevel::Error, "\"challenge" + K + "\" cannot be read"), 1);
     EXPECT_EQ(GameData::challengeData, _challengeData());
     EXPECT_EQ(Store().GetString("challenge" + K), GameData::challengeData.ToJsonText());
+  }
+}
+
+// Values that read but cannot stand are replaced by the nearest sound value,
+// said once, with the original kept aside; the next start is quiet.
+TEST_F(StorageTest, ValuesThatCannotStandAreReplacedLoggedAndKeptAside) {
+  using Edit = std::function<void(ordered_json&)>;
+  using Check = std::function<void(const _playData&, const _challengeData&)>;
+  struct Case {
+    const char* name;
+    const char* key;  // the record edited
+    Edit edit;
+    const char* said;  // part of the warning
+    Check check;
+  } cases[] = {
+      {"gold past 32 bits", "playerData", [](ordered_json& j) { j["gold"] = j["Gold"] = 5000000000LL; },
+       "past the 32-bit range", [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.Gold(), INT_MAX); }},
+      {"gold past 64 bits", "playerData",
+       [](ordered_json& j) { j["gold"] = ordered_json::parse("100000000000000000000000"); },
+       "kept as 2147483647", [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.Gold(), INT_MAX); }},
+      {"negative gold", "playerData", [](ordered_json& j) { j["gold"] = j["Gold"] = -50; }, "is below 0",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.Gold(), 0); }},
+      {"negative prop count", "playerData", [](ordered_json& j) { j["prop"][1]["num"] = -3; },
+       "prop[1].num -3 is below 0",
+       [](const _playData& p, const _challengeData&) {
+         EXPECT_EQ(p.prop[1].num, 0);
+         EXPECT_EQ(p.prop[2].num, 1);
+       }},
+      {"prop out of place", "playerData", [](ordered_json& j) { j["prop"][2]["type"] = 0; }, "prop[2].type 0",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.prop[2].type, ItemType::Boom); }},
+      {"unknown mode", "playerData", [](ordered_json& j) { j["recommendMode"] = 9; }, "recommendMode 9",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.recommendMode, GameModel::Guide); }},
+      {"unknown user type", "playerData", [](ordered_json& j) { j["userType"] = -1; }, "userType -1",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.userType, UserType::Normal); }},
+      {"unknown and repeated tasks", "playerData",
+       [](ordered_json& j) {
+         j["taskData"] = ordered_json::parse(
+             R"([{"type":0,"target":5,"progress":1,"reward":10,"isReward":false},
+                 {"type":7,"target":5,"progress":1,"reward":10,"isReward":false},
+                 {"type":0,"target":9,"progress":9,"reward":99,"isReward":false}])");
+       },
+       "a task of type 7, which is not a known kind",
+       [](const _playData& p, const _challengeData&) {
+         ASSERT_EQ(p.taskData.size(), 1u);
+         EXPECT_EQ(p.taskData[0].target, 5) << "the first of a kind stays";
+       }},
+      {"achievement of an unknown kind", "playerData", [](ordered_json& j) { j["achieveData"][1]["type"] = 9; },
+       "an achievement of type 9",
+       [](const _playData& p, const _challengeData&) {
+         ASSERT_EQ(p.achieveData.size(), static_cast<size_t>(kAchieveTypeCount));
+         for (int t = 0; t < kAchieveTypeCount; ++t)
+           EXPECT_EQ(std::count_if(p.achieveData.begin(), p.achieveData.end(),
+                                   [t](const AchieveData& a) { return static_cast<int>(a.type) == t; }),
+                     1)
+               << "type " << t;
+       }},
+      {"repeated achievement", "playerData",
+       [](ordered_json& j) {
+         j["achieveData"][0]["progress"] = 4000;
+         j["achieveData"][3] = j["achieveData"][0];
+         j["achieveData"][3]["progress"] = 1;
+       },
+       "type 0 comes twice",
+       [](const _playData& p, const _challengeData&) {
+         ASSERT_EQ(p.achieveData.size(), static_cast<size_t>(kAchieveTypeCount));
+         EXPECT_EQ(p.achieveData[0].progress, 4000);
+         EXPECT_EQ(p.achieveData.back().type, AchieveType::Combo5) << "the kind it displaced is back, fresh";
+         EXPECT_EQ(p.achieveData.back().progress, 0);
+       }},
+      {"negative challenge progress", "challenge", [](ordered_json& j) { j["progress"] = -4; }, "progress -4",
+       [](const _playData&, const _challengeData& c) {
+         EXPECT_EQ(c.progress, 0);
+         EXPECT_EQ(c.freeReward[0], 1) << "the rest of the record stays";
+       }},
+  };
+  _challengeData claimed;
+  claimed.freeReward[0] = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store().DeleteAll();
+    ordered_json player = ordered_json::parse(UsedPlayerText());
+    ordered_json challenge = claimed.ToJson();
+    c.edit(std::string(c.key) == "challenge" ? challenge : player);
+    Store().SetString("playerData", player.dump());
+    Store().SetString("challenge", challenge.dump());
+    const std::string original = std::string(c.key) == "challenge" ? challenge.dump() : player.dump();
+    engine::LogCapture log;
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "holds values that cannot stand"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.said), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+    EXPECT_EQ(Store().GetString(std::string(c.key) + ".corrupt" + D()), original);
+    c.check(GameData::playData, GameData::challengeData);
+    EXPECT_EQ(GameData::playData.bestScore, 8000) << "everything else stays the player's";
+    EXPECT_EQ(GameData::playData.spinNum, 3);
+
+    // Saved mended: the next start reads the same record without a word.
+    const _playData player1 = GameData::playData;
+    const _challengeData challenge1 = GameData::challengeData;
+    log.Clear();
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
+    EXPECT_EQ(GameData::playData, player1);
+    EXPECT_EQ(GameData::challengeData, challenge1);
+  }
+}
+
+// An empty text where a record was saved is not a first start: it is said.
+TEST_F(StorageTest, AnEmptyTextUnderARecordKeyIsLoggedAndReplaced) {
+  for (const char* key : {"playerData", "challenge"}) {
+    SCOPED_TRACE(key);
+    Store().DeleteAll();
+    Store().SetString("playerData", UsedPlayerText());
+    Store().SetString(key, "");
+    engine::LogCapture log;
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"" + std::string(key) + "\" is empty"), 1);
+    if (std::string(key) == "playerData")
+      EXPECT_EQ(GameData::playData, FreshLoaded());
+    else
+      EXPECT_EQ(GameData::challengeData, _challengeData());
+    EXPECT_FALSE(Store().GetString(key).empty()) << "the fresh record is saved in its place";
   }
 }
 
