@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -55,18 +56,24 @@ void WriteProfile(const std::string& path) {
   sqlite3_close(db);
 }
 
-// An assets folder that is the game's own but for one changed file.
+// An assets folder that is the game's own but for one changed file, given by
+// its path below the folder; a null text leaves the file out.
 std::string AssetsWith(const std::string& dir, const std::string& file, const std::string* text) {
-  const fs::path real = engine::Paths::AssetsDir();
   fs::remove_all(dir);
-  fs::create_directories(dir + "/Config");
-  for (const auto& e : fs::directory_iterator(real))
-    if (e.path().filename() != "Config") fs::create_directory_symlink(e.path(), dir / e.path().filename());
-  for (const auto& e : fs::directory_iterator(real / "Config"))
-    if (e.path().filename() != file)
-      fs::create_symlink(e.path(), dir + "/Config/" + e.path().filename().string());
+  // Real folders along the file's path, links to everything beside it.
+  fs::path real = engine::Paths::AssetsDir(), copy = dir;
+  fs::create_directories(copy);
+  const fs::path rel = file;
+  for (auto part = rel.begin(); part != rel.end(); ++part) {
+    for (const auto& e : fs::directory_iterator(real))
+      if (e.path().filename() != *part) fs::create_symlink(e.path(), copy / e.path().filename());
+    if (std::next(part) == rel.end()) break;
+    real /= *part;
+    copy /= *part;
+    fs::create_directory(copy);
+  }
   if (text) {
-    FILE* f = std::fopen((dir + "/Config/" + file).c_str(), "wb");
+    FILE* f = std::fopen((fs::path(dir) / rel).c_str(), "wb");
     std::fwrite(text->data(), 1, text->size(), f);
     std::fclose(f);
   }
@@ -117,7 +124,7 @@ TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
   ASSERT_EQ(before.size(), 4u);
 
   for (const Case& c : cases) {
-    const std::string assets = AssetsWith(root + "/assets", c.file, c.text);
+    const std::string assets = AssetsWith(root + "/assets", std::string("Config/") + c.file, c.text);
     for (const char* args : {"--offscreen --frames 20", "--play Normal_5 --frames 20",
                              "--headless --simulate 20", "--headless --print-board Normal_5"}) {
       SCOPED_TRACE(std::string(c.what) + ", " + args);
@@ -130,7 +137,7 @@ TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
   }
 
   // Mended, the same profile plays on and saves as ever.
-  const std::string assets = AssetsWith(root + "/assets", "none", nullptr);
+  const std::string assets = AssetsWith(root + "/assets", "Config/none", nullptr);
   std::string output;
   ASSERT_EQ(RunGame(assets, data, "--headless --simulate 20", output), 0) << output;
   const Entries after = ReadEntries(data + "/store.db");
@@ -140,6 +147,27 @@ TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
   EXPECT_EQ(player["prop"][2]["num"], 5);
   EXPECT_GE(player["playTime"].get<int>(), 1) << "the round played is counted and saved";
   EXPECT_TRUE(fs::exists(data + "/config.txt"));
+}
+
+// A start-up step that cannot finish once waited for ever without a word; now
+// it says what is missing and the game goes on to its screen.
+TEST(BrokenAssets, AMissingOrBrokenFloatViewIsSaidAndStartUpGoesOn) {
+  const std::string notJson = "{\"name\": \"Float\", ";
+  const std::string notAView = "[1, 2, 3]";
+  const struct {
+    const char* what;
+    const std::string* text;
+  } cases[] = {{"missing", nullptr}, {"cut short", &notJson}, {"not a view", &notAView}};
+  const std::string root = std::string(BM_BINARY_DIR) + "/test-scratch/broken-float";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string assets = AssetsWith(root + "/assets", "Prefab/View/Float.json", c.text);
+    fs::remove_all(root + "/data");
+    std::string output;
+    EXPECT_EQ(RunGame(assets, root + "/data", "--play Normal_5 --frames 30 --float-msg hello", output), 0) << output;
+    EXPECT_NE(output.find("FloatWindow could not be made"), std::string::npos) << output;
+    EXPECT_NE(output.find("CreatePanel::>>name-->Game"), std::string::npos) << "the game screen opens\n" << output;
+  }
 }
 
 }  // namespace
