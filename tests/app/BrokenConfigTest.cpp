@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -56,6 +57,15 @@ void WriteProfile(const std::string& path) {
   sqlite3_close(db);
 }
 
+// `root`/data, emptied and holding the used profile.
+std::string ProfileIn(const std::string& root) {
+  const std::string data = root + "/data";
+  fs::remove_all(data);
+  fs::create_directories(data);
+  WriteProfile(data + "/store.db");
+  return data;
+}
+
 // An assets folder that is the game's own but for one changed file, given by
 // its path below the folder; a null text leaves the file out.
 std::string AssetsWith(const std::string& dir, const std::string& file, const std::string* text) {
@@ -80,10 +90,12 @@ std::string AssetsWith(const std::string& dir, const std::string& file, const st
   return dir;
 }
 
-int RunGame(const std::string& assets, const std::string& data, const std::string& args,
-            std::string& output) {
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BM_ASSETS_DIR='" + assets + "' " +
-                          std::string(BM_BLOCKMERGE_EXE) + " --data-dir '" + data + "' " + args + " 2>&1";
+// Runs the game (after `prefix`, a command it runs under) with its output
+// gathered; the exit code, or -1 when it did not exit.
+int RunGame(const std::string& assets, const std::string& data, const std::string& args, std::string& output,
+            const std::string& prefix = "") {
+  const std::string cmd = prefix + "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BM_ASSETS_DIR='" + assets +
+                          "' " + std::string(BM_BLOCKMERGE_EXE) + " --data-dir '" + data + "' " + args + " 2>&1";
   output.clear();
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return -1;
@@ -116,10 +128,7 @@ TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
       {"language table missing", "language(chinese).json", nullptr, "Config/language(chinese)"},
   };
   const std::string root = std::string(BM_BINARY_DIR) + "/test-scratch/broken-config";
-  const std::string data = root + "/data";
-  fs::remove_all(data);
-  fs::create_directories(data);
-  WriteProfile(data + "/store.db");
+  const std::string data = ProfileIn(root);
   const Entries before = ReadEntries(data + "/store.db");
   ASSERT_EQ(before.size(), 4u);
 
@@ -168,6 +177,32 @@ TEST(BrokenAssets, AMissingOrBrokenFloatViewIsSaidAndStartUpGoesOn) {
     EXPECT_NE(output.find("FloatWindow could not be made"), std::string::npos) << output;
     EXPECT_NE(output.find("CreatePanel::>>name-->Game"), std::string::npos) << "the game screen opens\n" << output;
   }
+}
+
+// A store the game may read but not write keeps the player's data and says,
+// in the log and on screen, that progress is not kept.
+TEST(ReadOnlyStore, ThePlayerPlaysOnWithTheirDataAndIsToldProgressIsNotKept) {
+  const std::string data = ProfileIn(std::string(BM_BINARY_DIR) + "/test-scratch/read-only-store");
+  const Entries before = ReadEntries(data + "/store.db");
+  // Root writes anywhere, so as root the game runs as nobody; otherwise the
+  // mode bits take write access away.
+  std::string prefix;
+  if (geteuid() == 0) {
+    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  } else {
+    fs::permissions(data + "/store.db", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::permissions(data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+  std::string output;
+  const int rc = RunGame(engine::Paths::AssetsDir(), data, "--play Normal_5 --frames 30", output, prefix);
+  fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(rc, 0) << output;
+  EXPECT_NE(output.find("will not be kept"), std::string::npos) << output;
+  EXPECT_NE(output.find("float message: 存档无法写入"), std::string::npos) << output;
+  EXPECT_EQ(output.find("cannot be read"), std::string::npos) << "nothing is taken for damaged\n" << output;
+  EXPECT_EQ(ReadEntries(data + "/store.db"), before);
 }
 
 }  // namespace
