@@ -52,7 +52,7 @@ int BoardPrinter::Run(const CommandLine& cl, std::ostream& out, std::ostream& er
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
   // Setting up a round saves it, and a printout is not play: the round lives in
   // a store of its own, so the player's unfinished round and records are never
-  // opened, let alone replaced. Nothing printed depends on them.
+  // opened, let alone replaced. A fresh round reads none of them.
   ScratchFolder scratch("print-board");
   engine::KeyValueStore::SetDefault(std::make_unique<engine::KeyValueStore>(scratch.path() + "/store.db"));
   struct CloseStore {

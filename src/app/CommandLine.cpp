@@ -104,7 +104,7 @@ std::string CommandLine::Usage() {
          "                         (default $XDG_DATA_HOME/blockmerge or ~/.local/share/blockmerge)\n"
          "  --seed N               seed the random generator\n"
          "  --print-board MODE     set up a round of MODE (Guide, Challenge, Normal_5, Normal_10,\n"
-         "                         Normal_15) and print the board; the saved data is not touched\n"
+         "                         Normal_15) and print the board; saved rounds and records stay as they are\n"
          "  --lines K              with --print-board: raise K timed lines first\n"
          "  --simulate MOVES       play MOVES random moves headless (a Normal_5 round, or --play\n"
          "                         MODE), print the result and check the saved round reloads\n"
@@ -116,8 +116,8 @@ std::string CommandLine::Usage() {
          "                         art-menu, art-sheet)\n"
          "  --float-msg TEXT       show a floating message after start-up\n"
          "No flag takes an empty value.\n"
-         "Exit status: 0 done, 1 failed, 2 bad command line or mode, 130 after SIGINT and\n"
-         "143 after SIGTERM (the run stops within a frame or a move and closes its saves).\n";
+         "Exit status: 0 done, 1 failed, 2 bad command line or mode. SIGINT and SIGTERM end\n"
+         "any run within a frame or a move, as closing the window does.\n";
 }
 
 }  // namespace bm

@@ -22,7 +22,6 @@
 #include "frame/Singleton.h"
 
 namespace bm {
-
 namespace {
 
 // Why `dir` cannot be the data folder, or "" when it can (it is made when missing).
@@ -38,7 +37,9 @@ std::string DataFolderProblem(const std::string& dir) {
   return "";
 }
 
-int RunAsked(const CommandLine& cl) {
+}  // namespace
+
+int Program::Run(const CommandLine& cl) {
   if (!cl.dataDir.empty()) {
     // Checked before anything opens a store there: every mode would fail later, and less clearly.
     if (std::string why = DataFolderProblem(cl.dataDir); !why.empty()) {
@@ -97,7 +98,10 @@ int RunAsked(const CommandLine& cl) {
     int frames = cl.frames > 0 ? cl.frames : 1;
     app.Run(frames);
     // A stopped run did not reach its frame; a picture of it would pass for the one asked.
-    if (StopSignal::Requested()) return 0;
+    if (StopSignal::Requested()) {
+      engine::Log::Warning("stopped before frame " + std::to_string(frames) + "; no screenshot saved");
+      return 0;
+    }
     if (!app.SaveScreenshot(cl.screenshot)) {
       engine::Log::Error("could not save screenshot " + EchoArgument(cl.screenshot));
       return 1;
@@ -105,13 +109,6 @@ int RunAsked(const CommandLine& cl) {
     return 0;
   }
   return app.Run(cl.frames);
-}
-
-}  // namespace
-
-int Program::Run(const CommandLine& cl) {
-  const int code = RunAsked(cl);
-  return StopSignal::Requested() ? StopSignal::ExitStatus() : code;
 }
 
 }  // namespace bm

@@ -427,10 +427,12 @@ int RoundSimulator::Run(const CommandLine& cl, std::ostream& out, std::ostream& 
     RoundSimulator sim(app, board);
     sim.StartRound(mode);
     for (int i = 0; i < cl.simulate && code == 0; ++i) {
+      // A stop ends the run as its last move would: settled, printed and checked.
       if (StopSignal::Requested()) {
-        err << "stopped by a signal after " << i << " of " << cl.simulate << " moves\n";
-        code = StopSignal::ExitStatus();
-      } else if (!sim.PlayMove()) {
+        err << StopSignal::Name() << ": stopped after " << i << " of " << cl.simulate << " moves\n";
+        break;
+      }
+      if (!sim.PlayMove()) {
         err << "move " << i + 1 << ": " << sim.error() << "\n";
         code = 1;
       }

@@ -31,6 +31,9 @@ void StopSignal::Install() {
 
 bool StopSignal::Requested() { return received != 0; }
 
-int StopSignal::ExitStatus() { return received != 0 ? 128 + received : 0; }
+const char* StopSignal::Name() {
+  if (received == SIGINT) return "SIGINT";
+  return received == SIGTERM ? "SIGTERM" : "";
+}
 
 }  // namespace bm

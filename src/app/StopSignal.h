@@ -3,10 +3,10 @@
 namespace bm {
 
 // SIGINT and SIGTERM ask the program to stop: every run notices it within a
-// frame or a move, ends cleanly (destructors run, the store closes) and exits
-// with 128 + the signal's number (130 for SIGINT, 143 for SIGTERM), as a shell
-// reports a process the signal ended. A second signal ends the program at once,
-// for the case where something does not come back to poll.
+// frame or a move and leaves the way a closed window does (its loop ends,
+// destructors run, the store closes), with the exit status that way gives. A
+// second signal ends the program at once, for the case where something does
+// not come back to poll.
 class StopSignal {
  public:
   // Catches SIGINT and SIGTERM. A signal that was ignored when the program
@@ -15,8 +15,8 @@ class StopSignal {
   static void Install();
   // True once one of the signals arrived.
   static bool Requested();
-  // 128 + the signal that arrived; 0 when none did.
-  static int ExitStatus();
+  // "SIGINT" or "SIGTERM" once one arrived, for the log; "" before.
+  static const char* Name();
 };
 
 }  // namespace bm

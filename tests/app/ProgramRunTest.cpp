@@ -108,7 +108,7 @@ void PrintTo(const StopCase& stop, std::ostream* os) { *os << stop.name; }
 class StopSignalTest : public ProgramRunTest,
                        public ::testing::WithParamInterface<std::tuple<StopCase, int>> {};
 
-TEST_P(StopSignalTest, TheRunEndsWithTheSignalsStatus) {
+TEST_P(StopSignalTest, TheRunLeavesAsAClosedWindowDoes) {
   const auto& [stop, signal] = GetParam();
   const std::string dir = Folder(std::string(stop.name) + "-" + std::to_string(signal));
   Args args = {"--data-dir", dir + "/data"};
@@ -124,12 +124,18 @@ TEST_P(StopSignalTest, TheRunEndsWithTheSignalsStatus) {
   child.Signal(signal);
   ASSERT_TRUE(child.WaitForExit(kEndBound)) << "still running after the signal";
   EXPECT_TRUE(WIFEXITED(child.status())) << child.Describe();
-  EXPECT_EQ(child.exitCode(), 128 + signal) << child.Describe();
+  EXPECT_EQ(child.exitCode(), 0) << child.Describe() << "\n" << child.Error();
+  const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
   // A stopped screenshot run did not reach its frame: no picture stands for it.
   EXPECT_FALSE(fs::exists(dir + "/shot.png"));
   if (stop.args.size() > 1 && stop.args[1] == "--simulate") {
-    EXPECT_NE(child.Error().find("stopped by a signal after "), std::string::npos) << child.Error();
-    EXPECT_NE(child.Output().find("moves: "), std::string::npos) << "the totals so far are printed";
+    EXPECT_NE(child.Error().find(name + ": stopped after "), std::string::npos) << child.Error();
+    // The moves played so far are finished off as after a last move: totals, a save, the reload check.
+    EXPECT_NE(child.Output().find("moves: "), std::string::npos) << child.Output();
+    EXPECT_NE(child.Output().find("saved round reloads equal\n"), std::string::npos) << child.Output();
+    EXPECT_TRUE(SavedRound(dir + "/data").is_object()) << "the round is saved";
+  } else {
+    EXPECT_NE(child.Error().find(name + ": leaving the frame loop"), std::string::npos) << child.Error();
   }
 }
 
