@@ -14,6 +14,8 @@ struct RefusedCase {
 };
 
 TEST(CommandLine, RefusesEmptyZeroAndOutOfRangeValues) {
+  const std::string kMaxSide = std::to_string(CommandLine::kMaxWindowSide);
+  const std::string kBeyondSide = std::to_string(CommandLine::kMaxWindowSide + 1);
   const RefusedCase cases[] = {
       {{"--data-dir", ""}, "--data-dir: the value is empty; give a DIR"},
       {{"--play", ""}, "--play: the value is empty; give a MODE"},
@@ -21,9 +23,9 @@ TEST(CommandLine, RefusesEmptyZeroAndOutOfRangeValues) {
       {{"--demo", ""}, "--demo: the value is empty; give a NAME"},
       {{"--headless", "--print-board", ""}, "--print-board: the value is empty; give a MODE"},
       {{"--float-msg", ""}, "--float-msg: the value is empty; give a TEXT"},
-      {{"--width", "0"}, "--width: \"0\" is not a whole number from 1 to 16384"},
-      {{"--height", "0"}, "--height: \"0\" is not a whole number from 1 to 16384"},
-      {{"--width", "16385"}, "--width: \"16385\" is not"},
+      {{"--width", "0"}, "--width: \"0\" is not a whole number from 1 to " + kMaxSide},
+      {{"--height", "0"}, "--height: \"0\" is not a whole number from 1 to " + kMaxSide},
+      {{"--width", kBeyondSide}, "--width: \"" + kBeyondSide + "\" is not"},
       {{"--height", "-3"}, "--height: \"-3\" is not"},
       {{"--headless", "--simulate", "0"}, "--simulate: \"0\" is not a whole number from 1 to"},
       {{"--frames", "0"}, "--frames: \"0\" is not a whole number from 1 to"},
@@ -47,7 +49,7 @@ TEST(CommandLine, TakesTheEdgesOfEachRange) {
       {"--headless", "--print-board", "Normal_5", "--lines", "0"},
       {"--headless", "--simulate", "1", "--seed", "0"},
       {"--headless", "--frames", "1"},
-      {"--width", "1", "--height", "16384"},
+      {"--width", "1", "--height", std::to_string(CommandLine::kMaxWindowSide)},
       {"--help", "--headless"},
       {"--play", "Normal_15", "--float-msg", " "},
   };
@@ -57,9 +59,10 @@ TEST(CommandLine, TakesTheEdgesOfEachRange) {
     EXPECT_EQ(error, "") << args[0] << " " << args[1];
   }
   std::string error;
-  CommandLine cl = CommandLine::Parse({"--width", "1", "--height", "16384", "--lines", "0"}, error);
+  CommandLine cl = CommandLine::Parse(
+      {"--width", "1", "--height", std::to_string(CommandLine::kMaxWindowSide), "--lines", "0"}, error);
   EXPECT_EQ(cl.width, 1);
-  EXPECT_EQ(cl.height, 16384);
+  EXPECT_EQ(cl.height, CommandLine::kMaxWindowSide);
 }
 
 TEST(CommandLine, AnEchoedArgumentCannotStartALineOfItsOwn) {
