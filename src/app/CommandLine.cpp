@@ -85,7 +85,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       return cl;
     }
   }
-  // Without a window nothing could ever end the frame loop.
+  // Without a window only a signal could end the frame loop: such a run is a slip.
   if (!cl.help && cl.headless && cl.printBoard.empty() && cl.simulate == 0 && cl.frames == 0)
     error = "--headless has nothing to do: add --print-board MODE, --simulate MOVES or --frames N";
   return cl;
