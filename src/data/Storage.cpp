@@ -131,17 +131,24 @@ void Storage::SaveChallengeData() {
 void Storage::SaveRoundData() {
   // The tutorial round is never saved: leaving it starts the tutorial again.
   if (GameData::isGuide) return;
-  if (GameData::roundData)
-    Store().SetString(storeKey + "roundData", GameData::roundData->ToJsonText());
-  else
-    Store().DeleteKey(storeKey + "roundData");
-  Store().SetInt(storeKey + "blockId", GameData::blockId);
+  const std::string text = GameData::roundData ? GameData::roundData->ToJsonText() : "";
+  // One transaction: a round saved without its counter would hand out its
+  // ids again after a restart.
+  Store().Transact([&] {
+    if (GameData::roundData)
+      Store().SetString(storeKey + "roundData", text);
+    else
+      Store().DeleteKey(storeKey + "roundData");
+    Store().SetInt(storeKey + "blockId", GameData::blockId);
+  });
 }
 
 void Storage::DeleteRoundData() {
   engine::Log::Info("deleteRoundDat");
-  Store().DeleteKey(storeKey + "roundData");
-  Store().DeleteKey(storeKey + "blockId");
+  Store().Transact([&] {
+    Store().DeleteKey(storeKey + "roundData");
+    Store().DeleteKey(storeKey + "blockId");
+  });
 }
 
 void Storage::SetLocalVersion(const std::string& version) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -418,6 +419,55 @@ TEST_F(StorageTest, TheRoundIsSavedOutsideTheTutorialAndDeletedWithItsCounter) {
   ASSERT_TRUE(Restart());
   EXPECT_EQ(GameData::roundData, nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
+
+// A counter whose write fails must take the round's write back with it: a
+// round newer than its counter would hand out its ids again after a restart.
+TEST_F(StorageTest, TheRoundAndItsCounterAreSavedAndDeletedTogether) {
+  struct Case {
+    const char* what;
+    const char* refusal;  // the trigger that makes the counter's write fail
+    std::function<void()> change;
+  } cases[] = {
+      {"a save", "BEFORE INSERT ON kv WHEN NEW.key = 'blockId'",
+       [] {
+         GameData::roundData->score = 999;
+         GameData::blockId = 77;
+         S().SaveRoundData();
+       }},
+      {"a delete", "BEFORE DELETE ON kv WHEN OLD.key = 'blockId'", [] { S().DeleteRoundData(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::KeyValueStore::ResetDefault();
+    test::ResetWorld();
+    engine::Clock::SetNowMs((kDay + 12 * kHour) * 1000);
+    LoadConfig();
+    ASSERT_TRUE(InitAs(""));
+    GameData::isGuide = false;
+    GameData::initRoundData();
+    GameData::roundData->score = 310;
+    GameData::blockId = 23;
+    S().SaveRoundData();
+    const std::string saved = Store().GetString("roundData");
+    const std::string file = Store().path();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string trigger =
+        std::string("CREATE TRIGGER refuse ") + c.refusal + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+    ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    engine::LogCapture log;
+    c.change();
+    EXPECT_EQ(log.Count(LogLevel::Error, "rolled back"), 1);
+    engine::KeyValueStore reopened(file);
+    for (engine::KeyValueStore* store : {&Store(), &reopened}) {
+      EXPECT_EQ(store->GetString("roundData"), saved);
+      EXPECT_EQ(store->GetInt("blockId"), 23);
+    }
+  }
 }
 
 TEST_F(StorageTest, InitLoadsInItsOrderAndResolvesLast) {
