@@ -43,15 +43,46 @@ class _roundData {
   int videoReliveTime = 0;
   bool isOpenGiftBox = false;
 
-  // The saved form: every field in declaration order; floats are written with
-  // 6 significant digits so that 0.2 stays 0.2.
+  // The highest number a block carries; 100 (a star) is outside the run.
+  static constexpr int kTopNum = 20;
+
+  // The saved form: every field in declaration order. Floats are written as
+  // the shortest text that reads back to the same float (0.2 stays 0.2). A
+  // time is written as Validate would keep it: one that is not finite is
+  // logged and written as its sound value, never as null; one below 0 (a
+  // line overdue while a move settles) as 0, which means the same.
   nlohmann::ordered_json ToJson() const;
   std::string ToJsonText() const { return ToJson().dump(); }
   // Reads a saved record. Members may come in any order and missing ones keep
-  // their defaults. Throws std::runtime_error naming the member when the text
-  // is not a round record.
+  // their defaults; a time saved as null reads as not-a-number (Validate
+  // replaces it). Throws std::runtime_error naming the member when the text
+  // is not a round record; values are quoted only by a short preview.
   static std::shared_ptr<_roundData> FromJson(const nlohmann::ordered_json& j);
+  static std::shared_ptr<_roundData> FromJson(const nlohmann::json& j);
+  // Parses through ParseSavedText first, so an oversized or too deeply
+  // nested text is refused before anything walks it.
   static std::shared_ptr<_roundData> FromJsonText(const std::string& text);
+
+  // Checks a round read from a save as a whole. Throws std::runtime_error
+  // naming the first thing that cannot be trusted: a block whose id is not
+  // positive or is another block's too, a number outside 1..20 that is not a
+  // star, a link that names a block not on the board, links a block to itself
+  // or joins blocks that do not touch, a linked group of more than three.
+  // What is merely out of range is replaced by the nearest sound value, one
+  // log line each: counts (score, lineCount, roundGold, make20, starCount,
+  // starProgress, giftLine, reliveTime, videoReliveTime) below 0 by 0; maxNum
+  // into 5..20; a phase other than 5, 10, 15 or a multiple of 20 by the one
+  // maxNum gives; a time below 0 by 0, and one that is not a number or endless
+  // by the whole line timer (roundTime) or 0 (maxRoundTime, extendTime,
+  // roundDuration); a link written larger id first is turned round, and one
+  // written twice kept once.
+  void Validate();
+  // The largest block id on the board, 0 for an empty board.
+  int LargestBlockId() const;
+  // Gives the blocks the ids 1..n, rows from 0 and columns from 0, and the
+  // links the new ids; returns n.
+  int RenumberBlocks();
+
   // A deep copy made by writing the record and reading it back.
   std::shared_ptr<_roundData> Copy() const;
 };
