@@ -456,13 +456,15 @@ void GameConfig::LoadLanguageCfg() {
 void GameConfig::ReadCfgFromLocal(const std::function<void(const std::string&)>& func) {
   engine::Log::Info("--Load Resource Config--");
   std::string text = ReadBuiltinText("Config/config");
+  // The copy and the version are written only once the text has loaded: a
+  // start that fails on its configuration leaves the data folder untouched.
+  if (func) func(text);
   // A copy for people to look at; nothing reads it, so failing to write it
   // must not cost the configuration.
   std::string copy = engine::Paths::DataDir() + "/config.txt";
   if (!engine::Paths::WriteFileAtomic(copy, text))
     engine::Log::Warning("[GameConfig] could not write " + copy);
   Storage::instance().SetLocalVersion(kConfigVersion);
-  if (func) func(text);
 }
 
 void GameConfig::LoadGameCfg(const std::string& jsonText) {

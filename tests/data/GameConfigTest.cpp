@@ -9,6 +9,7 @@
 #include "data/Storage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/store/KeyValueStore.h"
 #include "support/CleanWorld.h"
 
 namespace bm {
@@ -226,10 +227,9 @@ TEST_F(GameConfigTest, AFailurePartWayKeepsWhatWasParsedAndSkipsResolve) {
   EXPECT_TRUE(GameConfig::numRange.empty());
   EXPECT_TRUE(GameConfig::connect.is_null());
   EXPECT_TRUE(GameConfig::taskCfg.empty());
-  // The copy is written before the text is parsed.
-  std::string copy;
-  EXPECT_TRUE(engine::Paths::ReadFile(engine::Paths::DataDir() + "/config.txt", copy));
-  EXPECT_NE(copy.find("\"relivePrice\": 123"), std::string::npos);
+  // A text that fails leaves the data folder as it was: no copy, no version.
+  EXPECT_FALSE(std::filesystem::exists(engine::Paths::DataDir() + "/config.txt"));
+  EXPECT_FALSE(engine::KeyValueStore::Default().HasKey("version_"));
 }
 
 TEST_F(GameConfigTest, ABrokenLanguageTableStopsTheLoadBeforeTheConfiguration) {
