@@ -1,10 +1,9 @@
 #include "core/_block.h"
 
-#include <climits>
-#include <cstdint>
 #include <stdexcept>
 
 #include "core/GameData.h"
+#include "core/SavedInt.h"
 
 namespace bm {
 namespace {
@@ -12,12 +11,8 @@ template <class Json>
 void ReadInt(const Json& j, const char* key, int& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  const bool fits = it->is_number_integer() &&
-                    (it->is_number_unsigned() ? it->template get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                              : it->template get<int64_t>() >= INT_MIN &&
-                                                    it->template get<int64_t>() <= INT_MAX);
-  if (!fits) throw std::runtime_error(std::string("block member \"") + key + "\" is not a 32-bit integer");
-  out = it->template get<int>();
+  if (!ReadSavedInt(*it, out))
+    throw std::runtime_error(std::string("block member \"") + key + "\" is not a 32-bit integer");
 }
 template <class Json>
 void ReadBool(const Json& j, const char* key, bool& out) {

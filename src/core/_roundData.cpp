@@ -1,15 +1,12 @@
 #include "core/_roundData.h"
 
-#include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <map>
 #include <stdexcept>
 
+#include "core/SavedInt.h"
 #include "data/GameConfig.h"
 #include "data/JsonFields.h"
 #include "engine/core/Log.h"
@@ -38,8 +35,9 @@ float ToFloat(double d) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
   float f = 0;
+  // Past the float range (1e308) is endless; below it, a zero of its sign.
   if (std::from_chars(buf, end, f).ec == std::errc::result_out_of_range)
-    return std::copysign(std::fabs(d) > 1 ? kInf : 0.0f, static_cast<float>(d > 0 ? 1 : -1));
+    return std::copysign(std::fabs(d) > 1 ? kInf : 0.0f, std::signbit(d) ? -1.0f : 1.0f);
   return f;
 }
 
@@ -59,12 +57,7 @@ template <class Json>
 void ReadInt(const Json& j, const char* key, int& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  if (!it->is_number_integer()) Bad(key, "is not an integer");
-  const bool fits = it->is_number_unsigned()
-                        ? it->template get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                        : it->template get<int64_t>() >= INT_MIN && it->template get<int64_t>() <= INT_MAX;
-  if (!fits) Bad(key, "is not a 32-bit integer");
-  out = it->template get<int>();
+  if (!ReadSavedInt(*it, out)) Bad(key, "is not a 32-bit integer");
 }
 
 template <class Json>
@@ -133,18 +126,11 @@ void ReadBindData(const Json& j, _roundData& rd) {
   if (it == j.end()) return;
   if (!it->is_array()) Bad("bindData", "is not an array");
   for (const Json& pair : *it) {
-    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
+    std::array<int, 2> ids{};
+    if (!pair.is_array() || pair.size() != 2 || !ReadSavedInt(pair[0], ids[0]) ||
+        !ReadSavedInt(pair[1], ids[1]))
       Bad("bindData", "holds " + JsonPreview(pair) + ", not a pair of block ids");
-    int ids[2] = {0, 0};
-    for (size_t k = 0; k < 2; ++k) {
-      const bool fits = pair[k].is_number_unsigned()
-                            ? pair[k].template get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                            : pair[k].template get<int64_t>() >= INT_MIN &&
-                                  pair[k].template get<int64_t>() <= INT_MAX;
-      if (!fits) Bad("bindData", "holds " + JsonPreview(pair) + ", not a pair of block ids");
-      ids[k] = pair[k].template get<int>();
-    }
-    rd.bindData.push_back({ids[0], ids[1]});
+    rd.bindData.push_back(ids);
   }
 }
 
@@ -176,46 +162,44 @@ std::shared_ptr<_roundData> Read(const Json& j) {
   return rd;
 }
 
-// A time that cannot be: below 0 the nearest sound value is 0; not a number
-// or endless has no nearest value, so `standIn` takes its place.
-float SoundTime(float value, float standIn) {
-  if (std::isnan(value) || value == kInf) return standIn;
-  return value < 0 ? 0 : value;
-}
-
-// The four times as they may be played on. The line timer's length, when
-// unknown, is 0: the screen then leaves its bar alone until the next line
-// sets it. The time left on it, when unknown, is the whole length; below 0
-// the line is due. The time skill's hold and the round's duration fall to 0.
-struct Times {
-  float roundTime, maxRoundTime, extendTime, roundDuration;
-};
-Times SoundTimes(const _roundData& rd) {
-  Times t{};
-  t.maxRoundTime = SoundTime(rd.maxRoundTime, 0);
-  t.roundTime = SoundTime(rd.roundTime, t.maxRoundTime);
-  t.extendTime = SoundTime(rd.extendTime, 0);
-  t.roundDuration = SoundTime(rd.roundDuration, 0);
-  return t;
-}
-
-// The phase the board engine would give this maxNum and count of 20s.
-int PhaseFor(int maxNum, int make20) {
-  return maxNum == _roundData::kTopNum ? std::max(1, make20) * _roundData::kTopNum
-                                       : std::max(5, maxNum / 5 * 5);
-}
-
-bool SoundPhase(int phase) {
-  return phase == 5 || phase == 10 || phase == 15 || (phase > 0 && phase % _roundData::kTopNum == 0);
-}
 }  // namespace
 
 _roundData::_roundData()
     : blockData(static_cast<size_t>(GameConfig::row),
                 std::vector<BlockRef>(static_cast<size_t>(GameConfig::colunm))) {}
 
+_roundData::Times _roundData::SoundTimes() const {
+  // Below 0 the nearest sound value is 0; not a number or endless has none,
+  // so the stand-in takes its place.
+  auto sound = [](float value, float standIn) {
+    if (std::isnan(value) || value == kInf) return standIn;
+    return value < 0 ? 0 : value;
+  };
+  Times t{};
+  t.maxRoundTime = sound(maxRoundTime, 0);
+  t.roundTime = sound(roundTime, t.maxRoundTime);
+  t.extendTime = sound(extendTime, 0);
+  t.roundDuration = sound(roundDuration, 0);
+  return t;
+}
+
+void _roundData::KeepTimesSound() {
+  const Times sound = SoundTimes();
+  auto fix = [](const char* name, float& field, float soundValue) {
+    // NaN equals nothing, so it never passes as kept.
+    if (!std::isnan(field) && field == soundValue) return;
+    engine::Log::Warning(std::string("[roundData] ") + name + " " + FloatText(field) +
+                         " is not a time; it becomes " + FloatText(soundValue));
+    field = soundValue;
+  };
+  fix("maxRoundTime", maxRoundTime, sound.maxRoundTime);
+  fix("roundTime", roundTime, sound.roundTime);
+  fix("extendTime", extendTime, sound.extendTime);
+  fix("roundDuration", roundDuration, sound.roundDuration);
+}
+
 json _roundData::ToJson() const {
-  const Times sound = SoundTimes(*this);
+  const Times sound = SoundTimes();
   // Below 0 is normal in play (a line overdue while a move settles) and
   // means what 0 means; only a time that is not finite is worth a line.
   auto time = [](const char* name, float live, float saved) {
@@ -266,130 +250,6 @@ std::shared_ptr<_roundData> _roundData::FromJsonText(const std::string& text) {
   std::string error;
   if (!ParseSavedText(text, j, error)) throw std::runtime_error("a round record is not valid JSON: " + error);
   return Read(j);
-}
-
-void _roundData::Validate() {
-  // Blocks: one id each, numbers the board can carry.
-  std::map<int, const _block*> byId;
-  for (const auto& line : blockData)
-    for (const BlockRef& b : line) {
-      if (!b) continue;
-      if (b->id <= 0)
-        throw std::runtime_error("round block at " + Cell(b->r, b->c) + " has the id " + std::to_string(b->id) +
-                                 ", which no block is given");
-      if (auto [it, fresh] = byId.emplace(b->id, b.get()); !fresh)
-        throw std::runtime_error("round block id " + std::to_string(b->id) + " is on " +
-                                 Cell(it->second->r, it->second->c) + " and on " + Cell(b->r, b->c));
-      if ((b->num < 1 || b->num > kTopNum) && b->num != _block::kStarNum)
-        throw std::runtime_error("round block at " + Cell(b->r, b->c) + " carries the number " +
-                                 std::to_string(b->num) + ", which no block carries");
-    }
-
-  // Links: between two neighbours on the board, in groups of at most three.
-  std::vector<std::array<int, 2>> pairs;
-  for (std::array<int, 2> p : bindData) {
-    const std::string name = std::to_string(p[0]) + "_" + std::to_string(p[1]);
-    if (p[0] == p[1]) throw std::runtime_error("round link " + name + " links a block to itself");
-    for (int id : p)
-      if (!byId.count(id))
-        throw std::runtime_error("round link " + name + " names block " + std::to_string(id) +
-                                 ", which is not on the board");
-    const _block* a = byId[p[0]];
-    const _block* b = byId[p[1]];
-    if (std::abs(a->r - b->r) + std::abs(a->c - b->c) != 1)
-      throw std::runtime_error("round link " + name + " joins " + Cell(a->r, a->c) + " and " + Cell(b->r, b->c) +
-                               ", which do not touch");
-    if (p[0] > p[1]) {
-      engine::Log::Warning("[roundData] link " + name + " is written larger id first; turned round");
-      std::swap(p[0], p[1]);
-    }
-    if (std::find(pairs.begin(), pairs.end(), p) != pairs.end()) {
-      engine::Log::Warning("[roundData] link " + name + " is written twice; kept once");
-      continue;
-    }
-    pairs.push_back(p);
-  }
-  bindData = std::move(pairs);
-  std::map<int, std::vector<int>> neighbours;
-  for (const auto& p : bindData) {
-    neighbours[p[0]].push_back(p[1]);
-    neighbours[p[1]].push_back(p[0]);
-  }
-  std::map<int, bool> seen;
-  for (const auto& [start, unused] : neighbours) {
-    if (seen[start]) continue;
-    std::vector<int> group = {start};
-    seen[start] = true;
-    for (size_t i = 0; i < group.size(); ++i)
-      for (int next : neighbours[group[i]])
-        if (!seen[next]) {
-          seen[next] = true;
-          group.push_back(next);
-        }
-    if (group.size() > 3)
-      throw std::runtime_error("round links join block " + std::to_string(start) + " into a group of " +
-                               std::to_string(group.size()) + " blocks");
-  }
-
-  // Values out of their range: the nearest sound value.
-  auto fixInt = [](const char* name, int& field, int sound, const char* why) {
-    if (field == sound) return;
-    engine::Log::Warning(std::string("[roundData] ") + name + " " + std::to_string(field) + " " + why +
-                         "; it becomes " + std::to_string(sound));
-    field = sound;
-  };
-  struct Count {
-    const char* name;
-    int _roundData::*field;
-  };
-  for (Count c : {Count{"score", &_roundData::score}, Count{"lineCount", &_roundData::lineCount},
-                  Count{"roundGold", &_roundData::roundGold}, Count{"make20", &_roundData::make20},
-                  Count{"starCount", &_roundData::starCount}, Count{"starProgress", &_roundData::starProgress},
-                  Count{"giftLine", &_roundData::giftLine}, Count{"reliveTime", &_roundData::reliveTime},
-                  Count{"videoReliveTime", &_roundData::videoReliveTime}})
-    fixInt(c.name, this->*c.field, std::max(0, this->*c.field), "is below 0");
-  fixInt("maxNum", maxNum, std::clamp(maxNum, 5, kTopNum), "is outside 5..20");
-  if (!SoundPhase(phase)) fixInt("phase", phase, PhaseFor(maxNum, make20), "is not a phase of the game");
-
-  const Times sound = SoundTimes(*this);
-  auto fixTime = [](const char* name, float& field, float soundValue) {
-    // NaN equals nothing, so compare the bits of what is kept.
-    if (!std::isnan(field) && field == soundValue) return;
-    engine::Log::Warning(std::string("[roundData] ") + name + " " + FloatText(field) +
-                         " is not a time; it becomes " + FloatText(soundValue));
-    field = soundValue;
-  };
-  fixTime("maxRoundTime", maxRoundTime, sound.maxRoundTime);
-  fixTime("roundTime", roundTime, sound.roundTime);
-  fixTime("extendTime", extendTime, sound.extendTime);
-  fixTime("roundDuration", roundDuration, sound.roundDuration);
-}
-
-int _roundData::LargestBlockId() const {
-  int largest = 0;
-  for (const auto& line : blockData)
-    for (const BlockRef& b : line)
-      if (b) largest = std::max(largest, b->id);
-  return largest;
-}
-
-int _roundData::RenumberBlocks() {
-  std::map<int, int> newId;
-  int n = 0;
-  for (auto& line : blockData)
-    for (BlockRef& b : line)
-      if (b) {
-        newId[b->id] = ++n;
-        b->id = n;
-      }
-  for (auto& p : bindData) {
-    auto a = newId.find(p[0]);
-    auto b = newId.find(p[1]);
-    const int x = a != newId.end() ? a->second : p[0];
-    const int y = b != newId.end() ? b->second : p[1];
-    p = {std::min(x, y), std::max(x, y)};
-  }
-  return n;
 }
 
 std::shared_ptr<_roundData> _roundData::Copy() const { return FromJson(ToJson()); }

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,25 +64,36 @@ class _roundData {
   // nested text is refused before anything walks it.
   static std::shared_ptr<_roundData> FromJsonText(const std::string& text);
 
-  // Checks a round read from a save as a whole. Throws std::runtime_error
-  // naming the first thing that cannot be trusted: a block whose id is not
-  // positive or is another block's too, a number outside 1..20 that is not a
-  // star, a link that names a block not on the board, links a block to itself
-  // or joins blocks that do not touch, a linked group of more than three.
-  // What is merely out of range is replaced by the nearest sound value, one
-  // log line each: counts (score, lineCount, roundGold, make20, starCount,
-  // starProgress, giftLine, reliveTime, videoReliveTime) below 0 by 0; maxNum
-  // into 5..20; a phase other than 5, 10, 15 or a multiple of 20 by the one
-  // maxNum gives; a time below 0 by 0, and one that is not a number or endless
-  // by the whole line timer (roundTime) or 0 (maxRoundTime, extendTime,
-  // roundDuration); a link written larger id first is turned round, and one
-  // written twice kept once.
+  // Checks a round read from a save as a whole and throws
+  // std::runtime_error naming the first thing that cannot be trusted: two
+  // blocks with one id, a number outside 1..20 that is not a star, a link that
+  // names a block not on the board, links a block to itself or joins blocks
+  // that do not touch, a linked group of more than three. Nothing is changed
+  // then. Otherwise what is merely out of range becomes its nearest sound
+  // value, one warning each: counts below 0 become 0, starProgress is kept
+  // within 0..GameConfig::maxStarProgress, maxNum within 5..20, a phase other
+  // than 5, 10, 15 or a multiple of 20 becomes the one maxNum gives, times as
+  // KeepTimesSound does; a link written larger id first is turned round and
+  // one written twice is kept once. Ids are left as they are (see
+  // RenumberBlocks).
   void Validate();
-  // The largest block id on the board, 0 for an empty board.
-  int LargestBlockId() const;
+  // The smallest and the largest block id on the board; none for an empty board.
+  std::optional<std::array<int, 2>> BlockIdRange() const;
   // Gives the blocks the ids 1..n, rows from 0 and columns from 0, and the
   // links the new ids; returns n.
   int RenumberBlocks();
+
+  // The four times as they may be played on. The line timer's length, when
+  // unknown (not a number, endless), is 0: the screen then leaves its bar
+  // alone until the next line sets it. The time left on it, when unknown, is
+  // the whole length. Below 0 each is 0, which means the same in play (the
+  // line is due, the extra time is over).
+  struct Times {
+    float roundTime, maxRoundTime, extendTime, roundDuration;
+  };
+  Times SoundTimes() const;
+  // Replaces each time by its sound value, one warning for each that changes.
+  void KeepTimesSound();
 
   // A deep copy made by writing the record and reading it back.
   std::shared_ptr<_roundData> Copy() const;
