@@ -35,7 +35,9 @@ class Storage : public Singleton<Storage> {
   // The steps of Init. A saved text that cannot be read is copied to the
   // backup key (its key + ".corrupt" + the day stamp), logged as an error and
   // replaced: the player by what could be read of it, else a fresh record,
-  // saved at once; the round by no round; the challenge by a fresh record.
+  // saved at once; the round (also an empty text, or one that fails the
+  // whole-round check of GameData::loadRoundData) by no round; the challenge
+  // by a fresh record.
   void LoadPlayer();
   void LoadRoundData();
   void LoadChallengeData();
@@ -47,7 +49,8 @@ class Storage : public Singleton<Storage> {
   // loaded (GameData::playDataLoaded) is not saved: one error, nothing written.
   void SavePlayerData();
   void SaveChallengeData();
-  // Saves the live round and the block-id counter; nothing during the tutorial.
+  // Saves the live round and the block-id counter in one transaction; nothing
+  // during the tutorial, nor while a move is under way (OperateState Operate).
   void SaveRoundData();
   // Forgets the saved round and its block-id counter; logs "deleteRoundDat".
   void DeleteRoundData();
