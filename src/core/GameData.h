@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,9 +72,18 @@ class GameData {
   // A fresh round record: empty board, maxNum and phase 5, happyDraw 1,
   // starProgress 5 until the star tutorial has been seen.
   static void initRoundData();
-  // Logs the text; "" means no round, anything else becomes the round record.
-  // Throws std::runtime_error (and leaves no round) when the text is not one.
-  static void loadRoundData(const std::string& jsonStr);
+  // The round saved as jsonStr ("" for none) with the block-id counter saved
+  // beside it becomes the live round and blockId; logs its length, never the
+  // text. The round is checked as a whole (_roundData::Validate). The counter
+  // is raised past every id on the board; when an id is not positive, or an
+  // id or the counter is past kLastLoadedBlockId, the blocks are renumbered
+  // 1..n and the counter is n (without a round it restarts at 0). Throws
+  // std::runtime_error, leaving no round, when the text is not a round that
+  // can be trusted.
+  static void loadRoundData(const std::string& jsonStr, int savedBlockId);
+  // The largest block id a loaded round may go on from: the rest of the int
+  // range is more ids than any round hands out.
+  static constexpr int kLastLoadedBlockId = INT_MAX - (1 << 30);
   // Logs the board picture; nothing without a round.
   static void LogBlockData();
   // The board picture: rows from the top down, "-" empty, "*" star.

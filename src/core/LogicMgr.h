@@ -93,7 +93,8 @@ class LogicMgr : public Singleton<LogicMgr> {
   int GetLinkBlockNum(int id) const;
   // Whether id2 is in id1's group (also when they are the same block).
   bool CheckIsBind(int id1, int id2) const;
-  // Called with every number a merge makes: milestones, 20s, the phase; saves the round.
+  // Called with every number a merge makes: milestones, 20s, the phase. The
+  // round is saved when the move ends, not here.
   void UpdateMaxNum(int num);
   // Whether the player has unlocked the Time, Cut or Boom prop.
   bool IsPropUnlock(ItemType type) const;

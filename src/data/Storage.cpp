@@ -132,12 +132,14 @@ void Storage::LoadRoundData() {
   const std::string key = storeKey + "roundData";
   const std::string text = Store().GetString(key, "");
   try {
-    GameData::loadRoundData(text);
+    // No round is deleted, never saved as "": an empty text is damage.
+    if (text.empty() && Store().HasKey(key)) throw std::runtime_error("the text is empty");
+    GameData::loadRoundData(text, Store().GetInt(storeKey + "blockId", 0));
   } catch (const std::exception& e) {
     KeepAside(key, text, e.what(), "no round is loaded");
     DeleteRoundData();
+    GameData::blockId = 0;
   }
-  GameData::blockId = Store().GetInt(storeKey + "blockId", 0);
   engine::Log::Info("blockID:" + std::to_string(GameData::blockId));
 }
 
@@ -188,17 +190,27 @@ void Storage::SaveChallengeData() {
 void Storage::SaveRoundData() {
   // The tutorial round is never saved: leaving it starts the tutorial again.
   if (GameData::isGuide) return;
-  if (GameData::roundData)
-    Store().SetString(storeKey + "roundData", GameData::roundData->ToJsonText());
-  else
-    Store().DeleteKey(storeKey + "roundData");
-  Store().SetInt(storeKey + "blockId", GameData::blockId);
+  // Mid-move the blocks falling into a merge are off the grid and a further
+  // 20 may still be due: the end of the move saves the board it settles on.
+  if (GameData::operateState == OperateState::Operate) return;
+  const std::string text = GameData::roundData ? GameData::roundData->ToJsonText() : "";
+  // One transaction: a round saved without its counter would hand out its
+  // ids again after a restart.
+  Store().Transact([&] {
+    if (GameData::roundData)
+      Store().SetString(storeKey + "roundData", text);
+    else
+      Store().DeleteKey(storeKey + "roundData");
+    Store().SetInt(storeKey + "blockId", GameData::blockId);
+  });
 }
 
 void Storage::DeleteRoundData() {
   engine::Log::Info("deleteRoundDat");
-  Store().DeleteKey(storeKey + "roundData");
-  Store().DeleteKey(storeKey + "blockId");
+  Store().Transact([&] {
+    Store().DeleteKey(storeKey + "roundData");
+    Store().DeleteKey(storeKey + "blockId");
+  });
 }
 
 void Storage::SetLocalVersion(const std::string& version) {
