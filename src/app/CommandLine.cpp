@@ -96,7 +96,7 @@ std::string CommandLine::Usage() {
          "                         MODE), print the result and check the saved round reloads\n"
          "                         equal; saves go to a scratch folder unless --data-dir is given\n"
          "  --play MODE            open the game screen on a round of MODE\n"
-         "  --demo NAME            show a demo screen (tweens)\n"
+         "  --demo NAME            show a demo screen (tweens, effects)\n"
          "  --float-msg TEXT       show a floating message after start-up\n";
 }
 

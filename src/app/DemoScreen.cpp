@@ -1,5 +1,7 @@
 #include "app/DemoScreen.h"
 
+#include "app/EffectsPreview.h"
+
 #include <iterator>
 
 #include "engine/core/Log.h"
@@ -53,7 +55,8 @@ Node* Label(Node* parent, const std::string& name, const Vec3& pos, const std::s
 
 bool DemoScreen::Build(const std::string& name, Node* root) {
   if (name == "tweens") return BuildTweens(root) != nullptr;
-  engine::Log::Error("unknown demo: " + name + " (known: tweens)");
+  if (name == "effects") return EffectsPreview::Build(root) != nullptr;
+  engine::Log::Error("unknown demo: " + name + " (known: tweens, effects)");
   return false;
 }
 
