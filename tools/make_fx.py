@@ -214,7 +214,7 @@ def twinkles(fill, spread):
                         position=[[0, [r(x), y]]],
                         scale=[[0, 0], [r(at), 0, "OutBack"], [r(at + 0.2), 1, "InQuad"], [r(at + 0.55), 0]],
                         rotation=[[0, 0], [r(at + 0.55), 90]],
-                        alpha=[[0, 1]]))
+                        alpha=[[0, 0], [r(at), 1], [r(at + 0.4), 1, "InQuad"], [r(at + 0.55), 0]]))
     return out
 
 

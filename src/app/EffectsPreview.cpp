@@ -8,7 +8,6 @@
 #include "engine/core/Node.h"
 #include "engine/resource/Resources.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "frame/ui/ViewComponents.h"
 
 namespace bm {
 namespace {
@@ -44,7 +43,6 @@ void PlayAgainAfterPause(SkeletonAnimation* fx, const std::string& name, float d
 }  // namespace
 
 Node* EffectsPreview::Build(Node* root) {
-  RegisterViewComponents();  // the combo skeletons come with the view
   // The demo runs without the start-up chain, so point effect pictures at the sprites itself.
   SkeletonAnimation::spriteResolver = [](const std::string& name) {
     return Resources::Instance().LoadSprite("Image/" + name);

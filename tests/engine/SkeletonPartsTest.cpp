@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempAssets.h"
+
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/resource/ViewLoader.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/ui/DrawOrder.h"
@@ -271,6 +274,40 @@ TEST(SkeletonPartsData, UnknownPartMembersWarnAndAreSkipped) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "part 0 text has an unknown member \"glow\""), 1);
   ASSERT_EQ(d->Find("a")->parts.size(), 1u);
   EXPECT_TRUE(d->Find("a")->parts[0].hasText);
+}
+
+TEST(SkeletonViewMember, PutsTheNamedSkeletonOnTheNode) {
+  TempAssets assets;
+  assets.Write("FX/pulse.json", R"({"animations": {"beat": {"duration": 0.5, "scale": [[0, 1], [0.5, 2]]}}})");
+  SkeletonData::ClearCache();
+  struct Case {
+    const char* member;
+    bool made;
+    const char* starting;
+    int warnings;
+  } cases[] = {
+      {R"("pulse")", true, "", 0},
+      {R"({"name": "pulse", "animation": "beat", "loop": true, "timeScale": 2})", true, "beat", 0},
+      {R"({"name": "pulse", "speed": 2})", true, "", 1},
+      {R"({"animation": "beat"})", false, "", 1},
+      {R"(7)", false, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    LogCapture log;
+    App app{AppOptions{.headless = true}};
+    auto view = nlohmann::ordered_json::parse(std::string(R"({"name": "fx", "skeleton": )") + c.member + "}");
+    auto root = ViewLoader::Build(view, "test");
+    ASSERT_TRUE(root);
+    auto* s = root->GetComponent<SkeletonAnimation>();
+    EXPECT_EQ(s != nullptr, c.made);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "skeleton on \"fx\""), c.warnings);
+    if (!s) continue;
+    EXPECT_EQ(s->skeletonName(), "pulse");
+    EXPECT_TRUE(s->state().data());
+    EXPECT_EQ(s->startingAnimation, c.starting);
+  }
+  SkeletonData::ClearCache();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "engine/core/Node.h"
 #include "engine/resource/Resources.h"
 #include "engine/resource/ViewLoader.h"
-#include "engine/skeleton/SkeletonJson.h"
 #include "frame/ui/FrameAnimator.h"
 #include "frame/ui/Language.h"
 #include "frame/ui/UILayout.h"
@@ -94,7 +93,6 @@ void RegisterViewComponents() {
   engine::ViewLoader::RegisterComponent("layout", ReadLayoutJson);
   engine::ViewLoader::RegisterComponent("frameAnimator", ReadFrameAnimatorJson);
   engine::ViewLoader::RegisterComponent("language", ReadLanguageJson);
-  engine::ViewLoader::RegisterComponent("skeleton", engine::ReadSkeletonJson);
 }
 
 }  // namespace bm

@@ -8,7 +8,7 @@ class Node;
 namespace bm {
 
 // Teaches the view loader the game's own component members ("layout",
-// "frameAnimator", "language") and the engine's "skeleton"; safe to call more than once.
+// "frameAnimator", "language"); safe to call more than once.
 void RegisterViewComponents();
 
 // "layout": {"layoutList": [paths below the node], "m_type": 0..3,
