@@ -755,18 +755,31 @@ def make_common():
         save(name, s)
 
 
+def four_point(c, reach, bulge):
+    """A four-point star about (c, c): points `reach` out, sides bowed in to `bulge`."""
+    a, b = c - reach, c + reach
+    return (f"M{c},{a} Q{c + bulge},{c - bulge} {b},{c} Q{c + bulge},{c + bulge} {c},{b} "
+            f"Q{c - bulge},{c + bulge} {a},{c} Q{c - bulge},{c - bulge} {c},{a} Z")
+
+
+def soft_twinkle(size, reach, bulge, core_stops):
+    """A white four-point star over a soft round core."""
+    s = Svg(size, size)
+    c = size // 2
+    s.add(circle(c, c, c, fill=s.radial(c, c, c, core_stops)))
+    s.add(path(four_point(c, reach, bulge), fill="#FFFFFF"))
+    return s
+
+
 def make_fx():
     # sparkles are white so that a tint colours them
-    s = Svg(120, 120)
-    g = s.radial(60, 60, 60, [(0, "#FFFFFF", 0.9), (0.35, "#FFFFFF", 0.3), (1, "#FFFFFF", 0)])
-    s.add(circle(60, 60, 60, fill=g))
-    s.add(path("M60,4 Q64,56 116,60 Q64,64 60,116 Q56,64 4,60 Q56,56 60,4 Z", fill="#FFFFFF"))
+    s = soft_twinkle(120, 56, 4, [(0, "#FFFFFF", 0.9), (0.35, "#FFFFFF", 0.3), (1, "#FFFFFF", 0)])
     save("fx/sparkle_0", s)
 
     s = Svg(120, 120)
     g = s.radial(60, 60, 46, [(0, "#FFFFFF", 0.8), (0.4, "#FFFFFF", 0.25), (1, "#FFFFFF", 0)])
     s.add(circle(60, 60, 46, fill=g))
-    s.add(path("M60,14 Q63,57 106,60 Q63,63 60,106 Q57,63 14,60 Q57,57 60,14 Z", fill="#FFFFFF",
+    s.add(path(four_point(60, 46, 3), fill="#FFFFFF",
                transform="rotate(45 60 60)"))
     for a in range(0, 360, 90):
         t = math.radians(a)
@@ -780,10 +793,7 @@ def make_fx():
     s.add(ellipse(78, 16, 14, 5, fill="#FFFFFF"))
     save("fx/spark", s)
 
-    s = Svg(64, 64)  # a four-point twinkle with a soft core
-    g = s.radial(32, 32, 32, [(0, "#FFFFFF", 0.9), (0.4, "#FFFFFF", 0.25), (1, "#FFFFFF", 0)])
-    s.add(circle(32, 32, 32, fill=g))
-    s.add(path("M32,2 Q35,29 62,32 Q35,35 32,62 Q29,35 2,32 Q29,29 32,2 Z", fill="#FFFFFF"))
+    s = soft_twinkle(64, 30, 3, [(0, "#FFFFFF", 0.9), (0.4, "#FFFFFF", 0.25), (1, "#FFFFFF", 0)])
     save("fx/twinkle", s)
 
     s = Svg(32, 32)
