@@ -182,7 +182,7 @@ COMBOS = [
     ("amazing", 5, "#FFE066", 84, 1.2),
     ("perfect", 6, "#FFB830", 88, 1.22),
     ("awesome", 7, "#FF8A4C", 90, 1.25),
-    ("fantastic", 8, "#FF5C7A", 82, 1.28),
+    ("fantastic", 8, "#FF5C7A", 76, 1.28),
 ]
 
 
