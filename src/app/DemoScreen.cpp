@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/EchoArgument.h"
+#include "app/EffectsPreview.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resource/Resources.h"
@@ -54,8 +55,9 @@ Node* Label(Node* parent, const std::string& name, const Vec3& pos, const std::s
 
 bool DemoScreen::Build(const std::string& name, Node* root) {
   if (name == "tweens") return BuildTweens(root) != nullptr;
+  if (name == "effects") return EffectsPreview::Build(root) != nullptr;
   engine::Log::Error("unknown demo " + EchoArgument(name) +
-                     " (known: tweens, art, art-overlays, art-popup, art-menu, art-sheet)");
+                     " (known: tweens, effects, art, art-overlays, art-popup, art-menu, art-sheet)");
   return false;
 }
 

@@ -39,6 +39,9 @@ class AnimationState {
 
   void Update(float dt);
   SkeletonPose Pose() const;
+  // The entry whose parts show: the last track's that plays an animation with
+  // parts; null when none does.
+  const TrackEntry* PartsEntry() const;
 
  private:
   struct Track {
