@@ -44,7 +44,8 @@ inline engine::SkeletonAnimation* SkeletonOn(engine::Node* go, const std::string
   if (!go) return nullptr;
   if (auto* anim = go->GetComponent<engine::SkeletonAnimation>()) return anim;
   auto* anim = go->AddComponent<engine::SkeletonAnimation>();
-  anim->SetSkeleton(skeleton);
+  // Without its file the skeleton would show the bare box of the image it adds: show nothing instead.
+  if (!anim->SetSkeleton(skeleton)) anim->color.a = 0;
   return anim;
 }
 
