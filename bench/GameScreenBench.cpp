@@ -195,6 +195,22 @@ void BM_BusyFrameWhole(benchmark::State& state) {
   state.SetLabel(r.isSoftware() ? "software" : "accelerated");
 }
 
+// The whole frame while a merge burst, a floating score and a combo banner all play.
+void BM_BusyFrameEffects(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!s.error.empty()) {
+    state.SkipWithError(s.error.c_str());
+    return;
+  }
+  engine::Renderer& r = *s.app->renderer();
+  for (auto _ : state) {
+    if (!s.screen->comboPanel->activeSelf()) s.screen->PlayComboAnima(8);
+    s.Update();
+    r.Draw(*s.app->root());
+  }
+  state.SetLabel(r.isSoftware() ? "software" : "accelerated");
+}
+
 void BM_BareSdlFrame(benchmark::State& state) {
   Scene& s = TheScene();
   if (!s.error.empty()) {
@@ -215,4 +231,5 @@ BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrameEffects)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -37,6 +37,24 @@ class GameWindow : public SingletonWindow<GameWindow> {
   static constexpr float kShowOutTime = 0.1f;
   // The largest number below which nothing is highlighted.
   static constexpr int kLeastHighlight = 6;
+  // A floating score starts this far beside and above the cell that scored (x toward the board's middle).
+  static constexpr engine::Vec3 kScoreBeside{60, 30, 0};
+  // A floating score rises this far, drifting sideways by kScoreDrift in turn (right, straight, left).
+  static constexpr float kScoreLift = 150;
+  static constexpr float kScoreDrift = 50;
+  // Seconds the combo banner stays after it starts.
+  static constexpr float kComboShow = 2.5f;
+  // Seconds the star meter's fill takes to follow, and when a full meter banks its charge.
+  static constexpr float kStarFill = 0.2f;
+  static constexpr float kStarBank = 0.21f;
+  // At the end of a round each banked charge drains over kStarDrain, the next after kStarDrainStep.
+  static constexpr float kStarDrain = 0.5f;
+  static constexpr float kStarDrainStep = 0.55f;
+  // Skeletons of the effects played on pooled and view nodes.
+  static constexpr const char* kMergeSkeleton = "mergeEffect";
+  static constexpr const char* kCollectSkeleton = "collectStar";
+  static constexpr const char* kComboWordSkeleton = "comboWord";
+  static constexpr const char* kComboNumberSkeleton = "comboNumber";
 
   // --- Nodes of the view ---
   engine::Node* pauseBtn = nullptr;
@@ -88,6 +106,9 @@ class GameWindow : public SingletonWindow<GameWindow> {
   int mergeCount = 0;
   // Floating score labels shown so far; picks their drift.
   int scoreId = 0;
+  // Told "best" or "today" each time the show-off window is asked for, before it opens
+  // (it opens only once its class exists).
+  std::function<void(const std::string& kind)> onFlaunt;
 
   std::string bundle() const override { return "Game"; }
   void OnInit() override;
@@ -156,10 +177,23 @@ class GameWindow : public SingletonWindow<GameWindow> {
   void GetScore(int score);
   // A "+N" label floats up from the board position.
   void PlayScoreAnima(int score, float x, float y, float z);
-  // The merge sound, and the merged block pops.
+  // The burst of the new number at the board position, its sound in turn, and the merged block pops.
   void PlayMergeEffect(int number, const engine::Vec3& position);
-  // The combo sound.
+  // A pooled effect plays `name` once at (x, y, z) of effectParent and goes back when it ends.
+  void DoPlayMergeEffect(const std::string& name, float x, float y, float z);
+  // The combo banner with its word and number for `count` merges, and its sound.
   void PlayComboAnima(int count);
+
+  // --- The star meter ---
+
+  // A star flies from the board position to the star button, then adds its energy.
+  void PlayFlyingStar(const engine::Vec3& position);
+  // One star's energy into the meter.
+  void GetStarEnergy();
+  // The button and the meter show the round's charges and energy; a full meter banks a charge.
+  void RefreshStarShow();
+  // The round is over: banked charges drain one by one, then `then` runs (a routine).
+  engine::Routine PlayStarDisappearAnima(std::function<void()> then);
   // The countdown under the video-gold button.
   void RefreshVideoBtnState();
 
@@ -176,7 +210,17 @@ class GameWindow : public SingletonWindow<GameWindow> {
   engine::Node* roundOverCatcher_ = nullptr;
 
   void SetBarWidth(engine::Image* bar, float width);
+  // The board greys row by row, then the result.
+  void GreyBoard();
   void ShowRoundOver();
+  // The show-off window for "best" or "today".
+  void ShowFlaunt(const std::string& kind);
+  // 0.21 s after the fill follows: a full meter becomes a charge.
+  void BankStarCharge();
+  engine::Node* StarPart(const std::string& path) const;
+  void ShowStarCharges(int count);
+  // "x" and the round's further 20s on the counter.
+  void ShowMake20();
   void OnRecycle20Arrived(int id, int pos);
 };
 
