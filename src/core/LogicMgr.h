@@ -218,7 +218,8 @@ class LogicMgr : public Singleton<LogicMgr> {
   // Whether a DoBoomSkill clearing has yet to end.
   bool IsClearingRows() const;
   // Ends a skill, usingSkill back to Null: a relive's round (Relive) waits
-  // for the next drag (WaitToStart, ReliveFinish, nothing settles); any other
+  // for the next drag (WaitToStart, ReliveFinish, the cleared board saved
+  // but not settled); any other
   // round runs again and the board settles (Running, DoMerge, CheckOperate).
   void CheckUpdatedPointAfterSkill();
   // Every block that is in a link, in link order, each once: what the
