@@ -219,8 +219,8 @@ class LogicMgr : public Singleton<LogicMgr> {
   bool IsClearingRows() const;
   // Ends a skill, usingSkill back to Null: a relive's round (Relive) waits
   // for the next drag (WaitToStart, ReliveFinish, the cleared board saved
-  // but not settled); any other
-  // round runs again and the board settles (Running, DoMerge, CheckOperate).
+  // but not settled); any other round runs again and the board settles
+  // (Running, DoMerge, CheckOperate).
   void CheckUpdatedPointAfterSkill();
   // Every block that is in a link, in link order, each once: what the
   // scissors cut (BreakLink of each, then CheckUpdatedPointAfterSkill).
