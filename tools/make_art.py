@@ -830,6 +830,58 @@ def make_fx():
     save("fx/star", s)
 
 
+def make_skill_fx():
+    """Pieces of the star beam, the cut and the in-round gift."""
+    s = Svg(64, 320)  # a tapering trail, head at the top, fading to nothing at the tail
+    g = s.linear(32, 0, 32, 320, [(0, "#FFFFFF", 1), (0.25, "#FFFFFF", 0.75), (0.7, "#FFFFFF", 0.2),
+                                  (1, "#FFFFFF", 0)])
+    s.add(path("M32,2 C52,2 60,22 56,44 L35,318 L29,318 L8,44 C4,22 12,2 32,2 Z", fill=g))
+    save("fx/trail", s)
+
+    s = Svg(24, 24)  # a chip of the broken link
+    s.add(poly([(3, 6), (18, 2), (22, 15), (9, 22)], fill="#FFFFFF", stroke="#FFFFFF", stroke_width=2,
+               stroke_linejoin="round"))
+    save("fx/shard", s)
+
+    # Scissor halves turning about the picture's centre: blade below, finger ring above.
+    # The two are mirror images so the closed pair shows one blade edge on either side.
+    for name, side in (("fx/bladeL", -1), ("fx/bladeR", 1)):
+        s = Svg(80, 200)
+        steel = s.linear(40 - 14 * side, 0, 40 + 14 * side, 0, [(0, "#FFFFFF", 1), (1, METAL, 1)])
+        s.add(path(f"M{40 - 9 * side},96 L{40 + 8 * side},96 L{40 + 2 * side},196 Q{40},199 {40 - 2 * side},192 Z",
+                   fill=steel, stroke=METAL_LINE, stroke_width=2.5, stroke_linejoin="round"))
+        s.add(rect(35, 54, 10, 46, 4, fill=darker(DANGER)))
+        s.add(ellipse(40, 34, 24, 26, fill=darker(DANGER)))
+        s.add(ellipse(40, 32, 24, 26, fill=DANGER))
+        s.add(ellipse(40, 32, 13, 15, fill=PANEL))
+        s.add(ellipse(40 - 9 * side, 18, 6, 3, transform=f"rotate({-30 * side} {40 - 9 * side} 18)",
+                      fill="#FFFFFF", fill_opacity=0.55))
+        s.add(circle(40, 100, 6, fill=METAL_LINE, stroke="#FFFFFF", stroke_width=2))
+        save(name, s)
+
+    # The gift box in two pieces, so the lid can fly off: a cyan box with the red ribbon of the gift mark.
+    box, ribbon = SECONDARY, DANGER
+    s = Svg(120, 100)
+    candy_body(s, 4, 0, 112, 98, 14, box, edge_px=8, band=False)
+    s.add(rect(4, 0, 112, 14, 0, fill="#000000", fill_opacity=0.18))
+    s.add(rect(50, 0, 20, 90, 0, fill=ribbon))
+    s.add(rect(50, 90, 20, 8, 0, fill=darker(ribbon)))
+    s.add(rect(54, 0, 5, 90, 0, fill="#FFFFFF", fill_opacity=0.3))
+    save("fx/giftBox", s)
+
+    s = Svg(140, 96)
+    for cx, rot in ((48, -28), (92, 28)):  # bow loops
+        s.add(ellipse(cx, 26, 24, 15, transform=f"rotate({rot} {cx} 26)", fill=darker(ribbon)))
+        s.add(ellipse(cx, 24, 24, 15, transform=f"rotate({rot} {cx} 24)", fill=ribbon))
+        s.add(ellipse(cx, 24, 11, 6, transform=f"rotate({rot} {cx} 24)", fill=darker(ribbon, 0.45)))
+    s.add(circle(70, 34, 10, fill="#FFFFFF"))
+    candy_body(s, 0, 40, 140, 54, 14, box, edge_px=8)
+    s.add(rect(60, 40, 20, 46, 0, fill=ribbon))
+    s.add(rect(60, 86, 20, 8, 0, fill=darker(ribbon)))
+    s.add(rect(64, 40, 5, 46, 0, fill="#FFFFFF", fill_opacity=0.3))
+    save("fx/giftLid", s)
+
+
 def make_menu_pictures():
     for mode, t in THEMES.items():
         s = Svg(720, 1600)
@@ -898,6 +950,7 @@ def main():
     make_banners()
     make_common()
     make_fx()
+    make_skill_fx()
     make_menu_pictures()
     print(f"{len(WRITTEN)} pictures under assets/Image, block colours in assets/Config/blockStyle.json")
 

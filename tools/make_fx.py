@@ -128,7 +128,7 @@ def star_burst(duration=0.6):
     return {"duration": duration, "parts": parts}
 
 
-def star_boom(duration=0.35):
+def star_boom(duration=0.4):
     parts = [
         part("glow", "fx/glow", [200, 200], mix(GOLD_FACE, WHITE, 0.5),
              scale=[[0, 0.3, "OutQuad"], [0.15, 1.1]],
@@ -138,6 +138,14 @@ def star_boom(duration=0.35):
              alpha=[[0, 1], [r(duration * 0.4), 0.9, "InQuad"], [r(duration), 0]]),
     ]
     parts += dots(6, 100, duration, GOLD_FACE, turn=0)
+    # Small stars thrown off, so the pop reads as the beam's and not a merge.
+    for i in range(5):
+        rad = math.radians(90 + i * 72)
+        parts.append(part(f"star{i}", "fx/star", [30, 30], WHITE,
+                          position=[[0, [0, 0], "OutCubic"], [r(duration), [r(95 * math.cos(rad)), r(95 * math.sin(rad))]]],
+                          scale=[[0, 0.5, "OutBack"], [0.1, 1.1], [r(duration), 0.6]],
+                          rotation=[[0, 0], [r(duration), 150 if i % 2 else -150]],
+                          alpha=[[0, 1], [r(duration * 0.55), 1, "InQuad"], [r(duration), 0]]))
     parts.append(part("flash", "fx/twinkle", [120, 120], WHITE,
                       scale=[[0, 0.4, "OutBack"], [0.08, 1.1, "InQuad"], [0.25, 0.2]],
                       rotation=[[0, 0], [0.25, 45]],
@@ -171,6 +179,155 @@ def collect_star(duration=0.4):
     ]
     parts += dots(6, 90, duration, mix(GOLD_FACE, WHITE, 0.5), turn=0)
     return {"animations": {"animation": {"duration": duration, "parts": parts}}}
+
+
+# ---------------------------------------------------------------- skills and props
+BEAM_LOOP = 0.48
+
+
+def looping(duration, phase_of, samples=16):
+    """Keys sampled once round a loop, so the last equals the first; phase_of(0..1) gives a value."""
+    return [[r(duration * k / samples), phase_of((k % samples) / samples)] for k in range(samples + 1)]
+
+
+def star_beam(duration=BEAM_LOOP):
+    """Flies head first along +y (the game turns it): a spinning gold star dragging a gold-white trail."""
+    def pulse(lo, hi, turns=2):
+        return lambda ph: r(lo + (hi - lo) * (0.5 - 0.5 * math.cos(2 * math.pi * turns * ph)))
+
+    parts = [
+        part("haze", "fx/trail", [150, 420], GOLD_RIM, position=[[0, [0, -170]]],
+             scale=looping(duration, lambda ph: [pulse(0.9, 1.1)(ph), 1])[::2],
+             alpha=looping(duration, pulse(0.25, 0.38))[::2]),
+        part("trail", "fx/trail", [64, 340], GOLD_FACE, position=[[0, [0, -140]]],
+             scale=looping(duration, lambda ph: [pulse(0.85, 1.15, 3)(ph), 1])),
+        part("core", "fx/trail", [24, 280], WHITE, position=[[0, [0, -110]]]),
+    ]
+    # Motes left behind by the head, each a quarter loop after the last; unseen where they wrap.
+    for i in range(4):
+        side = (-1 if i % 2 else 1) * (10 + 6 * i)
+        def at(ph, i=i, side=side):
+            q = (ph + i / 4) % 1
+            return q, [r(side * q), r(-300 * q)]
+        parts.append(part(f"mote{i}", "fx/twinkle" if i % 2 else "fx/dot", [30, 30] if i % 2 else [16, 16],
+                          mix(GOLD_FACE, WHITE, 0.5),
+                          position=looping(duration, lambda ph, at=at: at(ph)[1]),
+                          scale=looping(duration, lambda ph, at=at: r(1.2 - at(ph)[0] * 0.8)),
+                          alpha=looping(duration, lambda ph, at=at: r(min(1, at(ph)[0] * 6) * max(0, 1 - at(ph)[0] / 0.85)))))
+    parts += [
+        part("glow", "fx/glow", [150, 150], GOLD_FACE,
+             scale=looping(duration, pulse(0.95, 1.15))[::2], alpha=[[0, 0.85]]),
+        part("flare", "fx/twinkle", [130, 130], WHITE,
+             scale=looping(duration, pulse(0.8, 1.05, 3))),
+        part("star", "fx/star", [76, 76], WHITE, rotation=[[0, 0], [duration, -360]]),
+    ]
+    return {"duration": duration, "parts": parts}
+
+
+def cut_effect(duration=1.0, snip=0.48):
+    """Open scissors drop onto a link 40 below the centre, snap shut at `snip`, a flash and chips, gone by 1 s."""
+    pivot, cut = [0, 26], [0, -38]
+    open_angle = 32
+
+    def blade(name, sprite, side):
+        return part(name, sprite, [52, 130], WHITE,
+                    position=[[0, [0, 70], "OutBack"], [0.18, pivot], [0.75, pivot, "InQuad"],
+                              [r(duration), [0, 70]]],
+                    scale=[[0, 0.5, "OutBack"], [0.18, 1], [r(snip), 1, "OutQuad"], [r(snip + 0.08), 1.08],
+                           [r(snip + 0.2), 1]],
+                    rotation=[[0, 0, "OutBack"], [0.2, open_angle * side], [r(snip - 0.14), open_angle * side + 4 * side, "InCubic"],
+                              [r(snip), 0]],
+                    alpha=[[0, 0], [0.08, 1], [0.75, 1, "InQuad"], [r(duration * 0.95), 0]])
+
+    parts = [blade("bladeL", "fx/bladeL", -1), blade("bladeR", "fx/bladeR", 1)]
+    parts += [
+        part("flash", "fx/twinkle", [130, 130], WHITE, position=[[0, cut]],
+             scale=[[0, 0], [r(snip - 0.01), 0.2, "OutBack"], [r(snip + 0.08), 1.3, "InQuad"], [r(snip + 0.3), 0.2]],
+             rotation=[[0, 0], [r(snip + 0.3), 45]],
+             alpha=[[0, 0], [r(snip - 0.01), 0], [r(snip), 1], [r(snip + 0.14), 1, "InQuad"], [r(snip + 0.3), 0]]),
+        part("ring", "fx/ring", [120, 120], mix("#36D1F4", WHITE, 0.5), position=[[0, cut]],
+             scale=[[0, 0.2], [r(snip), 0.2, "OutCubic"], [r(snip + 0.3), 1.4]],
+             alpha=[[0, 0], [r(snip - 0.01), 0], [r(snip), 1], [r(snip + 0.1), 0.9, "InQuad"], [r(snip + 0.3), 0]]),
+    ]
+    # Chips of the link thrown sideways, then falling.
+    for i, (dx, up, spin) in enumerate(((-95, 40, 300), (-55, 70, -240), (60, 65, 260), (100, 35, -320), (-20, 90, 200))):
+        end = min(duration * 0.98, snip + 0.42 + 0.02 * i)
+        top = snip + (end - snip) * 0.4
+        parts.append(part(f"chip{i}", "fx/shard", [18, 18] if i % 2 else [24, 24], "#C9CEDF" if i % 2 else WHITE,
+                          position=[[0, cut], [r(snip), cut, "OutQuad"],
+                                    [r(top), [r(dx * 0.6), cut[1] + up]], [r(end), [dx, cut[1] - 30], "InQuad"]],
+                          rotation=[[0, 0], [r(snip), 0], [r(end), spin]],
+                          alpha=[[0, 0], [r(snip - 0.01), 0], [r(snip), 1], [r(end - 0.15), 1, "InQuad"], [r(end), 0]]))
+    for i in range(4):
+        rad = math.radians(20 + i * 90)
+        parts.append(part(f"spark{i}", "fx/spark", [56, 18], mix(GOLD_FACE, WHITE, 0.5),
+                          position=[[0, cut], [r(snip), cut, "OutCubic"],
+                                    [r(snip + 0.25), [r(80 * math.cos(rad)), r(cut[1] + 80 * math.sin(rad))]]],
+                          rotation=[[0, r(20 + i * 90)]],
+                          alpha=[[0, 0], [r(snip - 0.01), 0], [r(snip), 1], [r(snip + 0.12), 1, "InQuad"], [r(snip + 0.25), 0]]))
+    return {"duration": duration, "parts": parts}
+
+
+def gift(duration=2.6, pop=1.45):
+    """The box lands, shakes harder and harder, bursts open at `pop` with rays; the reward opens at 2 s."""
+    box_at = 50  # the game puts the node 60 below the gift block; the box sits on the block
+
+    def shakes(start, end, most):
+        keys, n = [[0, 0], [r(start), 0]], 8
+        for k in range(1, n + 1):
+            t = start + (end - start) * k / n
+            keys.append([r(t), r((most * k / n) * (1 if k % 2 else -1)), "InOutSine"])
+        keys.append([r(end + 0.08), 0])
+        return keys
+
+    shake = shakes(0.35, 1.25, 12)
+    squash = [[0, 0, "OutBack"], [0.3, 1], [1.25, 1, "InQuad"], [r(pop - 0.05), [1.18, 0.8], "OutBack"],
+              [r(pop + 0.12), [0.92, 1.12]], [r(pop + 0.3), 1], [2.0, 1, "InQuad"], [2.35, 0.6]]
+    parts = [
+        part("halo", "fx/glow", [260, 260], GOLD_FACE, position=[[0, [0, box_at]]],
+             scale=[[0, 0.4], [0.3, 0.8], [r(pop), 1.1, "OutQuad"], [r(pop + 0.3), 1.9], [r(duration), 2.1]],
+             alpha=[[0, 0], [0.3, 0.35], [r(pop - 0.1), 0.6], [r(pop), 1], [2.1, 0.7, "InQuad"], [r(duration), 0]]),
+        part("rays", "fx/starburst", [300, 300], GOLD_FACE, position=[[0, [0, box_at + 10]]],
+             scale=[[0, 0.2], [r(pop), 0.2, "OutBack"], [r(pop + 0.3), 1.6], [r(duration), 1.9]],
+             rotation=[[0, 0], [r(pop), 0], [r(duration), 80]],
+             alpha=[[0, 0], [r(pop - 0.01), 0], [r(pop + 0.05), 0.95], [2.15, 0.85, "InQuad"], [r(duration), 0]]),
+        part("raysWhite", "fx/starburst", [220, 220], WHITE, position=[[0, [0, box_at + 10]]],
+             scale=[[0, 0.2], [r(pop), 0.2, "OutBack"], [r(pop + 0.35), 1.3], [r(duration), 1.5]],
+             rotation=[[0, 11], [r(pop), 11], [r(duration), -50]],
+             alpha=[[0, 0], [r(pop - 0.01), 0], [r(pop + 0.05), 0.8], [2.05, 0.6, "InQuad"], [r(duration - 0.1), 0]]),
+        part("box", "fx/giftBox", [120, 100], WHITE, position=[[0, [0, box_at - 22]]],
+             scale=squash, rotation=shake,
+             alpha=[[0, 0], [0.1, 1], [2.05, 1, "InQuad"], [2.35, 0]]),
+        part("lid", "fx/giftLid", [140, 96], WHITE,
+             position=[[0, [0, box_at + 45]], [0.5, [0, box_at + 45]], [0.62, [0, box_at + 53]], [0.74, [0, box_at + 45]],
+                       [0.9, [0, box_at + 57]], [1.02, [0, box_at + 45]], [1.14, [0, box_at + 60]], [1.26, [0, box_at + 45]],
+                       [r(pop - 0.05), [0, box_at + 38], "OutQuad"], [r(pop + 0.45), [70, box_at + 250], "InQuad"],
+                       [2.0, [95, box_at + 180]]],
+             scale=[[0, 0, "OutBack"], [0.3, 1], [r(pop), 1], [2.0, 0.8]],
+             rotation=shake[:-1] + [[r(pop), 0, "OutQuad"], [2.0, -50]],
+             alpha=[[0, 0], [0.1, 1], [r(pop + 0.3), 1, "InQuad"], [2.0, 0]]),
+        part("ring", "fx/ring", [200, 200], WHITE, position=[[0, [0, box_at + 10]]],
+             scale=[[0, 0.2], [r(pop), 0.2, "OutCubic"], [r(pop + 0.45), 1.8]],
+             alpha=[[0, 0], [r(pop - 0.01), 0], [r(pop), 1], [r(pop + 0.2), 0.8, "InQuad"], [r(pop + 0.45), 0]]),
+    ]
+    colours = [GOLD_FACE, "#FF4D6A", "#36D1F4", WHITE, "#6CF08A", "#FF7EB6"]
+    for i in range(10):
+        rad = math.radians(90 + i * 36 + (8 if i % 2 else -6))
+        far = 190 if i % 3 else 150
+        end = pop + (0.7 if i % 2 else 0.85)
+        sprite, size = (("fx/star", [34, 34]) if i % 3 == 0 else ("fx/twinkle", [40, 40]) if i % 3 == 1
+                        else ("fx/dot", [18, 18]))
+        parts.append(part(f"confetti{i}", sprite, size, WHITE if sprite == "fx/star" else colours[i % len(colours)],
+                          position=[[0, [0, box_at + 10]], [r(pop), [0, box_at + 10], "OutCubic"],
+                                    [r(end), [r(far * math.cos(rad)), r(box_at + 10 + far * math.sin(rad))]]],
+                          scale=[[0, 0.4], [r(pop), 0.4, "OutBack"], [r(pop + 0.15), 1.1], [r(end), 0.5]],
+                          rotation=[[0, 0], [r(pop), 0], [r(end), 160 if i % 2 else -160]],
+                          alpha=[[0, 0], [r(pop - 0.01), 0], [r(pop), 1], [r(end - 0.3), 1, "InQuad"], [r(end), 0]]))
+    parts.append(part("flash", "fx/twinkle", [160, 160], WHITE, position=[[0, [0, box_at + 10]]],
+                      scale=[[0, 0], [r(pop), 0.3, "OutBack"], [r(pop + 0.1), 1.5, "InQuad"], [r(pop + 0.4), 0.3]],
+                      rotation=[[0, 0], [r(pop + 0.4), 45]],
+                      alpha=[[0, 0], [r(pop - 0.01), 0], [r(pop), 1], [r(pop + 0.2), 1, "InQuad"], [r(pop + 0.4), 0]]))
+    return {"duration": duration, "parts": parts}
 
 
 # ---------------------------------------------------------------- combo banner
@@ -262,7 +419,10 @@ def write(name, data):
 def main():
     os.makedirs(FX_DIR, exist_ok=True)
     written = [write("mergeEffect", merge_effect()), write("collectStar", collect_star()),
-               write("comboWord", combo_word()), write("comboNumber", combo_number())]
+               write("comboWord", combo_word()), write("comboNumber", combo_number()),
+               write("starSkill", {"animations": {"wujiao": star_beam()}}),
+               write("cutEffect", {"animations": {"animation": cut_effect()}}),
+               write("gift", {"animations": {"gift": gift()}})]
     print("effects under assets/FX: " + ", ".join(written))
 
 
