@@ -222,6 +222,17 @@ TEST_F(SkeletonPartsTest, ACopyTakesOverThePartsItWasGivenAndRemovingTheComponen
   EXPECT_EQ(node->childCount(), 0);
 }
 
+// A node without a picture of its own never shows a bare square, not even
+// while a parts-only effect waits out its delay.
+TEST_F(SkeletonPartsTest, ADelayedEffectOfPartsAddsNoPictureOfItsOwn) {
+  skeleton->AddAnimation(0, "burst", false, 0.3f);
+  for (int i = 0; i < 10; ++i) {
+    app.Step(0.05f);
+    EXPECT_EQ(node->GetComponent<Image>(), nullptr) << "frame " << i;
+  }
+  ASSERT_NE(Part(node, 0), nullptr) << "the parts show once it starts";
+}
+
 TEST_F(SkeletonPartsTest, AnimationWithoutPartsMakesNoChildren) {
   skeleton->SetAnimation(0, "plain", false);
   Run(5, 0.05f);

@@ -203,10 +203,10 @@ SkeletonPose AnimationState::Pose() const {
   return pose;
 }
 
-const TrackEntry* AnimationState::PartsEntry() const {
+const TrackEntry* AnimationState::PartsEntry(bool waiting) const {
   for (auto t = tracks_.rbegin(); t != tracks_.rend(); ++t) {
     const TrackEntry* e = t->current.get();
-    if (e && e->animation_ && e->trackTime >= 0 && !e->animation_->parts.empty()) return e;
+    if (e && e->animation_ && (waiting || e->trackTime >= 0) && !e->animation_->parts.empty()) return e;
   }
   return nullptr;
 }

@@ -94,8 +94,10 @@ void SkeletonAnimation::ApplyPose() {
   }
   const SkeletonPose pose = state_.Pose();
   const TrackEntry* partsEntry = state_.PartsEntry();
-  // An effect made of parts needs no picture of its own unless it names one.
-  Image* image = partsEntry && !pose.hasSprite && !n->GetComponent<Image>() ? nullptr : EnsureImage();
+  // An effect made of parts needs no picture of its own unless it names one,
+  // not even while it waits out its delay.
+  const bool partsOnly = state_.PartsEntry(true) && !pose.hasSprite;
+  Image* image = partsOnly && !n->GetComponent<Image>() ? nullptr : EnsureImage();
   // Asked once per change of name; a name asked while there is no resolver is asked again later.
   if (image && pose.hasSprite && spriteResolver && pose.sprite != shownSprite_) {
     shownSprite_ = pose.sprite;
