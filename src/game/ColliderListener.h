@@ -12,7 +12,7 @@ namespace bm {
 class ColliderListener : public engine::Component, public engine::ITriggerHandler {
  public:
   static constexpr const char* kSweepName = "starSkill";
-  // Collider layers: blocks meet only the sweep, so block pairs are never tested.
+  // Collider layers: blocks never meet each other, so block pairs are never tested.
   static constexpr int kBlockLayer = 1;
   static constexpr int kSweepLayer = 2;
 

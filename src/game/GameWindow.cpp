@@ -508,7 +508,7 @@ void GameWindow::GenNewBlock(int r, int c, bool showOut) {
   if (!go->GetComponent<ColliderListener>()) go->AddComponent<ColliderListener>();
   if (auto* sensor = go->GetComponent<engine::Collider>()) {
     sensor->layer = ColliderListener::kBlockLayer;
-    sensor->collidesWith = 1u << ColliderListener::kSweepLayer;
+    sensor->collidesWith = ~(1u << ColliderListener::kBlockLayer);
   }
   view->init(go, b->id);
   LogicMgr::instance().CreateBlockObj(b->id, view);
