@@ -20,6 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Collider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/EventManager.h"
@@ -55,7 +56,6 @@ constexpr float kRecycleFlight = 0.8f;
 constexpr float kGreyStep = 0.1f;
 // A lost round refuses taps this long, so the finger of the last move cannot restart it.
 constexpr float kRoundOverGuard = 0.6f;
-constexpr int kVideoGoldPerDay = 9;
 constexpr const char* kRoundOverMsg = "游戏结束";
 constexpr const char* kRoundOverTip = "点击屏幕，再来一局";
 
@@ -183,12 +183,7 @@ void GameWindow::RegistEvents() {
   RegistEvent(UIEventType::Recycle20, [this](const EventParam&) { Recycle20(); });
   RegistEvent(UIEventType::PopWindowClose,
               [](const EventParam&) { LogicMgr::instance().isPopWindow = false; });
-  RegistEvent(UIEventType::ShowGiftBag, [](const EventParam&) {
-    // The gift paused the round for the happy draw; without the draw the round goes on.
-    if (HasWindow(WindowType::HappyDrawWindow)) return;
-    engine::Log::Info("gift merged; the happy draw is not in the game yet, the round goes on");
-    LogicMgr::instance().ResumeGame();
-  });
+  RegistPropEvents();
   Window::RegistEvents();
 }
 
@@ -219,6 +214,7 @@ void GameWindow::OnShow(const EventParam& param) {
   SetShown(comboPanel, false);
   RefreshScore();
   RefreshStarShow();
+  RefreshPropShow();
   SetShown(skillGuidePanel, false);
 
   if (GameData::isGuide) {
@@ -245,7 +241,7 @@ void GameWindow::OnShow(const EventParam& param) {
 
   RefreshHighestBlock();
   RefreshTimeProgress();
-  SetShown(skillMask, false);
+  SetSkillMaskState(false);
   // A resumed board may be in danger already; a fresh one never is.
   CheckIsDanger();
   RefreshVideoBtnState();
@@ -510,6 +506,10 @@ void GameWindow::GenNewBlock(int r, int c, bool showOut) {
   Block* view = go->GetComponent<Block>();
   if (!view) view = go->AddComponent<Block>();
   if (!go->GetComponent<ColliderListener>()) go->AddComponent<ColliderListener>();
+  if (auto* sensor = go->GetComponent<engine::Collider>()) {
+    sensor->layer = ColliderListener::kBlockLayer;
+    sensor->collidesWith = ~(1u << ColliderListener::kBlockLayer);
+  }
   view->init(go, b->id);
   LogicMgr::instance().CreateBlockObj(b->id, view);
   if (showOut) {
@@ -624,21 +624,6 @@ void GameWindow::CheckHasOperate() {
           ShowTipPanel();
       },
       1);
-}
-
-void GameWindow::RefreshVideoBtnState() {
-  Node* time = videoGoldTimeTxt ? videoGoldTimeTxt->node()->parent() : nullptr;
-  if (Storage::instance().GetTodayVedioGoldTime() > kVideoGoldPerDay) {
-    SetShown(time, false);
-    return;
-  }
-  auto refresh = [this, time] {
-    const int left = LogicMgr::instance().GetVideoLeftTime();
-    SetText(videoGoldTimeTxt, Util::sec2hhmmss(left));
-    SetShown(time, left > 0);
-  };
-  refresh();
-  Timer::instance().AddTimer(1.0f, refresh, Timer::kForever);
 }
 
 }  // namespace bm

@@ -4,10 +4,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Sequence.h"
+#include "data/ItemType.h"
 #include "frame/window/SingletonWindow.h"
 #include "game/Link.h"
 
@@ -55,6 +57,17 @@ class GameWindow : public SingletonWindow<GameWindow> {
   static constexpr const char* kCollectSkeleton = "collectStar";
   static constexpr const char* kComboWordSkeleton = "comboWord";
   static constexpr const char* kComboNumberSkeleton = "comboNumber";
+  // Seconds of the props and skills: the extra-time icon's flight, the scissors'
+  // cut and settling, the star's sweep, the gift before its wheel, a prize's flight.
+  static constexpr float kTimeIconFlight = 0.5f;
+  static constexpr float kCutBreak = 0.5f;
+  static constexpr float kCutSettle = 1.0f;
+  static constexpr float kStarSweep = 1.0f;
+  static constexpr float kGiftWheel = 2.0f;
+  static constexpr float kRewardFlight = 1.0f;
+  // Video gold: the placement, and how many a day before the button rests.
+  static constexpr const char* kVideoGoldPlacement = "101510624";
+  static constexpr int kVideoGoldPerDay = 10;
 
   // --- Nodes of the view ---
   engine::Node* pauseBtn = nullptr;
@@ -194,8 +207,45 @@ class GameWindow : public SingletonWindow<GameWindow> {
   void RefreshStarShow();
   // The round is over: banked charges drain one by one, then `then` runs (a routine).
   engine::Routine PlayStarDisappearAnima(std::function<void()> then);
+
+  // --- Props and skills ---
+
+  // The three prop buttons (lock, stock or price) and the bomb's cancel button.
+  void RefreshPropShow();
+  // The button looks locked until its unlock animation lands.
+  void SetPropItemLocked(engine::Node* button);
+  // A prop button pressed: checks, pays and starts the prop; acts once per use.
+  void OnClickPropBtn(engine::Node* button);
+  void UseTimeProp();
+  void UseCutProp();
+  void DoCutProp();
+  void UseBoomProp();
+  // Leaves the bomb's target choice; nothing is paid.
+  void OnCancleBoom();
+  // A block touched while the bomb or the star is aimed.
+  void CastSkill(int id);
+  // Clears lineNum rows around block `center`: type 0 the bomb (paid here), type 1 a relive.
+  void CastBoomSkill(int center, int lineNum, int type);
+  void HideBoomMask();
+  // The dark mask of target choice; the bomb's cancel button shows with it while the bomb is aimed.
+  void SetSkillMaskState(bool on);
+  // Aims the star skill while the round runs and a charge is banked.
+  void OnClickStarBtn();
+  // Four beams leave block `center` along its row and column.
+  void CastStarSkill(int center);
+  // A beam touched block `id` at `position` (the board's space).
+  void BlockDestoryByStar(int id, const engine::Vec3& position);
+
+  // --- Small earners ---
+
   // The countdown under the video-gold button.
   void RefreshVideoBtnState();
+  // The video-gold button: a reward video, then gold.
+  void OnVideoGold();
+  // A merged gift plays at the world position, then its wheel opens.
+  void PlayGiftBagAnima(const engine::Vec3& position);
+  // The wheel's prize [item type, amount] flies from the world position to its button or to the gold.
+  void GetHappyDrawReward(const std::vector<int>& reward, const engine::Vec3& position);
 
   // Whether the lost round waits for a tap to start again.
   bool IsRoundOverShown() const;
@@ -222,6 +272,22 @@ class GameWindow : public SingletonWindow<GameWindow> {
   // "x" and the round's further 20s on the counter.
   void ShowMake20();
   void OnRecycle20Arrived(int id, int pos);
+
+  // The beams of the star sweep in flight; the sweep's timer hands them back.
+  std::vector<engine::Node*> starBeams_;
+  // The extra-time icon in flight (a copy), null when none flies.
+  engine::Node* timeIconFlight_ = nullptr;
+  // The video-gold countdown's timer; 0 when none runs.
+  int videoTimer_ = 0;
+
+  // Binds the prop, star, cancel and video-gold buttons.
+  void RegistPropEvents();
+  // One of the prop's stock, else its price in gold; saved either way.
+  void PayForProp(ItemType type);
+  // Where the gold display stands in for its coin flight: the gold is added, then `then` runs.
+  void AddGoldOnArea(int amount, const engine::Vec3& from, std::function<void()> then);
+  // The gold display shows the player's gold.
+  void RefreshGoldShow();
 };
 
 }  // namespace bm
