@@ -46,16 +46,22 @@ class ScoreEffectsTest : public test::GameScreenTest {
     auto* anim = go ? go->GetComponent<engine::SkeletonAnimation>() : nullptr;
     return anim ? anim->AnimationName(0) : "";
   }
-  // Sounding effect clips, by resource name ("merge/0", "starMerge").
+  // Effect clips started since the last ForgetSounds, by resource name
+  // ("merge/0", "starMerge"). Read off the sources' clips, not whether they
+  // still sound: on a loaded machine a short clip may end within a frame.
   static std::vector<std::string> Sounds() {
     std::vector<std::string> names;
     for (engine::AudioSource* s : AudioManager::instance().sfx_sourceList)
-      if (s->isPlaying() && s->clip) {
+      if (s->clip) {
         const std::string& path = s->clip->path();
         const size_t from = path.rfind("/Audio/") + std::string("/Audio/").size();
         names.push_back(path.substr(from, path.rfind('.') - from));
       }
     return names;
+  }
+  static void ForgetSounds() {
+    AudioManager::instance().StopAll();
+    for (engine::AudioSource* s : AudioManager::instance().sfx_sourceList) s->clip = nullptr;
   }
   static bool Sounding(const std::string& name) {
     const auto all = Sounds();
@@ -84,6 +90,7 @@ TEST_F(ScoreEffectsTest, AMergeBurstsAtTheNewNumberWithItsNameAndSoundAndGoesBac
     Open();
     engine::Node* fx = LendMergeNode({"01", "05", "20", "star"}, 0.6f);
     const engine::Vec3 target = Cell(0, 1);
+    ForgetSounds();
     Press(0, 0);
     Move(109, 0);
     Release();
@@ -112,7 +119,7 @@ TEST_F(ScoreEffectsTest, MergeSoundsClimbInTurnAndWrapAfterTheSixth) {
   Open();
   std::vector<std::string> heard;
   for (int i = 0; i < 8; ++i) {
-    AudioManager::instance().StopAll();
+    ForgetSounds();
     Raise(UIEventType::DoMerge, Param::Make(3 + i, Cell(0, 0)));
     Frame();
     const auto now = Sounds();
@@ -140,7 +147,7 @@ TEST_F(ScoreEffectsTest, AComboBannerNamesTheWordAndNumberOfItsCount) {
   Open();
   for (const Case& k : cases) {
     SCOPED_TRACE(k.count);
-    AudioManager::instance().StopAll();
+    ForgetSounds();
     Raise(UIEventType::ComboEft, Param::Make(k.count));
     Frame();
     EXPECT_TRUE(Screen().comboPanel->activeSelf());
