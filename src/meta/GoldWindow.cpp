@@ -102,7 +102,11 @@ void GoldWindow::StopFlights() {
   SortAbove(false);
 }
 
-void GoldWindow::AddGold(const EventParam& param) {
+void GoldWindow::AddGold(const EventParam& param) { Take(param, false); }
+
+void GoldWindow::AddGoldOnArea(const EventParam& param) { Take(param, true); }
+
+void GoldWindow::Take(const EventParam& param, bool onArea) {
   auto grant = GoldBank::FromParam(param);
   if (!grant || !node() || node()->isDestroyed()) return;
   if (!node()->activeInHierarchy()) {
@@ -110,19 +114,7 @@ void GoldWindow::AddGold(const EventParam& param) {
     return;
   }
   if (grant->claimed || !Mine(*grant)) return RefreshGold();
-  Fly(grant, false);
-}
-
-void GoldWindow::AddGoldOnArea(const EventParam& param) {
-  auto grant = GoldBank::FromParam(param);
-  if (!grant || !node() || node()->isDestroyed()) return;
-  if (!node()->activeInHierarchy()) {
-    StopFlights();
-    return;
-  }
-  // An area flight starts from this node's own showing, as its callers hold this display.
-  if (grant->claimed || !Mine(*grant) || !node()->activeSelf()) return RefreshGold();
-  Fly(grant, true);
+  Fly(grant, onArea);
 }
 
 bool GoldWindow::Mine(const GoldGrant& grant) const {

@@ -86,6 +86,10 @@ class GoldWindow : public engine::RoutineRunner {
   void FindParts();
   void Register();
   void StopFlights();
+  // Claims and flies a grant unless another display has it or it names another.
+  void Take(const EventParam& param, bool onArea);
+  // Sends a coin to the icon in `seconds`; it lands on arrival.
+  void SendToIcon(const std::shared_ptr<Flight>& flight, engine::Node* coin, float seconds, bool onArea);
   // The grant names no display, or this one.
   bool Mine(const GoldGrant& grant) const;
   void Fly(const std::shared_ptr<GoldGrant>& grant, bool onArea);

@@ -58,26 +58,33 @@ void GoldWindow::Land(const std::shared_ptr<Flight>& flight, Node* coin, bool on
     then();
 }
 
+void GoldWindow::SendToIcon(const std::shared_ptr<Flight>& flight, Node* coin, float seconds, bool onArea) {
+  if (!coin || coin->isDestroyed()) {
+    // No coin to show: it lands at once, so the flight still ends.
+    Land(flight, nullptr, onArea);
+    return;
+  }
+  const Vec3 to = goldIcon ? goldIcon->localPosition : Vec3{};
+  engine::Sequence::Create()
+      .SetId(kFlyTag)
+      .SetTarget(coin)
+      .Append(engine::Tween::LocalMove(coin, to, seconds))
+      .AppendCallback([this, flight, coin, onArea] { Land(flight, coin, onArea); });
+}
+
 engine::Routine GoldWindow::FlyToIcon(std::shared_ptr<Flight> flight) {
   const Vec3 start = node()->InverseTransformPoint(flight->grant->from);
   AudioManager::instance().PlaySound(SfxType::gold);
   for (int i = 0; i < flight->num; ++i) {
-    if (Node* coin = TakeCoin(*flight)) {
+    Node* coin = TakeCoin(*flight);
+    if (coin) {
       const float p1 =
           engine::PerlinNoise(static_cast<float>(engine::Random::Range(1, kNoiseSpan)), kNoiseRow);
       const float p2 =
           engine::PerlinNoise(kNoiseRow, static_cast<float>(engine::Random::Range(1, kNoiseSpan)));
       coin->localPosition = start + Vec3{(2 * p1 - 1) * offset, (2 * p2 - 1) * offset, 0};
-      const Vec3 to = goldIcon ? goldIcon->localPosition : Vec3{};
-      engine::Sequence::Create()
-          .SetId(kFlyTag)
-          .SetTarget(coin)
-          .Append(engine::Tween::LocalMove(coin, to, kFlyTime))
-          .AppendCallback([this, flight, coin] { Land(flight, coin, false); });
-    } else {
-      // No coin to show: it lands at once, so the flight still ends.
-      Land(flight, nullptr, false);
     }
+    SendToIcon(flight, coin, kFlyTime, false);
     co_await engine::NextFrame();
   }
 }
@@ -99,18 +106,9 @@ engine::Routine GoldWindow::BurstAndCollect(std::shared_ptr<Flight> flight) {
   }
   co_await engine::WaitSeconds(kSpreadTime);
   AudioManager::instance().PlaySound(SfxType::gold);
-  const Vec3 to = goldIcon ? goldIcon->localPosition : Vec3{};
   for (Node* coin : flight->goldList) {
-    if (coin && !coin->isDestroyed()) {
-      engine::Tween::KillTarget(coin);
-      engine::Sequence::Create()
-          .SetId(kFlyTag)
-          .SetTarget(coin)
-          .Append(engine::Tween::LocalMove(coin, to, kCollectTime))
-          .AppendCallback([this, flight, coin] { Land(flight, coin, true); });
-    } else {
-      Land(flight, nullptr, true);
-    }
+    if (coin) engine::Tween::KillTarget(coin);
+    SendToIcon(flight, coin, kCollectTime, true);
     co_await engine::NextFrame();
   }
 }
