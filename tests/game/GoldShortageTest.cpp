@@ -1,0 +1,160 @@
+// The gold-shortage window: its gold and prop offers through a real reward
+// video, a double click granting once, and a screenshot of each offer.
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "PropsFixture.h"
+#include "core/GoldBank.h"
+#include "engine/store/KeyValueStore.h"
+#include "frame/Util.h"
+#include "desktop/VideoStandIn.h"
+#include "frame/resource/PoolManager.h"
+#include "meta/GoldShortageWindow.h"
+#include "meta/GoldWindow.h"
+#include "platform/AdManager.h"
+
+namespace bm {
+namespace {
+
+using test::PropsTest;
+
+class GoldShortageTest : public PropsTest {
+ protected:
+  void SetUp() override {
+    PropsTest::SetUp();
+    engine::VideoStandIn::seconds = 0.5f;
+  }
+  GoldShortageWindow& Shortage() { return *GoldShortageWindow::instance(); }
+  bool ShortageShown() { return WindowManager::instance().isShow(WindowType::GoldShortageWindow); }
+  void OpenShortage(const EventParam& param = {}) {
+    LogicMgr::instance().PauseGame();
+    WindowManager::instance().ShowWindow(WindowType::GoldShortageWindow, param);
+    Frames(0.3f);
+    ASSERT_NE(GoldShortageWindow::instance(), nullptr);
+    ASSERT_TRUE(ShortageShown());
+  }
+  static void Shot(engine::App& app, const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
+    fs::create_directories(dir);
+    const std::string file = (dir / ("gold-" + name + ".png")).string();
+    ASSERT_TRUE(app.SaveScreenshot(file));
+    EXPECT_GT(fs::file_size(file), 10000u);
+  }
+};
+
+TEST_F(GoldShortageTest, ADoubleClickOnTheVideoButtonGrantsOnceWithinTheRange) {
+  Board({"3 5 7 9 2 4"});
+  Props(0, 5);
+  Open();
+  Run();
+  OpenShortage();
+  EXPECT_EQ(Shortage().type, ShortageType::Gold);
+  EXPECT_EQ(Shortage().context->text, GameConfig::GetContext("Gold_shortage_context"));
+  EXPECT_EQ(Shortage().getBtnTxt->text, GameConfig::GetContext("Gold_shortage_getCoin"));
+  EXPECT_TRUE(Shortage().View()->Find("goldGroup")->activeSelf());
+  EXPECT_FALSE(Shortage().View()->Find("propGroup")->activeSelf());
+  DoubleTap(Shortage().getBtn);
+  EXPECT_TRUE(AdManager::instance().IsShowingVideo());
+  Frames(engine::VideoStandIn::seconds + 0.1f);
+  DoubleTap(Shortage().getBtn);  // while the coins fly the button takes nothing
+  EXPECT_FALSE(AdManager::instance().IsShowingVideo()) << "no second video while the first one's coins fly";
+  const int gained = Player().Gold() - 5;
+  EXPECT_GE(gained, GameConfig::goldShortageRange[0]);
+  EXPECT_LE(gained, GameConfig::goldShortageRange[1]);
+  EXPECT_GT(Shortage().gold->FlightCount(), 0) << "the window's own display flies the coins";
+  EXPECT_EQ(GameData::gameState, GameState::Pause);
+  Frames(1.5f);
+  EXPECT_FALSE(ShortageShown()) << "the window closes when the coins have landed";
+  EXPECT_FALSE(AdManager::instance().IsShowingVideo());
+  EXPECT_EQ(Player().Gold(), 5 + gained) << "granted once";
+  EXPECT_EQ(GameData::gameState, GameState::Running);
+}
+
+TEST_F(GoldShortageTest, AVideoClosedEarlyGrantsNothingAndTheButtonWorksAgain) {
+  Board({"3 5 7 9 2 4"});
+  Props(0, 5);
+  Open();
+  Run();
+  OpenShortage();
+  TapNode(Shortage().getBtn);
+  ASSERT_TRUE(AdManager::instance().IsShowingVideo());
+  TapNode(AdManager::instance().standIn().closeButton());
+  Frames(0.2f);
+  EXPECT_EQ(Player().Gold(), 5);
+  EXPECT_TRUE(ShortageShown());
+  EXPECT_FALSE(Shortage().isClaiming);
+  TapNode(Shortage().getBtn);
+  EXPECT_TRUE(AdManager::instance().IsShowingVideo()) << "a second try plays a video";
+}
+
+TEST_F(GoldShortageTest, EachPropOfferAddsOnePieceAndFliesItToItsButton) {
+  struct Case {
+    ItemType type;
+    const char* nameKey;
+  };
+  const Case cases[] = {{ItemType::Time, "PropName_Time"},
+                        {ItemType::Cut, "PropName_Scissors"},
+                        {ItemType::Boom, "PropName_Bomb"}};
+  Board({"3 5 7 9 2 4"});
+  Props(0, 0);
+  Open();
+  Run();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nameKey);
+    TapNode(Button(c.type));
+    Frames(0.3f);
+    ASSERT_TRUE(ShortageShown()) << "the prop button offers the prop";
+    EXPECT_EQ(Shortage().type, ShortageType::Prop);
+    EXPECT_EQ(Shortage().context->text, Util::Format(GameConfig::GetContext("Gold_shortage_propContext"),
+                                                     {GameConfig::GetContext(c.nameKey)}));
+    EXPECT_EQ(Shortage().getBtnTxt->text, GameConfig::GetContext("Gold_shortage_getProp"));
+    EXPECT_TRUE(Shortage().propIcon->node()->activeSelf());
+    EXPECT_FLOAT_EQ(Shortage().propIcon->size.x, static_cast<float>(Shortage().propIcon->sprite->width));
+    EXPECT_FALSE(Shortage().View()->Find("goldGroup")->activeSelf());
+    DoubleTap(Shortage().getBtn);
+    Frames(engine::VideoStandIn::seconds + 0.1f);
+    EXPECT_TRUE(Shortage().isAnima);
+    EXPECT_EQ(Stock(c.type), 1);
+    const nlohmann::json saved =
+        nlohmann::json::parse(engine::KeyValueStore::Default().GetString("playerData"), nullptr, false);
+    EXPECT_EQ(saved["prop"][static_cast<size_t>(c.type)].value("num", -1), 1) << "saved before it lands";
+    TapNode(Shortage().closeBtn);
+    EXPECT_TRUE(ShortageShown()) << "closing waits for the prop to land";
+    Frames(1.0f);
+    EXPECT_FALSE(ShortageShown());
+    EXPECT_EQ(Stock(c.type), 1) << "one piece for one video";
+    EXPECT_EQ(Player().Gold(), 0);
+    EXPECT_EQ(GameData::gameState, GameState::Running);
+    Player().prop[static_cast<size_t>(c.type)].num = 0;
+    Screen().RefreshPropShow();
+  }
+}
+
+TEST_F(GoldShortageTest, ScreenshotsOfACoinFlightAndBothOffers) {
+  Board({"- - 6 - - -", "5 9 3 - 2 -", "12 7 8 2 9 4", "3 5 7 9 2 4"});
+  Props(0, 12);
+  Open();
+  Run();
+  GoldBank::Grant(20, Screen().videoGoldBtn->position() + engine::Vec3{-200, -300, 0});
+  Frames(0.25f);
+  EXPECT_GT(PoolManager::instance().UsingCount(GoldWindow::kPool), 10);
+  Shot(*app_, "coin-flight");
+  Frames(1.0f);
+  OpenShortage();
+  Shot(*app_, "shortage-gold");
+  TapNode(Shortage().closeBtn);
+  TapNode(Button(ItemType::Cut));
+  Frames(0.3f);
+  ASSERT_TRUE(ShortageShown());
+  Shot(*app_, "shortage-prop");
+  TapNode(Shortage().getBtn);
+  Frames(engine::VideoStandIn::seconds + 0.1f);
+  Frames(0.4f);
+  Shot(*app_, "shortage-prop-flying");
+  EXPECT_TRUE(Shortage().isAnima);
+}
+
+}  // namespace
+}  // namespace bm
