@@ -84,6 +84,7 @@ void ResultWindow::OnShow(const EventParam& param) {
   SetText(scoreTxt, "0");
   isPlaying = true;
   SetText(highScoreTxt, std::to_string(Player().bestScore));
+  SetText(Find<engine::Text>("Gold", "text"), std::to_string(Player().Gold()));
   AudioManager::instance().PlaySound(SfxType::score);
 
   const int score = GameData::roundData ? GameData::roundData->score : 0;
