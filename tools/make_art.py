@@ -535,6 +535,14 @@ def make_buttons():
     coin(s, 30, 28.5, 27)
     save("ui/coin", s)
 
+    # a heap of coins for the gold-shortage offer: a soft glow, then back coins before front ones
+    s = Svg(190, 150)
+    s.add(circle(95, 80, 70, fill=GOLD_FACE, fill_opacity=0.18))
+    for cx, cy, r in ((55, 62, 30), (135, 62, 30), (95, 48, 32), (40, 100, 30), (150, 100, 30),
+                      (72, 96, 34), (118, 96, 34), (95, 112, 34)):
+        coin(s, cx, cy, r)
+    save("ui/coinHeap", s)
+
     # video-gold button: green round button, a coin and a play mark
     s = Svg(80, 80)
     round_button(s, 40, 38, 36, VIDEO, VIDEO_EDGE)

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "frame/ui/ViewComponents.h"
 #include "game/BlockStyle.h"
 
 namespace bm {
@@ -96,6 +97,8 @@ bool ArtPreview::Build(const std::string& name, Node* root) {
 
 Node* ArtPreview::BuildGame(Node* root) {
   Node* canvas = Canvas(root);
+  // The view carries the game's own members (its gold display), as in play.
+  bm::RegisterViewComponents();
   Node* panel = Resources::Instance().Instantiate("Prefab/View/Game", canvas);
   if (!panel) {
     engine::Log::Error("art preview: Prefab/View/Game is missing");

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/GameData.h"
+#include "core/GoldBank.h"
 #include "data/GameConfig.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
@@ -1013,7 +1014,7 @@ void LogicMgr::MergeGold(const BlockRef& self, const BlockRef& target, const eng
                                  : engine::Random::Range(8, 20);
   }
   if (GameData::roundData) GameData::roundData->roundGold += gold;
-  EventManager::instance().NotifyEvent(MgrEventType::AddGold, Param::Make(gold, pos));
+  GoldBank::Grant(gold, pos);
 }
 
 void LogicMgr::MergeGift(const BlockRef& self, const BlockRef& target, const engine::Vec3& pos) {

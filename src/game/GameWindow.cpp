@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameData.h"
+#include "core/GoldBank.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
 #include "data/SoundType.h"
@@ -52,6 +53,8 @@ constexpr float kTipFade = 1.0f;
 constexpr float kGuideMaskFade = 0.5f;
 // A further 20 takes this long to fly to the make-20 counter.
 constexpr float kRecycleFlight = 0.8f;
+// A further 20 taken off pays this much gold.
+constexpr int kRecycle20Gold = 1;
 // Rows grey one after the other, this many seconds apart.
 constexpr float kGreyStep = 0.1f;
 
@@ -111,7 +114,6 @@ void GameWindow::OnInit() {
   guideSkillBtn = Find("guidePanel", "skip");
   alarmGo = Find<engine::Image>("content/alarm");
   m_goldCom = Find("Gold");
-  goldTxt_ = Find<engine::Text>("Gold", "text");
   newLine = Find("debug/newLine");
   if (!blockParent || !linkParent || !curTimeBar || !scoreTxt)
     engine::Log::Error("GameWindow: the view lacks its board, its time bar or its score");
@@ -178,7 +180,7 @@ void GameWindow::OnShow(const EventParam& param) {
       },
       1);
   SetShown(m_goldCom, true);
-  SetText(goldTxt_, std::to_string(Player().Gold()));
+  EventManager::instance().NotifyEvent(MgrEventType::RefreshGold);
   AudioManager::instance().StopAll();
   AudioManager::instance().PlayBgm(BgmType::GameBgm);
   mergeCount = 0;
@@ -393,7 +395,7 @@ void GameWindow::Recycle20() {
     return;
   }
   view->isAnima = true;
-  EventManager::instance().NotifyEvent(MgrEventType::AddGold, Param::Make(1, view->go->position()));
+  GoldBank::Grant(kRecycle20Gold, view->go->position());
   // Out of the board's clip, so the block is seen all the way to the counter.
   if (effectParent) view->go->SetParent(effectParent, true);
   engine::Tween::Move(view->go, target->position(), kRecycleFlight)

@@ -254,7 +254,6 @@ class GameWindow : public SingletonWindow<GameWindow> {
   engine::CanvasGroup* tipGroup_ = nullptr;
   engine::Text* tipTxt_ = nullptr;
   std::string tipDefault_;
-  engine::Text* goldTxt_ = nullptr;
 
   void SetBarWidth(engine::Image* bar, float width);
   // The board greys row by row, then the result.
@@ -280,10 +279,9 @@ class GameWindow : public SingletonWindow<GameWindow> {
   void RegistPropEvents();
   // One of the prop's stock, else its price in gold; saved either way.
   void PayForProp(ItemType type);
-  // Where the gold display stands in for its coin flight: the gold is added, then `then` runs.
+  // Grants gold that bursts out at the world point `from` and is collected by the
+  // screen's own gold display; `then` runs after the coins land (at once without a display).
   void AddGoldOnArea(int amount, const engine::Vec3& from, std::function<void()> then);
-  // The gold display shows the player's gold.
-  void RefreshGoldShow();
 };
 
 }  // namespace bm

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameData.h"
+#include "core/GoldBank.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
 #include "data/Storage.h"
@@ -33,7 +34,6 @@ constexpr const char* kVideoBusyMsg = "视频正在播放";
 constexpr float kGiftDrop = 60;
 constexpr int kGoldPrize = 3;
 
-_playData& Player() { return GameData::playData; }
 bool DayCapReached() { return Storage::instance().GetTodayVedioGoldTime() >= GameWindow::kVideoGoldPerDay; }
 
 }  // namespace
@@ -85,15 +85,10 @@ void GameWindow::OnVideoGold() {
   });
 }
 
-void GameWindow::AddGoldOnArea(int amount, const Vec3& /*from*/, std::function<void()> then) {
-  // The gold display's coin flight is not in the game yet: the gold lands at once.
-  Player().SetGold(Player().Gold() + amount);
-  Storage::instance().SavePlayerData();
-  RefreshGoldShow();
-  if (then) then();
+void GameWindow::AddGoldOnArea(int amount, const Vec3& from, std::function<void()> then) {
+  GoldBank::Grant(amount, from, std::move(then), MgrEventType::AddGoldOnArea,
+                  m_goldCom ? m_goldCom->instanceId() : 0);
 }
-
-void GameWindow::RefreshGoldShow() { SetText(goldTxt_, std::to_string(Player().Gold())); }
 
 // --- The gift ---
 

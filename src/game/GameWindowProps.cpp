@@ -112,8 +112,6 @@ void GameWindow::RegistPropEvents() {
   RegistEvent(UIEventType::GetHappyDrawReward, [this](const EventParam& p) {
     GetHappyDrawReward(Param::Get<std::vector<int>>(p, 0), Param::Get<engine::Vec3>(p, 1));
   });
-  EventManager::instance().RegistEvent(
-      MgrEventType::RefreshGold, [this](const EventParam&) { RefreshGoldShow(); }, 0);
 }
 
 // --- The buttons ---

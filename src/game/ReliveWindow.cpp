@@ -26,7 +26,6 @@
 namespace bm {
 namespace {
 constexpr int kOrder = 5;
-constexpr const char* kGoldShortMsg = "金币不足";
 // The number swells at each tick and shrinks back over this long.
 constexpr float kTickSwell = 1.5f;
 constexpr float kTickShrink = 0.7f;
@@ -160,11 +159,6 @@ void ReliveWindow::OnVideo() {
 void ReliveWindow::OnContinue() {
   if (resolved_ || IsFrozen()) return;
   if (Player().Gold() < relivePrice) {
-    if (!HasWindow(WindowType::GoldShortageWindow)) {
-      // Until the shortage popup exists the player is told, and the countdown goes on.
-      WindowManager::instance().ShowFloatMsg(kGoldShortMsg);
-      return;
-    }
     isPause = true;
     WindowManager::instance().ShowWindow(WindowType::GoldShortageWindow);
     return;

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "core/GameData.h"
+#include "core/GoldBank.h"
 #include "core/LogicMgr.h"
 #include "data/SoundType.h"
-#include "data/Storage.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
-#include "frame/EventManager.h"
 #include "frame/MgrEventType.h"
 #include "frame/Timer.h"
 #include "frame/audio/AudioManager.h"
@@ -30,22 +29,6 @@ constexpr Band kBands[] = {{10000, 30}, {1000, 10}, {100, 5}};
 
 _playData& Player() { return GameData::playData; }
 
-// The gold goes to the player through the gold display's coin flight, which runs `then` as the coins land.
-void GrantGold(int amount, const engine::Vec3& from, std::function<void()> then) {
-  EventManager& events = EventManager::instance();
-  if (events.CountMgrEvents(MgrEventType::AddGold) == 0) {
-    // No gold display in the game: the gold is added here so that none is lost.
-    Player().SetGold(Player().Gold() + amount);
-    Storage::instance().SavePlayerData();
-    events.NotifyEvent(MgrEventType::RefreshGold);
-    if (then) then();
-    return;
-  }
-  if (then)
-    events.NotifyEvent(MgrEventType::AddGold, Param::Make(amount, from, std::move(then)));
-  else
-    events.NotifyEvent(MgrEventType::AddGold, Param::Make(amount, from));
-}
 }  // namespace
 
 int ResultWindow::GoldForScore(int score) {
@@ -84,7 +67,6 @@ void ResultWindow::OnShow(const EventParam& param) {
   SetText(scoreTxt, "0");
   isPlaying = true;
   SetText(highScoreTxt, std::to_string(Player().bestScore));
-  SetText(Find<engine::Text>("Gold", "text"), std::to_string(Player().Gold()));
   AudioManager::instance().PlaySound(SfxType::score);
 
   const int score = GameData::roundData ? GameData::roundData->score : 0;
@@ -134,7 +116,14 @@ void ResultWindow::OnContinue() {
   }
   const int gold = m_gold;
   m_gold = 0;
-  GrantGold(gold, doubleBtn ? doubleBtn->position() : engine::Vec3{}, leave);
+  GrantGold(gold, leave);
+}
+
+void ResultWindow::GrantGold(int amount, std::function<void()> then) {
+  // The window's own display flies the coins; the game screen's is hidden behind it.
+  engine::Node* display = Find("Gold");
+  GoldBank::Grant(amount, doubleBtn ? doubleBtn->position() : engine::Vec3{}, std::move(then), MgrEventType::AddGold,
+                  display ? display->instanceId() : 0);
 }
 
 void ResultWindow::OnDoubleClaim() {
@@ -148,7 +137,7 @@ void ResultWindow::OnDoubleClaim() {
     // Nothing is left to pay before the doubled gold goes out, so continue cannot pay it again.
     const int gold = 2 * m_gold;
     m_gold = 0;
-    GrantGold(gold, doubleBtn ? doubleBtn->position() : engine::Vec3{}, nullptr);
+    GrantGold(gold, nullptr);
     Timer::instance().AddTimer(
         kDoubleFlight, [this] { isPlaying = false; }, 1);
   });

@@ -57,6 +57,9 @@ class ResultWindow : public SingletonWindow<ResultWindow> {
   bool claiming_ = false;
   bool doubled_ = false;
   int showing_ = 0;
+
+  // Pays through the window's own gold display; `then` runs when its coins have landed.
+  void GrantGold(int amount, std::function<void()> then);
 };
 
 }  // namespace bm

@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
+#include "frame/ui/ViewComponents.h"
 #include "game/BlockStyle.h"
 #include "support/CleanWorld.h"
 
@@ -360,6 +361,8 @@ class GameView : public ArtAssets {
   void SetUp() override {
     ArtAssets::SetUp();
     app_ = std::make_unique<App>(AppOptions{.headless = true});
+    // The game's own view members, as start-up teaches them to the loader.
+    bm::RegisterViewComponents();
     panel_ = Resources::Instance().Instantiate("Prefab/View/Game", app_->root());
     ASSERT_NE(panel_, nullptr);
   }
@@ -398,7 +401,8 @@ TEST_F(GameView, HasEveryNodeTheGameLooksUp) {
 
 TEST_F(GameView, BuildsWithoutWarningsAndEverySpriteItNamesExists) {
   LogCapture log;
-  for (const char* path : {"Prefab/View/Game", "Prefab/block", "Prefab/link", "Prefab/highestEft"}) {
+  for (const char* path : {"Prefab/View/Game", "Prefab/View/GoldShortage", "Prefab/block", "Prefab/link",
+                           "Prefab/highestEft"}) {
     auto json = Resources::Instance().LoadTemplate(path);
     ASSERT_NE(json, nullptr) << path;
     std::set<std::string> sprites;

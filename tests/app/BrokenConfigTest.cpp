@@ -151,7 +151,8 @@ TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
   ASSERT_EQ(RunGame(assets, data, "--headless --simulate 20", output), 0) << output;
   const Entries after = ReadEntries(data + "/store.db");
   const auto player = nlohmann::json::parse(after.at("playerData"));
-  EXPECT_EQ(player["gold"], 4321);
+  // Gold merged on the board in those moves is credited on top, never taken.
+  EXPECT_GE(player["gold"].get<int>(), 4321);
   EXPECT_EQ(player["bestScore"], 9050);
   EXPECT_EQ(player["prop"][2]["num"], 5);
   EXPECT_GE(player["playTime"].get<int>(), 1) << "the round played is counted and saved";

@@ -4,6 +4,7 @@
 
 #include "PropsFixture.h"
 #include "engine/store/KeyValueStore.h"
+#include "meta/GoldShortageWindow.h"
 #include "support/BoardInvariants.h"
 
 namespace bm {
@@ -90,7 +91,7 @@ TEST_F(PropsTest, ADoubleClickPaysOnce) {
   }
 }
 
-TEST_F(PropsTest, GoldOneShortBuysNothingAndSaysWhy) {
+TEST_F(PropsTest, GoldOneShortBuysNothingAndOffersThePropForAVideo) {
   Board({"3 5 7 9 2 4"});
   Link(0, 0, 0, 1);
   Props(0, 0);
@@ -102,7 +103,15 @@ TEST_F(PropsTest, GoldOneShortBuysNothingAndSaysWhy) {
     TapNode(Button(type));
     Frames(1.2f);
     EXPECT_EQ(Player().Gold(), Price(type) - 1);
-    EXPECT_EQ(LastMsg(), "金币不足");
+    EXPECT_EQ(Stock(type), 0);
+    GoldShortageWindow* shortage = GoldShortageWindow::instance();
+    ASSERT_NE(shortage, nullptr);
+    EXPECT_TRUE(shortage->IsShow());
+    EXPECT_EQ(shortage->type, ShortageType::Prop);
+    EXPECT_EQ(shortage->propType, type);
+    EXPECT_EQ(GameData::gameState, GameState::Pause) << "the round waits behind the offer";
+    TapNode(shortage->closeBtn);
+    EXPECT_FALSE(WindowManager::instance().isShow(WindowType::GoldShortageWindow));
     EXPECT_EQ(GameData::gameState, GameState::Running);
   }
 }

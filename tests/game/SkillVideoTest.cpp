@@ -96,7 +96,10 @@ class VideoGoldTest : public PropsTest {
   void Watch() {
     TapNode(Screen().videoGoldBtn);
     Frames(engine::VideoStandIn::seconds + 0.1f);
+    // The message comes once the coins have burst out and landed on the gold display.
+    Frames(kCoinsLand);
   }
+  static constexpr float kCoinsLand = 1.5f;
   // Noon, so that the day does not turn over while the test steps the clock.
   int64_t now_ = 1718000000000 - 1718000000000 % 86400000 + 12 * 3600000;
 };

@@ -12,8 +12,18 @@ struct Vec3 {
   constexpr Vec3 operator-(const Vec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  Vec3& operator+=(const Vec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vec3& operator-=(const Vec3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  Vec3& operator+=(const Vec3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vec3& operator-=(const Vec3& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
   constexpr bool operator==(const Vec3& o) const = default;
   float Length() const { return std::sqrt(x * x + y * y + z * z); }
   static constexpr Vec3 Zero() { return {0, 0, 0}; }
@@ -50,5 +60,9 @@ struct Affine {
   float ScaleY() const { return std::sqrt(c * c + d * d); }
   float RotationDeg() const;
 };
+
+// Smooth gradient noise in 0..1 (0.5 at every whole-number point), the same for
+// the same point on every run, so a scatter drawn from it needs no seed.
+float PerlinNoise(float x, float y);
 
 }  // namespace engine

@@ -93,6 +93,7 @@ void RegisterViewComponents() {
   engine::ViewLoader::RegisterComponent("layout", ReadLayoutJson);
   engine::ViewLoader::RegisterComponent("frameAnimator", ReadFrameAnimatorJson);
   engine::ViewLoader::RegisterComponent("language", ReadLanguageJson);
+  RegisterMetaViewComponents();
 }
 
 }  // namespace bm

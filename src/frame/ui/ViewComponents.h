@@ -8,8 +8,10 @@ class Node;
 namespace bm {
 
 // Teaches the view loader the game's own component members ("layout",
-// "frameAnimator", "language"); safe to call more than once.
+// "frameAnimator", "language") and then the meta-game's; safe to call more than once.
 void RegisterViewComponents();
+// The meta-game's members ("goldWindow"), from src/meta/, which lies above this layer.
+void RegisterMetaViewComponents();
 
 // "layout": {"layoutList": [paths below the node], "m_type": 0..3,
 //            "isResizeOnPad": bool, "aspectList": [4 ratios]}

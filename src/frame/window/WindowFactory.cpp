@@ -13,6 +13,7 @@ WindowFactory::WindowFactory() {
   // The framework's own window; the screens above it add theirs.
   SetConstructor(WindowType::FloatWindow, [] { return std::make_shared<FloatWindow>(); });
   AddGameWindowClasses(*this);
+  AddMetaWindowClasses(*this);
 }
 
 void WindowFactory::CreateWindow(WindowType winType, VoidHandle handle, bool isShow, const EventParam& param,

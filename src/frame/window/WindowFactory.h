@@ -20,6 +20,8 @@ class WindowFactory;
 // factory's table, one line per class (src/game/WindowClasses.cpp). Types
 // without a class yet are simply absent.
 void AddGameWindowClasses(WindowFactory& factory);
+// The same for the meta-game's windows (src/meta/MetaWindowClasses.cpp).
+void AddMetaWindowClasses(WindowFactory& factory);
 
 class WindowFactory : public Singleton<WindowFactory> {
  public:

@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "frame/MgrEventType.h"
+#include "frame/Param.h"
+
+namespace bm {
+
+// One grant of gold on its way to a display. When a display sees it, the
+// amount is already in the player record and saved.
+struct GoldGrant {
+  int amount = 0;              // gold added, 0 or more
+  int goldBefore = 0;          // gold held before the grant: where the label starts counting
+  engine::Vec3 from;           // world point the coins start from
+  std::function<void()> then;  // runs once, when the coins have landed
+  int displayId = 0;           // non-zero: only the display on the node of this instance id flies it
+  bool claimed = false;        // a display is flying it; the others only refresh their label
+};
+
+// The one owner of gold grants, so a grant counts once whether none, one or
+// two gold displays are listening; the displays only animate.
+class GoldBank {
+ public:
+  // Adds `amount` to the player's gold (kept within 0..INT_MAX), saves the record,
+  // then raises `flight` (AddGold or AddGoldOnArea) with [amount, from, grant]. The first display active in
+  // the hierarchy claims it and flies the coins; when none does, `then` runs at once and every label
+  // refreshes. A negative amount is logged and grants nothing (its `then` still runs). A window that has its
+  // own display passes that node's instance id as `displayId`.
+  static void Grant(int amount, const engine::Vec3& from, std::function<void()> then = nullptr,
+                    MgrEventType flight = MgrEventType::AddGold, int displayId = 0);
+  // The grant an AddGold or AddGoldOnArea payload carries; null (logged) for any other payload.
+  static std::shared_ptr<GoldGrant> FromParam(const EventParam& param);
+};
+
+}  // namespace bm
