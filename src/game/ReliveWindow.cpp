@@ -60,10 +60,7 @@ void ReliveWindow::RegistEvents() {
   click(videoBtn, &ReliveWindow::OnVideo);
   click(continueBtn, &ReliveWindow::OnContinue);
   click(skipBtn, &ReliveWindow::OnSkip);
-  RegistEvent(UIEventType::GoldShortgaeHide, [this](const EventParam&) {
-    isPause = false;
-    Thaw();
-  });
+  RegistEvent(UIEventType::GoldShortgaeHide, [this](const EventParam&) { isPause = false; });
   Window::RegistEvents();
 }
 
@@ -133,9 +130,14 @@ void ReliveWindow::OnUpdate() {
   if (videoPending_ && !AdManager::instance().IsShowingVideo()) {
     // The video closed without its reward: the offer stands and the countdown goes on.
     videoPending_ = false;
-    Thaw();
   }
   if (IsFrozen()) return;
+  if (skipPending_) {
+    // A frame after the popup closed, so that it finishes closing while this window still stands.
+    skipPending_ = false;
+    OnSkip();
+    return;
+  }
   progressValue = std::max(0.0f, progressValue - DeltaTime() * kDrainPerSecond);
   if (timeProgress) timeProgress->fillAmount = progressValue;
 }
@@ -185,12 +187,6 @@ void ReliveWindow::Relive(int rows) {
   Storage::instance().SaveRoundData();
   WindowManager::instance().CloseWindow(WindowType::ReliveWindow);
   EventManager::instance().NotifyUIEvent(UIEventType::Relive, Param::Make(rows));
-}
-
-void ReliveWindow::Thaw() {
-  if (!skipPending_ || IsFrozen()) return;
-  skipPending_ = false;
-  OnSkip();
 }
 
 void ReliveWindow::OnSkip() {

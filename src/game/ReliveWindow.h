@@ -81,8 +81,6 @@ class ReliveWindow : public SingletonWindow<ReliveWindow> {
   // Which showing a reward belongs to, so a late one cannot touch a later round.
   int showing_ = 0;
 
-  // The popup or video in front has closed: a waiting give-up runs.
-  void Thaw();
   // The round comes back from the copy, to be cleared by `rows` rows.
   void Relive(int rows);
 };

@@ -223,3 +223,50 @@ TEST_F(ReliveTest, TheBackKeyDoesNotPauseALostRound) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+using test::RoundWindowsTest;
+
+class ReliveShortageTest : public RoundWindowsTest {};
+
+// Short of gold, continue opens the shortage popup and the countdown stops behind it; a
+// give-up meanwhile waits for the popup to close. Without one the countdown simply goes on.
+TEST_F(ReliveShortageTest, TheShortagePopupHoldsTheCountdownAndAGiveUp) {
+  for (bool giveUpBehind : {false, true}) {
+    SCOPED_TRACE(giveUpBehind);
+    TearDown();
+    SetUp();
+    Props(0, 0);
+    Storage::instance().SetFreeRelive();
+    Lose();
+    Frames(1.05f);
+    const int count = Relive().countTime;
+    TapNode(Relive().continueBtn);
+    Frames(0.3f);
+    ASSERT_TRUE(IsShown(WindowType::GoldShortageWindow));
+    EXPECT_TRUE(Relive().isPause);
+    Frames(12);
+    EXPECT_EQ(Relive().countTime, count) << "no tick behind the popup";
+    if (giveUpBehind) Relive().OnSkip();
+    EXPECT_TRUE(IsShown(WindowType::ReliveWindow)) << "nothing is decided behind the popup";
+    TapNode(GoldShortageWindow::instance()->closeBtn);
+    Frames(0.1f);
+    EXPECT_FALSE(IsShown(WindowType::GoldShortageWindow));
+    EXPECT_FALSE(Relive().isPause);
+    EXPECT_EQ(Player().Gold(), 0);
+    if (giveUpBehind) {
+      EXPECT_FALSE(IsShown(WindowType::ReliveWindow)) << "the give-up followed the popup's closing";
+      EXPECT_EQ(GameData::gameState, GameState::GameOver);
+    } else {
+      EXPECT_TRUE(IsShown(WindowType::ReliveWindow));
+      Frames(1.0f);
+      EXPECT_EQ(Relive().countTime, count - 1) << "the countdown goes on";
+      EXPECT_EQ(GameData::gameState, GameState::GameOver) << "the round stays lost while the relive is open";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bm

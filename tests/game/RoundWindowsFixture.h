@@ -5,6 +5,7 @@
 #include "desktop/VideoStandIn.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/NodeHelpers.h"
+#include "meta/GoldShortageWindow.h"
 #include "game/PauseWindow.h"
 #include "game/QuitWindow.h"
 #include "game/ReliveWindow.h"
@@ -50,11 +51,11 @@ class RoundWindowsTest : public PropsTest {
     Round().roundTime = 0;
     Frames(GameWindow::kLineDelay);
   }
-  // A give-up by the skip button as soon as it shows, then the board greys and the result opens.
+  // A give-up by the skip button as soon as it shows; returns as the result opens, once the board has greyed.
   void GiveUp() {
     Frames(ReliveWindow::kCountFrom - ReliveWindow::kSkipFrom + 0.1f);
     TapNode(Relive().skipBtn);
-    Frames(GameConfig::row * 0.1f + 0.3f);
+    for (float t = 0; t < 3 && !IsShown(WindowType::ResultWindow); t += kFrame) Frame();
   }
   void WatchVideo() { Frames(engine::VideoStandIn::seconds + 0.2f); }
   static bool StoreHasRound() { return engine::KeyValueStore::Default().HasKey("roundData"); }
