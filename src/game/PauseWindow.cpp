@@ -35,7 +35,10 @@ void PauseWindow::OnInit() {
 
 void PauseWindow::RegistEvents() {
   auto click = [this](engine::Node* go, void (PauseWindow::*handle)()) {
-    if (go) Register(go)->OnClick = [this, handle](engine::Node*, const engine::PointerEventData*) { (this->*handle)(); };
+    if (go)
+      Register(go)->OnClick = [this, handle](engine::Node*, const engine::PointerEventData*) {
+        (this->*handle)();
+      };
   };
   click(closeBtn, &PauseWindow::OnClickClose);
   click(restartBtn, &PauseWindow::OnRestart);
@@ -90,7 +93,8 @@ void PauseWindow::OnMain() {
     WindowManager::instance().CloseWindow(WindowType::PauseWindow);
     LeaveRoundToMenu(Param::Make(false));
   };
-  WindowManager::instance().ShowWindow(WindowType::QuitWindow, Param::Make(static_cast<int>(QuitType::Game), leave));
+  WindowManager::instance().ShowWindow(WindowType::QuitWindow,
+                                       Param::Make(static_cast<int>(QuitType::Game), leave));
 }
 
 void PauseWindow::OnClickClose() {

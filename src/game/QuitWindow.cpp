@@ -35,8 +35,10 @@ void QuitWindow::OnInit() {
 }
 
 void QuitWindow::RegistEvents() {
-  if (quitBtn) Register(quitBtn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) { OnQuit(); };
-  if (playOn) Register(playOn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) { OnPlayOn(); };
+  if (quitBtn)
+    Register(quitBtn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) { OnQuit(); };
+  if (playOn)
+    Register(playOn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) { OnPlayOn(); };
   Window::RegistEvents();
 }
 
@@ -45,7 +47,8 @@ void QuitWindow::OnShow(const EventParam& param) {
   const int type = Param::Get<int>(param, 0, static_cast<int>(QuitType::Application));
   quitType = type == static_cast<int>(QuitType::Game) ? QuitType::Game : QuitType::Application;
   if (type != static_cast<int>(quitType))
-    engine::Log::Warning("QuitWindow: quit type " + std::to_string(type) + " is unknown; asking to leave the game");
+    engine::Log::Warning("QuitWindow: quit type " + std::to_string(type) +
+                         " is unknown; asking to leave the game");
   if (Param::Is<std::function<void()>>(param, 1)) quitCall = Param::Get<std::function<void()>>(param, 1);
 
   const bool round = quitType == QuitType::Game;

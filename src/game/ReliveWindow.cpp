@@ -55,7 +55,10 @@ void ReliveWindow::OnInit() {
 
 void ReliveWindow::RegistEvents() {
   auto click = [this](engine::Node* go, void (ReliveWindow::*handle)()) {
-    if (go) Register(go)->OnClick = [this, handle](engine::Node*, const engine::PointerEventData*) { (this->*handle)(); };
+    if (go)
+      Register(go)->OnClick = [this, handle](engine::Node*, const engine::PointerEventData*) {
+        (this->*handle)();
+      };
   };
   click(videoBtn, &ReliveWindow::OnVideo);
   click(continueBtn, &ReliveWindow::OnContinue);

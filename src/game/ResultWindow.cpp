@@ -44,7 +44,8 @@ void ResultWindow::OnInit() {
   earnGoldTxt = Find<engine::Text>("content/gold/num");
   continueBtn = Find("play");
   doubleBtn = Find("double");
-  if (!continueBtn) engine::Log::Error("ResultWindow: the view lacks its play button; the round cannot be left");
+  if (!continueBtn)
+    engine::Log::Error("ResultWindow: the view lacks its play button; the round cannot be left");
   Window::OnInit();
 }
 
@@ -52,7 +53,9 @@ void ResultWindow::RegistEvents() {
   if (continueBtn)
     Register(continueBtn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) { OnContinue(); };
   if (doubleBtn)
-    Register(doubleBtn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) { OnDoubleClaim(); };
+    Register(doubleBtn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) {
+      OnDoubleClaim();
+    };
   Window::RegistEvents();
 }
 
@@ -122,8 +125,8 @@ void ResultWindow::OnContinue() {
 void ResultWindow::GrantGold(int amount, std::function<void()> then) {
   // The window's own display flies the coins; the game screen's is hidden behind it.
   engine::Node* display = Find("Gold");
-  GoldBank::Grant(amount, doubleBtn ? doubleBtn->position() : engine::Vec3{}, std::move(then), MgrEventType::AddGold,
-                  display ? display->instanceId() : 0);
+  GoldBank::Grant(amount, doubleBtn ? doubleBtn->position() : engine::Vec3{}, std::move(then),
+                  MgrEventType::AddGold, display ? display->instanceId() : 0);
 }
 
 void ResultWindow::OnDoubleClaim() {

@@ -121,7 +121,8 @@ TEST_F(PauseQuitTest, LeavingTheRoundGoesThroughTheQuitWindow) {
 
 TEST_F(PauseQuitTest, LeavingTheGameAsksThenEndsTheProgram) {
   Open();
-  WindowManager::instance().ShowWindow(WindowType::QuitWindow, Param::Make(static_cast<int>(QuitType::Application)));
+  WindowManager::instance().ShowWindow(WindowType::QuitWindow,
+                                       Param::Make(static_cast<int>(QuitType::Application)));
   Frames(0.3f);
   ASSERT_TRUE(IsShown(WindowType::QuitWindow));
   EXPECT_TRUE(Quit().wholeGamePanel->activeSelf());
@@ -130,7 +131,8 @@ TEST_F(PauseQuitTest, LeavingTheGameAsksThenEndsTheProgram) {
   TapNode(Quit().playOn);
   EXPECT_FALSE(IsShown(WindowType::QuitWindow));
   EXPECT_FALSE(app_->quitRequested()) << "continue only closes the popup";
-  WindowManager::instance().ShowWindow(WindowType::QuitWindow, Param::Make(static_cast<int>(QuitType::Application)));
+  WindowManager::instance().ShowWindow(WindowType::QuitWindow,
+                                       Param::Make(static_cast<int>(QuitType::Application)));
   Frames(0.3f);
   TapNode(Quit().quitBtn);
   EXPECT_TRUE(app_->quitRequested());

@@ -179,13 +179,15 @@ TEST_F(ReliveTest, ADoubleClickOnEachButtonActsOnce) {
     ASSERT_TRUE(IsShown(WindowType::ReliveWindow));
     int relives = 0;
     int gameOvers = 0;
-    EventManager::instance().RegistEvent(
-        UIEventType::Relive, &Screen(), [&](const EventParam&) { ++relives; });
-    EventManager::instance().RegistEvent(
-        UIEventType::GameOverAnima, &Screen(), [&](const EventParam&) { ++gameOvers; });
+    EventManager::instance().RegistEvent(UIEventType::Relive, &Screen(),
+                                         [&](const EventParam&) { ++relives; });
+    EventManager::instance().RegistEvent(UIEventType::GameOverAnima, &Screen(),
+                                         [&](const EventParam&) { ++gameOvers; });
     switch (k.press) {
       case Press::FreeGold:
-      case Press::PaidGold: DoubleTap(Relive().continueBtn); break;
+      case Press::PaidGold:
+        DoubleTap(Relive().continueBtn);
+        break;
       case Press::Video:
         engine::VideoStandIn::seconds = 1;
         DoubleTap(Relive().videoBtn);

@@ -27,7 +27,8 @@ TEST_F(ResultTest, TheRoundsGoldFollowsItsScoreBand) {
     int score;
     int gold;
   };
-  const Case cases[] = {{0, 0}, {99, 0}, {100, 5}, {999, 5}, {1000, 10}, {9999, 10}, {10000, 30}, {123456, 30}};
+  const Case cases[] = {{0, 0},     {99, 0},    {100, 5},    {999, 5},
+                        {1000, 10}, {9999, 10}, {10000, 30}, {123456, 30}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.score);
     TearDown();

@@ -5,11 +5,11 @@
 #include "desktop/VideoStandIn.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/NodeHelpers.h"
-#include "meta/GoldShortageWindow.h"
 #include "game/PauseWindow.h"
 #include "game/QuitWindow.h"
 #include "game/ReliveWindow.h"
 #include "game/ResultWindow.h"
+#include "meta/GoldShortageWindow.h"
 #include "platform/AdManager.h"
 
 namespace bm::test {

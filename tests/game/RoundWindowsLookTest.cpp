@@ -32,7 +32,8 @@ TEST_F(RoundWindowsTest, ScreenshotsOfTheRoundWindows) {
   shot("quit-round");
   TapNode(QuitWindow::instance()->playOn);
 
-  WindowManager::instance().ShowWindow(WindowType::QuitWindow, Param::Make(static_cast<int>(QuitType::Application)));
+  WindowManager::instance().ShowWindow(WindowType::QuitWindow,
+                                       Param::Make(static_cast<int>(QuitType::Application)));
   Frames(0.3f);
   EXPECT_TRUE(QuitWindow::instance()->wholeGamePanel->activeSelf());
   shot("quit-game");
