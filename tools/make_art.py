@@ -601,6 +601,52 @@ def make_buttons():
     save("ui/dim", s)
 
 
+def switch_icon(s, kind, colour):
+    """The symbol of a pause-window switch, drawn around (55, 53) of a 110 box."""
+    if kind == "bgm":  # two beamed notes
+        s.add(path("M44,34 L72,28 L72,66", fill="none", stroke=colour, stroke_width=6, stroke_linejoin="round"))
+        s.add(path("M44,34 L44,72", fill="none", stroke=colour, stroke_width=6))
+        s.add(ellipse(38, 72, 9, 7, fill=colour))
+        s.add(ellipse(66, 66, 9, 7, fill=colour))
+    elif kind == "sfx":  # a speaker with two waves
+        s.add(poly([(30, 45), (42, 45), (56, 33), (56, 73), (42, 61), (30, 61)], fill=colour,
+                   stroke=colour, stroke_width=3, stroke_linejoin="round"))
+        s.add(path("M64,44 Q70,53 64,62", fill="none", stroke=colour, stroke_width=5, stroke_linecap="round"))
+        s.add(path("M71,37 Q82,53 71,69", fill="none", stroke=colour, stroke_width=5, stroke_linecap="round"))
+    else:  # a phone with shaking marks
+        s.add(rect(42, 30, 26, 46, 6, fill="none", stroke=colour, stroke_width=5))
+        s.add(circle(55, 68, 3, fill=colour))
+        for x, d in ((32, -1), (78, 1)):
+            s.add(path(f"M{x},42 L{x + 4 * d},48 L{x},54 L{x + 4 * d},60", fill="none", stroke=colour,
+                       stroke_width=4, stroke_linecap="round", stroke_linejoin="round"))
+
+
+def make_popups():
+    # pause switches: an off look under an "on" look that shows while the switch is on
+    for kind in ("bgm", "sfx", "vib"):
+        s = Svg(110, 110)
+        round_button(s, 55, 53, 49, PANEL, "#1A1F45")
+        s.add(circle(55, 53, 49, fill="none", stroke=PANEL_BORDER, stroke_width=4))
+        switch_icon(s, kind, TEXT_OFF)
+        s.add(path("M30,28 L80,78", stroke=DANGER, stroke_width=7, stroke_linecap="round", fill="none"))
+        save(f"popup/{kind}", s)
+        s = Svg(110, 110)
+        round_button(s, 55, 53, 49, SECONDARY, SECONDARY_EDGE)
+        switch_icon(s, kind, "#FFFFFF")
+        save(f"popup/{kind}On", s)
+
+    # relive countdown: a dark track and a gold ring that the window drains clockwise
+    for name, lit in (("popup/ringBack", False), ("popup/ring", True)):
+        s = Svg(220, 220)
+        if lit:
+            g = s.linear(0, 0, 0, 220, [(0, "#FFE39A", 1), (1, GOLD_RIM, 1)])
+            s.add(circle(110, 110, 96, fill="none", stroke=g, stroke_width=20))
+        else:
+            s.add(circle(110, 110, 96, fill="none", stroke=WELL, stroke_width=26))
+            s.add(circle(110, 110, 80, fill=PANEL, stroke=PANEL_BORDER, stroke_width=3))
+        save(name, s)
+
+
 def make_star_button():
     s = Svg(112, 112)
     round_button(s, 56, 54, 50, PANEL, "#1A1F45")
@@ -953,6 +999,7 @@ def main():
     make_time_bar()
     make_buttons()
     make_star_button()
+    make_popups()
     make_props()
     make_guide()
     make_banners()

@@ -57,10 +57,6 @@ constexpr float kRecycleFlight = 0.8f;
 constexpr int kRecycle20Gold = 1;
 // Rows grey one after the other, this many seconds apart.
 constexpr float kGreyStep = 0.1f;
-// A lost round refuses taps this long, so the finger of the last move cannot restart it.
-constexpr float kRoundOverGuard = 0.6f;
-constexpr const char* kRoundOverMsg = "游戏结束";
-constexpr const char* kRoundOverTip = "点击屏幕，再来一局";
 
 _playData& Player() { return GameData::playData; }
 
@@ -125,15 +121,6 @@ void GameWindow::OnInit() {
   // The tutorial fills the finger loop in; until then it stands empty.
   guideSequene = engine::Sequence::Create();
   guideSequene.SetId("guideFinger").SetAutoKill(false).Pause();
-
-  if (Node* view = View()) {
-    roundOverCatcher_ = view->CreateChild("roundOver");
-    auto* catcher = roundOverCatcher_->AddComponent<engine::Image>();
-    catcher->size = {engine::Viewport::kDesignWidth, engine::Viewport::kDesignHeight};
-    catcher->color = engine::Color(0, 0, 0, 0);
-    catcher->raycastTarget = true;
-    roundOverCatcher_->SetActive(false);
-  }
   Window::OnInit();
 }
 
@@ -152,13 +139,6 @@ void GameWindow::RegistEvents() {
     GetScore(score);
     PlayScoreAnima(score, 0, 0, 0);
   });
-  if (roundOverCatcher_) {
-    UIEventListener* listener = Register(roundOverCatcher_);
-    listener->isPlayAnima = false;
-    listener->OnClick = [this](Node*, const engine::PointerEventData*) {
-      if (IsRoundOverShown()) Restart();
-    };
-  }
 
   RegistEvent(UIEventType::GameStart, [this](const EventParam&) { GameStart(); });
   RegistEvent(UIEventType::OperateEnd, [this](const EventParam&) { CheckHaveToGen(); });
@@ -180,6 +160,7 @@ void GameWindow::RegistEvents() {
   RegistEvent(UIEventType::Restart, [this](const EventParam&) { Restart(); });
   RegistEvent(UIEventType::BreakLink,
               [this](const EventParam& p) { BreakBlockBind(Param::Get<std::string>(p, 0)); });
+  RegistEvent(UIEventType::Relive, [this](const EventParam& p) { Relive(Param::Get<int>(p, 0)); });
   RegistEvent(UIEventType::ReliveFinish, [this](const EventParam&) { ReliveFinish(); });
   RegistEvent(UIEventType::GameOverAnima, [this](const EventParam&) { PlayGameOverAnima(); });
   RegistEvent(UIEventType::Recycle20, [this](const EventParam&) { Recycle20(); });
@@ -212,7 +193,6 @@ void GameWindow::OnShow(const EventParam& param) {
   ShowStartBlock();
   HideTipPanel();
   if (tipTxt_) tipTxt_->text = tipDefault_;
-  SetShown(roundOverCatcher_, false);
   SetShown(comboPanel, false);
   RefreshScore();
   RefreshStarShow();
@@ -313,6 +293,8 @@ void GameWindow::GameStart() {
 void GameWindow::OnClickPauseBtn() {
   // Pausing without the pause window would leave no way back into the round.
   if (!HasWindow(WindowType::PauseWindow)) return;
+  // A lost round (or one being relived) has no play to pause; resuming it would restart play.
+  if (GameData::gameState == GameState::GameOver || GameData::gameState == GameState::Relive) return;
   LogicMgr::instance().PauseGame();
   WindowManager::instance().ShowWindow(WindowType::PauseWindow);
 }
@@ -345,12 +327,25 @@ void GameWindow::GameOver() {
   SetShown(m_goldCom, false);
   AudioManager::instance().StopBgm();
   LogicMgr::instance().SetGameState(GameState::GameOver);
-  if (HasWindow(WindowType::ReliveWindow)) {
-    WindowManager::instance().ShowWindow(WindowType::ReliveWindow);
-    return;
+  WindowManager::instance().ShowWindow(WindowType::ReliveWindow);
+}
+
+void GameWindow::Relive(int rows) {
+  RefreshVideoBtnState();
+  SetShown(m_goldCom, true);
+  LogicMgr& logic = LogicMgr::instance();
+  logic.SetGameState(GameState::Relive);
+  // The cleared rows are centred on the first block of this row.
+  const int row = (rows - 1) / 2;
+  for (int c = 0; c < GameConfig::colunm; ++c) {
+    if (BlockRef b = GameData::GetBlock(row, c)) {
+      CastBoomSkill(b->id, rows, 1);
+      return;
+    }
   }
-  // No relive to offer yet: the round ends as if the player had declined it.
-  LogicMgr::instance().GameOver();
+  engine::Log::Warning("GameWindow: no block in row " + std::to_string(row) + " to centre the relive on");
+  // Nothing to clear there: the round still has to wait for the next drag.
+  logic.CheckUpdatedPointAfterSkill();
 }
 
 void GameWindow::PlayGameOverAnima() {
@@ -375,35 +370,7 @@ void GameWindow::GreyBoard() {
   }
   Timer::instance().AddTimer(
       static_cast<float>(GameConfig::row) * kGreyStep,
-      [this] {
-        if (HasWindow(WindowType::ResultWindow))
-          WindowManager::instance().ShowWindow(WindowType::ResultWindow);
-        else
-          ShowRoundOver();
-      },
-      1);
-}
-
-bool GameWindow::IsRoundOverShown() const { return roundOverCatcher_ && roundOverCatcher_->activeSelf(); }
-
-void GameWindow::ShowRoundOver() {
-  // Until the result window exists: the lost board stays in view, and a tap starts the next round.
-  AudioManager::instance().PlaySound(SfxType::fail);
-  WindowManager::instance().ShowFloatMsg(kRoundOverMsg);
-  // What the result window does as it opens: the lost round is not offered again.
-  LogicMgr::instance().ResetBlockID();
-  Timer::instance().AddTimer(
-      kRoundOverGuard,
-      [this] {
-        if (GameData::gameState != GameState::GameOver) return;
-        if (roundOverCatcher_) {
-          roundOverCatcher_->SetActive(true);
-          roundOverCatcher_->SetAsLastSibling();
-        }
-        if (tipTxt_) tipTxt_->text = kRoundOverTip;
-        ShowTipPanel();
-      },
-      1);
+      [] { WindowManager::instance().ShowWindow(WindowType::ResultWindow); }, 1);
 }
 
 void GameWindow::ReliveFinish() {

@@ -146,13 +146,15 @@ class GameWindow : public SingletonWindow<GameWindow> {
   void GameOver();
   // The player gave up: the board greys row by row, then the result.
   void PlayGameOverAnima();
+  // The relive window granted a relive: `rows` rows around the board's lower middle are cleared.
+  void Relive(int rows);
   // The relive has cleared its rows: the round waits for the next drag.
   void ReliveFinish();
   // A further 20 flies to the make-20 counter and leaves the board.
   void Recycle20();
   // The link view of that key goes.
   void BreakBlockBind(const std::string& key);
-  // Pauses the round under the pause window, once there is one.
+  // Pauses the round under the pause window; a lost round is left alone.
   void OnClickPauseBtn();
 
   // --- Lines and views ---
@@ -247,21 +249,15 @@ class GameWindow : public SingletonWindow<GameWindow> {
   // The wheel's prize [item type, amount] flies from the world position to its button or to the gold.
   void GetHappyDrawReward(const std::vector<int>& reward, const engine::Vec3& position);
 
-  // Whether the lost round waits for a tap to start again.
-  bool IsRoundOverShown() const;
-
  private:
   engine::Node* content_ = nullptr;
   engine::CanvasGroup* tipGroup_ = nullptr;
   engine::Text* tipTxt_ = nullptr;
   std::string tipDefault_;
-  // Stands in for the result window: a tap anywhere starts the next round.
-  engine::Node* roundOverCatcher_ = nullptr;
 
   void SetBarWidth(engine::Image* bar, float width);
   // The board greys row by row, then the result.
   void GreyBoard();
-  void ShowRoundOver();
   // The show-off window for "best" or "today".
   void ShowFlaunt(const std::string& kind);
   // 0.21 s after the fill follows: a full meter becomes a charge.

@@ -9,6 +9,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/resource/PoolManager.h"
+#include "frame/window/UIEventListener.h"
+#include "game/ReliveWindow.h"
+#include "game/ResultWindow.h"
 
 namespace bm {
 namespace {
@@ -166,7 +169,7 @@ TEST_F(RoundTest, ALineRisesWhenTheTimeRunsOutAndWaitsForTheFinger) {
   EXPECT_GT(BarWidth(), GameConfig::timeProWidth - 60.0f);
 }
 
-TEST_F(RoundTest, AnOverflowingBoardEndsTheRoundAndATapStartsTheNext) {
+TEST_F(RoundTest, AnOverflowingBoardOffersAReliveThenTheResultLeadsToTheNextRound) {
   Board({"9 - - - - -", "8 - - - - -", "7 - - - - -", "6 - - - - -", "5 - - - - -", "4 - - - - -",
          "3 - - - - -", "2 7 - - - 1"});
   Open();
@@ -176,21 +179,31 @@ TEST_F(RoundTest, AnOverflowingBoardEndsTheRoundAndATapStartsTheNext) {
 
   Frames(Round().roundTime + 0.1f);
   EXPECT_EQ(GameData::gameState, GameState::GameOver);
-  Frames(GameConfig::row * 0.1f + 0.1f);
-  for (const auto& [id, view] : Logic().blockObjDic)
-    EXPECT_EQ(IconOf(view), "block/-1") << "block " << id << " greyed";
-  Frames(1.0f);
-  EXPECT_TRUE(Screen().IsRoundOverShown());
-  EXPECT_TRUE(Tip()->activeSelf());
-  EXPECT_NE(TipText().find("再来一局"), std::string::npos);
-  // A drag on the lost board does nothing.
-  Drag(0, 5, 120, 0);
+  ASSERT_TRUE(WindowManager::instance().isShow(WindowType::ReliveWindow));
+  EXPECT_EQ(GameData::roundData, nullptr) << "while the relive is offered the round is only its copy";
+  EXPECT_FALSE(engine::KeyValueStore::Default().HasKey("roundData")) << "and it is off the store";
+  // A tap on the lost board does nothing.
+  Tap(Cell(0, 5));
+  Frames(0.3f);
   EXPECT_EQ(GameData::gameState, GameState::GameOver);
 
-  Tap({0, 0, 0});
+  Frames(ReliveWindow::kCountFrom - ReliveWindow::kSkipFrom + 0.1f);
+  ASSERT_NE(ReliveWindow::instance(), nullptr);
+  Tap(ReliveWindow::instance()->skipBtn->position());
+  Frames(UIEventListener::kClickDelay + GameConfig::row * 0.1f + 0.3f);
+  for (const auto& [id, view] : Logic().blockObjDic)
+    EXPECT_EQ(IconOf(view), "block/-1") << "block " << id << " greyed";
+  ASSERT_TRUE(WindowManager::instance().isShow(WindowType::ResultWindow));
+  // A tap beside the result's buttons no longer starts a round.
+  Tap({0, -700, 0});
   Frames(0.3f);
+  EXPECT_EQ(GameData::gameState, GameState::GameOver);
+
+  Frames(ResultWindow::kCountUp);
+  Tap(ResultWindow::instance()->continueBtn->position());
+  Frames(UIEventListener::kClickDelay + 0.3f);
   EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
-  EXPECT_FALSE(Screen().IsRoundOverShown());
+  EXPECT_FALSE(WindowManager::instance().isShow(WindowType::ResultWindow));
   ASSERT_NE(GameData::roundData, nullptr);
   EXPECT_EQ(At(GameConfig::row - 1, 0), nullptr) << "a fresh board";
   EXPECT_NE(At(0, 0), nullptr);

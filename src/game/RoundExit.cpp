@@ -1,0 +1,32 @@
+#include "game/RoundExit.h"
+
+#include "engine/core/Node.h"
+#include "engine/tween/Tween.h"
+#include "frame/EventManager.h"
+#include "frame/window/WindowManager.h"
+#include "game/NodeHelpers.h"
+
+namespace bm {
+namespace {
+constexpr float kPopFrom = 0.8f;
+constexpr float kPopTime = 0.25f;
+}  // namespace
+
+void LeaveRoundToMenu(const EventParam& menuParam) {
+  if (HasWindow(WindowType::MenuWindow)) {
+    WindowManager::instance().CloseWindow(WindowType::GameWindow);
+    WindowManager::instance().ShowWindow(WindowType::MenuWindow, menuParam);
+    return;
+  }
+  // Until the main menu exists, leaving a round starts a fresh one of the same mode.
+  EventManager::instance().NotifyUIEvent(UIEventType::Restart);
+}
+
+void PopIn(engine::Node* panel) {
+  if (!panel) return;
+  engine::Tween::KillTarget(panel);
+  panel->localScale = {kPopFrom, kPopFrom, 1};
+  engine::Tween::Scale(panel, 1.0f, kPopTime).SetEase(engine::Ease::OutBack).SetTarget(panel);
+}
+
+}  // namespace bm

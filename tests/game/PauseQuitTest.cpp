@@ -1,0 +1,142 @@
+// The pause window's switches, restart and way out through the quit window,
+// and the quit window for the whole game, all tapped.
+#include <nlohmann/json.hpp>
+
+#include "RoundWindowsFixture.h"
+
+namespace bm {
+namespace {
+
+using test::RoundWindowsTest;
+
+class PauseQuitTest : public RoundWindowsTest {
+ protected:
+  static PauseWindow& Pause() { return *PauseWindow::instance(); }
+  static QuitWindow& Quit() { return *QuitWindow::instance(); }
+  void OpenPause() {
+    TapNode(Screen().pauseBtn);
+    Frames(0.3f);
+    ASSERT_TRUE(IsShown(WindowType::PauseWindow));
+  }
+  static nlohmann::json SavedPlayer() {
+    return nlohmann::json::parse(engine::KeyValueStore::Default().GetString("playerData"), nullptr, false);
+  }
+};
+
+TEST_F(PauseQuitTest, TheSwitchesFlipTheSettingsAndShowThem) {
+  struct Case {
+    engine::Node* PauseWindow::*button;
+    bool _playData::*setting;
+    const char* saved;
+  };
+  const Case cases[] = {{&PauseWindow::bgmBtn, &_playData::bgmOn, "bgmOn"},
+                        {&PauseWindow::sfxBtn, &_playData::sfxOn, "sfxOn"},
+                        {&PauseWindow::vibBtn, &_playData::vibOn, "vibOn"}};
+  Open();
+  Run();
+  OpenPause();
+  EXPECT_EQ(GameData::gameState, GameState::Pause);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.saved);
+    engine::Node* button = Pause().*k.button;
+    for (int flip = 0; flip < 2; ++flip) {
+      const bool before = Player().*k.setting;
+      TapNode(button);
+      EXPECT_EQ(Player().*k.setting, !before);
+      EXPECT_EQ(button->Find("on")->activeSelf(), !before);
+      EXPECT_EQ(SavedPlayer().value(k.saved, before), !before) << "saved at once";
+    }
+  }
+  TapNode(Pause().closeBtn);
+  EXPECT_FALSE(IsShown(WindowType::PauseWindow));
+  EXPECT_EQ(GameData::gameState, GameState::Running);
+}
+
+TEST_F(PauseQuitTest, ClosingLeavesAWaitingRoundWaiting) {
+  Open();
+  OpenPause();
+  EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
+  TapNode(Pause().closeBtn);
+  EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
+}
+
+// Restart gives a fresh round, but not while a line is rising.
+TEST_F(PauseQuitTest, RestartIsRefusedWhileTheBoardIsBusy) {
+  Board({"- - - - 6 9", "3 3 5 2 9 8"});
+  Open();
+  Drag(0, 0, 109, 0);
+  Frames(1.0f);
+  ASSERT_GT(Round().score, 0);
+  Round().roundTime = 0;
+  Frame();
+  ASSERT_EQ(GameData::operateState, OperateState::Produce);
+  OpenPause();
+  TapNode(Pause().restartBtn);
+  EXPECT_TRUE(IsShown(WindowType::PauseWindow)) << "a rising line refuses the restart";
+  EXPECT_GT(Round().score, 0);
+  Frames(1.0f);
+  ASSERT_EQ(GameData::operateState, OperateState::Idle);
+  TapNode(Pause().restartBtn);
+  Frames(0.2f);
+  EXPECT_FALSE(IsShown(WindowType::PauseWindow));
+  EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
+  EXPECT_EQ(Round().score, 0);
+}
+
+// Back to the menu asks first, with the round's gains; "continue" resumes, "quit" leaves
+// the round (a fresh one of the same mode until the menu exists).
+TEST_F(PauseQuitTest, LeavingTheRoundGoesThroughTheQuitWindow) {
+  Board({"- - - - 6 9", "3 3 5 2 9 8"}, GameModel::Normal_10);
+  Round().roundGold = 4;
+  Round().make20 = 2;
+  Open();
+  Run();
+  OpenPause();
+  TapNode(Pause().mainBtn);
+  Frames(0.3f);
+  EXPECT_FALSE(IsShown(WindowType::PauseWindow));
+  ASSERT_TRUE(IsShown(WindowType::QuitWindow));
+  EXPECT_TRUE(Quit().curGamePanel->activeSelf());
+  EXPECT_FALSE(Quit().wholeGamePanel->activeSelf());
+  EXPECT_EQ(TextAt(Quit().curGamePanel->Find("gold/num")), "x4");
+  EXPECT_EQ(TextAt(Quit().curGamePanel->Find("make20/num")), "x2");
+  EXPECT_EQ(Quit().context->text, GameConfig::GetContext("Quit_CurGame"));
+  TapNode(Quit().playOn);
+  EXPECT_FALSE(IsShown(WindowType::QuitWindow));
+  EXPECT_EQ(GameData::gameState, GameState::Running);
+  EXPECT_EQ(Round().roundGold, 4) << "the same round goes on";
+
+  OpenPause();
+  TapNode(Pause().mainBtn);
+  Frames(0.3f);
+  DoubleTap(Quit().quitBtn);
+  Frames(0.3f);
+  EXPECT_FALSE(IsShown(WindowType::QuitWindow));
+  EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
+  ASSERT_NE(GameData::roundData, nullptr);
+  EXPECT_EQ(Round().roundGold, 0) << "a fresh round";
+  EXPECT_EQ(Round().phase, 10) << "of the same mode";
+  EXPECT_FALSE(app_->quitRequested());
+}
+
+TEST_F(PauseQuitTest, LeavingTheGameAsksThenEndsTheProgram) {
+  Open();
+  WindowManager::instance().ShowWindow(WindowType::QuitWindow,
+                                       Param::Make(static_cast<int>(QuitType::Application)));
+  Frames(0.3f);
+  ASSERT_TRUE(IsShown(WindowType::QuitWindow));
+  EXPECT_TRUE(Quit().wholeGamePanel->activeSelf());
+  EXPECT_FALSE(Quit().curGamePanel->activeSelf());
+  EXPECT_EQ(Quit().context->text, GameConfig::GetContext("Quit_Game"));
+  TapNode(Quit().playOn);
+  EXPECT_FALSE(IsShown(WindowType::QuitWindow));
+  EXPECT_FALSE(app_->quitRequested()) << "continue only closes the popup";
+  WindowManager::instance().ShowWindow(WindowType::QuitWindow,
+                                       Param::Make(static_cast<int>(QuitType::Application)));
+  Frames(0.3f);
+  TapNode(Quit().quitBtn);
+  EXPECT_TRUE(app_->quitRequested());
+}
+
+}  // namespace
+}  // namespace bm
