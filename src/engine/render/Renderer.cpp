@@ -9,6 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/DrawSignature.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/resource/Sprite.h"
 #include "engine/ui/Image.h"
@@ -46,6 +48,7 @@ SDL_Color FramePixels::At(int x, int y) const {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+  layer_.reset();
   texts_.reset();
   atlas_.reset();
   Sprite::OnRendererDestroyed();
@@ -90,12 +93,16 @@ bool Renderer::Init(const AppOptions& options) {
     Log::Warning(std::string("SDL_ttf failed to start, texts are not drawn: ") + TTF_GetError());
   atlas_ = std::make_unique<Atlas>(renderer_);
   texts_ = std::make_unique<TextCache>(renderer_, atlas_.get());
+  layer_ = std::make_unique<LayerCache>(renderer_);
+  if (!software_ && SDL_GL_GetCurrentContext())
+    glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   UpdateViewport();
   return true;
 }
 
 int Renderer::cachedTextCount() const { return texts_ ? texts_->size() : 0; }
 long Renderer::textRenderCount() const { return texts_ ? texts_->renderCount() : 0; }
+long Renderer::layerRedrawCount() const { return layer_ ? layer_->redrawCount() : 0; }
 
 void Renderer::UpdateViewport() {
   int w = 0, h = 0;
@@ -155,22 +162,135 @@ const Renderer::ClipEntry& Renderer::ClipFor(Node* clipNode) {
   return clips_.back();
 }
 
-void Renderer::Render(Node& root) {
-  if (!renderer_) return;
+void Renderer::Collect(Node& root) {
   UpdateViewport();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-
   items_.clear();
   clips_.clear();
   CollectDrawOrder(root, items_);
+  renderedSignature_ = DrawSignature::Of(items_, viewport_);
+}
+
+SDL_Rect Renderer::ItemRect(const DrawItem& item) {
+  // The same early outs as drawing, in the same order, and the same picture
+  // and text look-ups: atlas pages fill in draw order either way.
+  if (item.clip && ClipFor(item.clip).empty) return {};
+  Affine world = item.node->WorldMatrix();
+  float w = 0, h = 0, x0 = 0;
+  if (item.image) {
+    const Image& img = *item.image;
+    if (item.clip == item.node)
+      if (auto* m = item.node->GetComponent<Mask>(); m && m->enabled && !m->showMaskGraphic) return {};
+    if (img.color.a * item.alpha <= 0.001f || img.fillAmount <= 0.0f) return {};
+    w = std::fabs(img.size.x);
+    h = std::fabs(img.size.y);
+    if (w == 0 || h == 0) return {};
+    x0 = -w * 0.5f;
+    if (Sprite* sprite = img.sprite.get()) {
+      // The box of the whole size holds the aspect-fitted picture.
+      float dw = w, dh = h;
+      if (img.preserveAspect && sprite->width > 0 && sprite->height > 0) {
+        float aspect = float(sprite->width) / float(sprite->height);
+        if (dw / dh > aspect)
+          dw = dh * aspect;
+        else
+          dh = dw / aspect;
+      }
+      float s = viewport_.Scale();
+      int pw = static_cast<int>(std::ceil(dw * world.ScaleX() * s));
+      int ph = static_cast<int>(std::ceil(dh * world.ScaleY() * s));
+      if (pw <= 0 || ph <= 0 || !sprite->RegionFor(renderer_, pw, ph).texture) return {};
+    }
+  } else if (item.text) {
+    const Text& t = *item.text;
+    if (t.color.a * item.alpha <= 0.001f || !texts_) return {};
+    float s = viewport_.Scale();
+    TextCache::Rendered r = texts_->Get(t, s);
+    if (!r.texture) return {};
+    w = r.width / s;
+    h = r.height / s;
+    x0 = t.alignment == TextAlign::Left    ? -t.size.x * 0.5f
+         : t.alignment == TextAlign::Right ? t.size.x * 0.5f - w
+                                           : -w * 0.5f;
+  } else {
+    return {};
+  }
+  SDL_FPoint p[4] = {ToScreen(world, x0, -h * 0.5f), ToScreen(world, x0 + w, -h * 0.5f),
+                     ToScreen(world, x0 + w, h * 0.5f), ToScreen(world, x0, h * 0.5f)};
+  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+  for (auto& q : p) {
+    minX = std::min(minX, q.x);
+    maxX = std::max(maxX, q.x);
+    minY = std::min(minY, q.y);
+    maxY = std::max(maxY, q.y);
+  }
+  // A pixel of margin: pictures drawn texel for pixel snap by up to half a pixel.
+  int ix0 = static_cast<int>(std::floor(minX)) - 1, iy0 = static_cast<int>(std::floor(minY)) - 1;
+  SDL_Rect rect{ix0, iy0, static_cast<int>(std::ceil(maxX)) + 1 - ix0,
+                static_cast<int>(std::ceil(maxY)) + 1 - iy0};
+  return Intersect(rect, item.clip ? ClipFor(item.clip).rect : ViewportRect());
+}
+
+void Renderer::Render(Node& root) {
+  if (!renderer_) return;
+  Collect(root);
+  RenderCollected();
+}
+
+void Renderer::RenderCollected() {
+  stats_ = {};
+  rects_.clear();
+  allItems_.clear();
+  for (const DrawItem& item : items_) {
+    allItems_.push_back(rects_.size());
+    rects_.push_back(ItemRect(item));
+  }
   const SDL_Rect whole = ViewportRect();
+  bool layered = layer_ && LayerCache::Split(
+                               items_, [this](size_t i) { return rects_[i]; }, layerItems_, restItems_);
+  if (layered) {
+    DrawSignature layerSignature;
+    layerSignature.Add(viewport_);
+    for (size_t i : layerItems_) {
+      layerSignature.Add(items_[i]);
+      if (items_[i].clip) layerSignature.AddClip(items_[i].clip);
+    }
+    uint64_t signature = layerSignature.value();
+    int w = viewport_.windowWidth, h = viewport_.windowHeight;
+    if (layer_->Stale(signature, w, h)) {
+      if (layer_->BeginRedraw(w, h)) {
+        stats_.layerRedrawn = true;
+        DrawList(layerItems_, whole);
+        layer_->EndRedraw(signature);
+      } else {
+        layered = false;
+      }
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (layered) {
+    layer_->DrawOnto();
+    stats_.layered = true;
+    stats_.pixels += double(viewport_.windowWidth) * viewport_.windowHeight;
+    DrawList(restItems_, whole);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    DrawList(allItems_, whole);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (texts_) texts_->EndFrame();
+  if (atlas_) atlas_->EndFrame();
+}
+
+void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole) {
   // Nothing spills into the bars: the design space is the clip when no mask is.
   SDL_RenderSetClipRect(renderer_, &whole);
   Node* currentClip = nullptr;
   bool clipEmpty = false;
-  for (const DrawItem& item : items_) {
+  for (size_t index : indices) {
+    const DrawItem& item = items_[index];
+    const SDL_Rect& box = rects_[index];
+    if (box.w <= 0 || box.h <= 0) continue;  // draws nothing
     if (item.clip != currentClip) {
       currentClip = item.clip;
       if (currentClip) {
@@ -183,23 +303,40 @@ void Renderer::Render(Node& root) {
       }
     }
     if (clipEmpty) continue;
+    ++stats_.draws;
+    stats_.pixels += double(box.w) * box.h;
     if (item.image)
       DrawImage(item);
     else if (item.text)
       DrawText(item);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  if (texts_) texts_->EndFrame();
-  if (atlas_) atlas_->EndFrame();
 }
 
 void Renderer::Present() {
-  if (renderer_) SDL_RenderPresent(renderer_);
+  if (!renderer_) return;
+  SDL_RenderPresent(renderer_);
+  presentedSignature_ = renderedSignature_;
+  presentedOnce_ = true;
 }
 
 void Renderer::Draw(Node& root) {
   Render(root);
   Present();
+}
+
+bool Renderer::DrawIfChanged(Node& root, bool force) {
+  if (!renderer_) return false;
+  Collect(root);
+  if (!force && presentedOnce_ && renderedSignature_ == presentedSignature_) return false;
+  RenderCollected();
+  Present();
+  return true;
+}
+
+void Renderer::Finish() {
+  if (!renderer_) return;
+  SDL_RenderFlush(renderer_);
+  if (glFinish_) glFinish_();
 }
 
 void Renderer::Quad(const Affine& world, float x0, float y0, float x1, float y1, float u0, float v0, float u1,

@@ -116,6 +116,7 @@ void BuildImage(Node& n, const Json& j, const Vec2* nodeSize, BuildContext& ctx,
   ReadField(j, "fillOrigin", img->fillOrigin, ctx, where);
   ReadField(j, "raycast", img->raycastTarget, ctx, where);
   ReadField(j, "preserveAspect", img->preserveAspect, ctx, where);
+  ReadField(j, "cached", img->cached, ctx, where);
 }
 
 void BuildText(Node& n, const Json& j, const Vec2* nodeSize, BuildContext& ctx, const std::string& where) {
