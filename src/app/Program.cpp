@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "frame/Main.h"
 #include "frame/Singleton.h"
 
 namespace bm {
@@ -55,6 +56,13 @@ int Program::Run(const CommandLine& cl) {
   } else {
     BuildStartScene(app);
     engine::Node* start = StartGame(app);
+    if (!Main::startFailure.empty()) {
+      // Playing on would mean playing without the player's saves.
+      std::cerr << "Blockmerge cannot start: its built-in configuration or language table does not load ("
+                << Main::startFailure
+                << "). The saved data was neither read nor written; reinstalling the game mends this.\n";
+      return 1;
+    }
     if (!cl.floatMsg.empty()) start->AddComponent<FloatMessageHook>(cl.floatMsg);
     if (!cl.play.empty()) start->AddComponent<PlayHook>(playMode);
   }

@@ -86,6 +86,7 @@ void GameData::initPlayerData() {
   _playData d;
   d.achieveData = AchieveManager::instance().InitAchieve(GameConfig::achieveCfg);
   playData = std::move(d);
+  playDataLoaded = true;
 }
 
 void GameData::loadPlayerData(const std::string& jsonStr) {
@@ -96,6 +97,7 @@ void GameData::loadPlayerData(const std::string& jsonStr) {
     std::string error;
     if (!_playData::FromJsonText(jsonStr, GameConfig::achieveCfg, d, error)) throw std::runtime_error(error);
     playData = std::move(d);
+    playDataLoaded = true;
   }
   Storage& storage = Storage::instance();
   playData.todayBestScore = storage.GetTodayBest();
@@ -144,6 +146,7 @@ void GameData::Reset() {
   tavroUserId.clear();
   tavroToken.clear();
   playData = _playData();
+  playDataLoaded = false;
   challengeData = _challengeData();
 }
 

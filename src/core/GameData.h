@@ -32,6 +32,10 @@ class GameData {
   // data loads, and Storage.Init always leaves a readable one in its place.
   static inline _playData playData;
   static inline _challengeData challengeData;
+  // True once the player record was loaded or freshly made. Until then the
+  // record in memory is a stand-in, and saving it would overwrite the
+  // player's saved one (a start whose configuration failed never loads it).
+  static inline bool playDataLoaded = false;
 
   // A fresh player record (achievements dealt from the configuration); not saved.
   static void initPlayerData();

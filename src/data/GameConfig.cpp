@@ -7,6 +7,7 @@
 
 #include "core/GameData.h"
 #include "data/DataEnums.h"
+#include "data/JsonFields.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -36,8 +37,8 @@ constexpr int kHappyDrawSlots = 6;
 constexpr int kDailyDrawSlots = 12;
 constexpr int kChallengeSteps = 6;
 constexpr int kPropCount = 3;
-// Rewards are props (Time, Cut, Boom) or gold.
-constexpr int kLastRewardItem = static_cast<int>(ItemType::Gold);
+// Rewards are props (Time, Cut, Boom), gold or spins of the wheel.
+constexpr int kLastRewardItem = static_cast<int>(ItemType::SpinNum);
 
 // The one place that reads built-in resources, so moving to the resource
 // loader changes only this function.
@@ -83,6 +84,9 @@ json ParseStrict(const std::string& text, const std::string& what) {
     }
     return true;
   };
+  if (JsonNestingDepth(text, kMaxSavedDepth) > kMaxSavedDepth)
+    throw ConfigError(what + " nests arrays or objects more than " + std::to_string(kMaxSavedDepth) +
+                      " levels deep");
   json root;
   try {
     root = json::parse(text, cb);
@@ -106,7 +110,7 @@ int Int(const json& v, const std::string& member, const std::string& where) {
         return static_cast<int>(s);
     }
   }
-  Refuse(member, where + " is " + v.dump() + ", not a 32-bit integer");
+  Refuse(member, where + " is " + JsonPreview(v) + ", not a 32-bit integer");
 }
 
 int NonNegative(const json& v, const std::string& member, const std::string& where) {
@@ -116,14 +120,15 @@ int NonNegative(const json& v, const std::string& member, const std::string& whe
 }
 
 Pair IntPair(const json& v, const std::string& member, const std::string& where) {
-  if (!v.is_array() || v.size() != 2) Refuse(member, where + " is " + v.dump() + ", not a pair of integers");
+  if (!v.is_array() || v.size() != 2)
+    Refuse(member, where + " is " + JsonPreview(v) + ", not a pair of integers");
   return {Int(v[0], member, where + "[0]"), Int(v[1], member, where + "[1]")};
 }
 
 Pair RewardPair(const json& v, const std::string& member, const std::string& where) {
   Pair p = IntPair(v, member, where);
   if (p[0] < 0 || p[0] > kLastRewardItem)
-    Refuse(member, where + " has item type " + std::to_string(p[0]) + ", not a prop or gold (0..3)");
+    Refuse(member, where + " has item type " + std::to_string(p[0]) + ", not a prop, gold or a spin (0..4)");
   if (p[1] < 0) Refuse(member, where + " has a negative amount");
   return p;
 }
@@ -157,7 +162,7 @@ int DecimalKey(const std::string& key, const std::string& member) {
 
 std::vector<int> RangePair(const json& v, const std::string& member) {
   Pair p = IntPair(v, member, "the value");
-  if (p[0] < 0 || p[0] > p[1]) Refuse(member, "range " + v.dump() + " needs 0 <= low <= high");
+  if (p[0] < 0 || p[0] > p[1]) Refuse(member, "range " + JsonPreview(v) + " needs 0 <= low <= high");
   return {p[0], p[1]};
 }
 
@@ -182,8 +187,8 @@ std::map<int, Pair> ReadNumRange(const json& v) {
   for (auto& [key, value] : v.items()) {
     Pair p = IntPair(value, m, "entry \"" + key + "\"");
     // A new block is redrawn while it equals the block above it: one number only never ends.
-    if (p[0] >= p[1]) Refuse(m, "entry \"" + key + "\" range " + value.dump() + " needs low < high");
-    if (p[0] < 1) Refuse(m, "entry \"" + key + "\" range " + value.dump() + " starts below 1");
+    if (p[0] >= p[1]) Refuse(m, "entry \"" + key + "\" range " + JsonPreview(value) + " needs low < high");
+    if (p[0] < 1) Refuse(m, "entry \"" + key + "\" range " + JsonPreview(value) + " starts below 1");
     out[DecimalKey(key, m)] = p;
   }
   for (int maxNum = kFirstMaxNum; maxNum <= kGoalNum; ++maxNum)
@@ -228,7 +233,7 @@ void CheckInitState(const json& v) {
     int most = std::max(gold[0], gold[1] - 1);
     if (gold[0] < 0) Refuse(m, where + " \"gold\" starts below 0");
     if (most > blocks)
-      Refuse(m, where + " \"gold\" " + v[key]["gold"].dump() + " wants " + std::to_string(most) +
+      Refuse(m, where + " \"gold\" " + JsonPreview(v[key]["gold"]) + " wants " + std::to_string(most) +
                     " gold blocks but its first lines hold " + std::to_string(blocks));
   }
 }
@@ -451,13 +456,15 @@ void GameConfig::LoadLanguageCfg() {
 void GameConfig::ReadCfgFromLocal(const std::function<void(const std::string&)>& func) {
   engine::Log::Info("--Load Resource Config--");
   std::string text = ReadBuiltinText("Config/config");
+  // The copy and the version are written only once the text has loaded: a
+  // start that fails on its configuration leaves the data folder untouched.
+  if (func) func(text);
   // A copy for people to look at; nothing reads it, so failing to write it
   // must not cost the configuration.
   std::string copy = engine::Paths::DataDir() + "/config.txt";
   if (!engine::Paths::WriteFileAtomic(copy, text))
     engine::Log::Warning("[GameConfig] could not write " + copy);
   Storage::instance().SetLocalVersion(kConfigVersion);
-  if (func) func(text);
 }
 
 void GameConfig::LoadGameCfg(const std::string& jsonText) {

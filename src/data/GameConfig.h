@@ -70,8 +70,9 @@ class GameConfig {
   static void Init(const ResolveFunc& resolve, const RejectFunc& reject = nullptr);
   // Builds languageContext from "Config/language(chinese)". Throws ConfigError.
   static void LoadLanguageCfg();
-  // Reads the built-in configuration text, keeps a copy as "config.txt" in the
-  // data folder, records the configuration version and passes the text on.
+  // Reads the built-in configuration text and passes it on; once that has
+  // gone through, keeps a copy as "config.txt" in the data folder and records
+  // the configuration version (a text that fails writes nothing).
   static void ReadCfgFromLocal(const std::function<void(const std::string&)>& func);
   // Parses and checks the configuration text member by member, in file-format
   // order. Throws ConfigError naming the first member it refuses; the members

@@ -1,5 +1,6 @@
 #include "data/JsonFields.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace bm {
@@ -16,9 +17,7 @@ const nlohmann::json* JsonFields::Find(const char* name) const {
 }
 
 void JsonFields::Fail(const std::string& path, const std::string& expected, const nlohmann::json& found) {
-  std::string shown = found.dump();
-  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-  Fail(path + ": expected " + expected + ", found " + shown);
+  Fail(path + ": expected " + expected + ", found " + JsonPreview(found));
 }
 
 bool JsonFields::ReadInt(const nlohmann::json& value, const std::string& path, int& out) {
@@ -72,11 +71,113 @@ void JsonFields::String(const char* name, std::string& field) {
     Fail(Path(name), "a text", *member);
 }
 
+namespace {
+
+// Writes `value` into `out` until `budget` characters are spent. Every level
+// of nesting writes a bracket first, so the walk goes no deeper than the budget.
+template <class Json>
+void Preview(const Json& value, std::string& out, size_t budget) {
+  if (out.size() >= budget) return;
+  if (value.is_array() || value.is_object()) {
+    const bool isObject = value.is_object();
+    out += isObject ? '{' : '[';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && out.size() < budget; ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (isObject) out += nlohmann::json(it.key()).dump() + ':';
+      Preview(*it, out, budget);
+    }
+    out += isObject ? '}' : ']';
+  } else {
+    out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+}
+
+template <class Json>
+std::string PreviewText(const Json& value, size_t maxChars) {
+  std::string out;
+  Preview(value, out, maxChars + 1);
+  if (out.size() > maxChars) out = out.substr(0, maxChars) + "...";
+  return out;
+}
+
+std::string Start(const std::string& text) { return text.substr(0, 40) + (text.size() > 40 ? "..." : ""); }
+
+}  // namespace
+
+std::string JsonPreview(const nlohmann::json& value, size_t maxChars) { return PreviewText(value, maxChars); }
+
+std::string JsonPreview(const nlohmann::ordered_json& value, size_t maxChars) {
+  return PreviewText(value, maxChars);
+}
+
+namespace {
+bool CheckLength(const std::string& text, std::string& error) {
+  if (text.empty()) {
+    error = "empty text";
+    return false;
+  }
+  if (text.size() > kMaxSavedTextBytes) {
+    error = "too long to be a record (" + std::to_string(text.size()) + " bytes, starts with " + Start(text) +
+            ")";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+int JsonNestingDepth(const std::string& text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (inString) {
+      if (ch == '\\')
+        ++i;
+      else if (ch == '"')
+        inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 bool ParseSavedText(const std::string& text, nlohmann::json& out, std::string& error) {
+  out = nlohmann::json();
+  if (!CheckLength(text, error)) return false;
+  // The parser itself copes with deep nesting, but every walk over the value
+  // afterwards (printing, comparing) recurses once per level.
+  if (JsonNestingDepth(text, kMaxSavedDepth) > kMaxSavedDepth) {
+    error = "nested more than " + std::to_string(kMaxSavedDepth) + " levels deep (starts with " +
+            Start(text) + ")";
+    return false;
+  }
   out = nlohmann::json::parse(text, nullptr, false);
   if (!out.is_discarded()) return true;
-  std::string start = text.substr(0, 40);
-  error = text.empty() ? "empty text" : "not JSON (starts with " + start + (text.size() > 40 ? "...)" : ")");
+  error = "not JSON (starts with " + Start(text) + ")";
+  return false;
+}
+
+bool ParseSavedTextPruned(const std::string& text, nlohmann::json& out, std::string& error) {
+  out = nlohmann::json();
+  if (!CheckLength(text, error)) return false;
+  // The parser keeps its own stack, so pruning while it reads never recurses.
+  auto prune = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                       event == nlohmann::json::parse_event_t::array_start;
+    return !opens || depth < kMaxSavedDepth;
+  };
+  out = nlohmann::json::parse(text, prune, false);
+  if (!out.is_discarded()) return true;
+  error = "not JSON (starts with " + Start(text) + ")";
   return false;
 }
 

@@ -90,7 +90,32 @@ class JsonFields {
   std::string error_;
 };
 
-// Parses a saved text; false with a reason when it is not JSON.
+// Saved texts longer than this are not read: no record of ours comes near it.
+constexpr size_t kMaxSavedTextBytes = 1 << 20;
+// Arrays and objects nested deeper than this are refused before parsing; our
+// deepest record (a round: board, row, block) needs four levels.
+constexpr int kMaxSavedDepth = 16;
+
+// Parses a saved text; false with a reason when it is not JSON, is longer
+// than kMaxSavedTextBytes or nests deeper than kMaxSavedDepth. The reason
+// quotes at most the first 40 characters.
 bool ParseSavedText(const std::string& text, nlohmann::json& out, std::string& error);
+
+// As ParseSavedText, but arrays and objects nested deeper than
+// kMaxSavedDepth are dropped instead of refusing the whole text, so the
+// members that still read can be kept. Texts over kMaxSavedTextBytes are
+// still refused unread.
+bool ParseSavedTextPruned(const std::string& text, nlohmann::json& out, std::string& error);
+
+// The deepest nesting of arrays and objects in a JSON text, counted without
+// parsing it (brackets inside strings do not count); stops counting once
+// past `limit`.
+int JsonNestingDepth(const std::string& text, int limit);
+
+// At most `maxChars` characters of a value's JSON text, with "..." when cut.
+// Never walks more of the value than it shows, so a value nested thousands of
+// levels deep costs no more than a flat one.
+std::string JsonPreview(const nlohmann::json& value, size_t maxChars = 40);
+std::string JsonPreview(const nlohmann::ordered_json& value, size_t maxChars = 40);
 
 }  // namespace bm

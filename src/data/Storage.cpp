@@ -118,6 +118,14 @@ void Storage::LoadGuideData() {
 }
 
 void Storage::SavePlayerData() {
+  if (!GameData::playDataLoaded) {
+    // Written now, this stand-in would replace the player's gold, bests and props for good.
+    if (!refusedUnloadedSave_)
+      engine::Log::Error("[Storage] the player record was never loaded; it is not saved over \"" + storeKey +
+                         "playerData\"");
+    refusedUnloadedSave_ = true;
+    return;
+  }
   Store().SetString(storeKey + "playerData", GameData::playData.ToJsonText());
   SetTodayBest(GameData::playData.todayBestScore);
   // Kept beside today's best so that the count of today's rounds survives a restart.

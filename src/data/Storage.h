@@ -43,7 +43,8 @@ class Storage : public Singleton<Storage> {
   void LoadGuideData();
 
   // Records: K + "playerData" (then today's best and rounds), "challenge" + K,
-  // K + "roundData" with K + "blockId".
+  // K + "roundData" with K + "blockId". A player record that was never
+  // loaded (GameData::playDataLoaded) is not saved: one error, nothing written.
   void SavePlayerData();
   void SaveChallengeData();
   // Saves the live round and the block-id counter; nothing during the tutorial.
@@ -91,6 +92,8 @@ class Storage : public Singleton<Storage> {
   void SetVoteShow();
 
  private:
+  // The refusal to save a player record that was never loaded is logged once.
+  bool refusedUnloadedSave_ = false;
   static engine::KeyValueStore& Store();
   // Copies an unreadable saved text to its backup key and logs why and what
   // takes its place.

@@ -118,7 +118,7 @@ bool _playData::Salvage(const std::string& text, const AchieveConfig& cfg, _play
                         std::vector<std::string>& dropped) {
   nlohmann::json j;
   std::string error;
-  if (!ParseSavedText(text, j, error) || !j.is_object()) return false;
+  if (!ParseSavedTextPruned(text, j, error) || !j.is_object()) return false;
   // Members are read independently of each other, so one that fails alone is
   // the one to leave out.
   nlohmann::json kept = nlohmann::json::object();

@@ -24,7 +24,14 @@ void Main::Awake() {
   // nativeApi = node()->GetComponent<NativeApi>();
   if (engine::App* app = engine::App::Current()) app->targetFrameRate = kTargetFrameRate;
   // Saved data loads after the configuration: rebuilding achievement records reads it.
-  GameConfig::Init([] { Storage::instance().Init(); });
+  startFailure.clear();
+  GameConfig::Init([] { Storage::instance().Init(); },
+                   [](const std::exception& e) {
+                     startFailure = e.what();
+                     engine::Log::Error(
+                         "[Main] the built-in configuration or language table did not load; saved data is "
+                         "neither read nor written this session");
+                   });
   Mono = node()->AddComponent<emptyMono>();
 }
 
@@ -60,6 +67,7 @@ void Main::ResetStatics() {
   WebMgr = nullptr;
   Mono = nullptr;
   nativeApi = nullptr;
+  startFailure.clear();
 }
 
 }  // namespace bm

@@ -79,6 +79,8 @@ class BoardTest : public ::testing::Test {
     bool loaded = false;
     GameConfig::Init([&] { loaded = true; });
     ASSERT_TRUE(loaded);
+    // The player of a first start: a record the game may save.
+    GameData::initPlayerData();
     app_ = std::make_unique<engine::App>(engine::AppOptions{.headless = true});
     board_ = app_->root()->CreateChild("board");
     GameData::selectModel = GameModel::Normal_5;

@@ -9,6 +9,7 @@
 #include "data/Storage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/store/KeyValueStore.h"
 #include "support/CleanWorld.h"
 
 namespace bm {
@@ -226,10 +227,9 @@ TEST_F(GameConfigTest, AFailurePartWayKeepsWhatWasParsedAndSkipsResolve) {
   EXPECT_TRUE(GameConfig::numRange.empty());
   EXPECT_TRUE(GameConfig::connect.is_null());
   EXPECT_TRUE(GameConfig::taskCfg.empty());
-  // The copy is written before the text is parsed.
-  std::string copy;
-  EXPECT_TRUE(engine::Paths::ReadFile(engine::Paths::DataDir() + "/config.txt", copy));
-  EXPECT_NE(copy.find("\"relivePrice\": 123"), std::string::npos);
+  // A text that fails leaves the data folder as it was: no copy, no version.
+  EXPECT_FALSE(std::filesystem::exists(engine::Paths::DataDir() + "/config.txt"));
+  EXPECT_FALSE(engine::KeyValueStore::Default().HasKey("version_"));
 }
 
 TEST_F(GameConfigTest, ABrokenLanguageTableStopsTheLoadBeforeTheConfiguration) {
@@ -317,6 +317,36 @@ TEST_F(GameConfigTest, BrokenTablesAreRefusedByName) {
     EXPECT_EQ(log.Count(LogLevel::Error, std::string("config member \"") + c.member + "\" refused"), 1)
         << c.what << ": " << r.rejectMessage;
   }
+}
+
+// A spin of the wheel is a reward like any other.
+TEST_F(GameConfigTest, SpinsLoadAsRewardsWherePropsAndGoldDo) {
+  json config = shippedConfig;
+  config["vipSignReward"][1] = json::array({4, 1});
+  config["signReward"][6][0] = json::array({4, 2});
+  config["challenge"][2]["vip"] = json::array({4, 1});
+  config["dailyDraw"]["reward"][0] = json::array({4, 1});
+  engine::LogCapture log;
+  InitResult r = InitWith(config);
+  EXPECT_TRUE(r.resolved) << r.rejectMessage;
+  EXPECT_EQ(GameConfig::vipSignReward[1], (GameConfig::Pair{4, 1}));
+  EXPECT_EQ(GameConfig::GetChallengeReward(2, true), (GameConfig::Pair{4, 1}));
+  EXPECT_EQ(log.Count(LogLevel::Error, "refused"), 0);
+}
+
+// A value nested tens of thousands of levels deep is refused before anything
+// walks it, and the error quotes only a little of it.
+TEST_F(GameConfigTest, AValueNestedTooDeeplyIsRefusedWithAShortError) {
+  std::string text = shippedConfig.dump();
+  const std::string deep = std::string(50000, '[') + "100" + std::string(50000, ']');
+  const std::string plain = "\"relivePrice\":100";
+  text.replace(text.find(plain), plain.size(), "\"relivePrice\":" + deep);
+  engine::LogCapture log;
+  InitResult r = InitWith(text, shippedLanguage);
+  EXPECT_FALSE(r.resolved);
+  EXPECT_TRUE(r.rejected);
+  EXPECT_EQ(log.Count(LogLevel::Error, "levels deep"), 1);
+  EXPECT_LT(r.rejectMessage.size(), 200u);
 }
 
 TEST_F(GameConfigTest, ADuplicateMemberNameInTheConfigurationIsRefused) {

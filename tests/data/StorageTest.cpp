@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -545,6 +546,51 @@ TEST_F(StorageTest, AnUnreadablePlayerKeepsTheMembersThatStillRead) {
   ASSERT_TRUE(Restart());
   EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
   EXPECT_EQ(GameData::playData, kept);
+}
+
+// The longest log line of a capture.
+size_t LongestLine(const engine::LogCapture& log) {
+  size_t longest = 0;
+  for (const auto& line : log.Lines()) longest = std::max(longest, line.text.size());
+  return longest;
+}
+
+// Values nested tens of thousands of levels deep once crashed every start
+// while the error was written; now they are refused, kept aside, and the
+// members around them still read.
+TEST_F(StorageTest, ValuesNestedTooDeeplyAreKeptAsideWithoutAWalkOverThem) {
+  const std::string deep = std::string(60000, '[') + "1" + std::string(60000, ']');
+  ordered_json player = ordered_json::parse(UsedPlayerText());
+  std::string playerText = player.dump();
+  playerText.replace(playerText.find("\"spinNum\":3"), 11, "\"spinNum\":" + deep);
+  const std::string challengeText = R"({"progress":2,"target":)" + deep + "}";
+  Store().SetString("playerData", playerText);
+  Store().SetString("challenge", challengeText);
+  engine::LogCapture log;
+  ASSERT_TRUE(InitAs(""));
+
+  EXPECT_EQ(Store().GetString("playerData.corrupt" + D()), playerText);
+  EXPECT_EQ(Store().GetString("challenge.corrupt" + D()), challengeText);
+  EXPECT_EQ(log.Count(LogLevel::Error, "levels deep"), 2);
+  EXPECT_EQ(GameData::playData.Gold(), 1234) << "the members beside the deep one still read";
+  EXPECT_EQ(GameData::playData.spinNum, 0);
+  EXPECT_EQ(GameData::challengeData, _challengeData());
+  EXPECT_LT(LongestLine(log), 1000u);
+}
+
+// A record far beyond any real one is kept aside unread, and no log line
+// carries it.
+TEST_F(StorageTest, ARecordOverTheSizeBoundIsKeptAsideUnread) {
+  ordered_json player = ordered_json::parse(UsedPlayerText());
+  player["videoTimeStamp"] = std::string(2 << 20, '7');
+  const std::string text = player.dump();
+  Store().SetString("playerData", text);
+  engine::LogCapture log;
+  ASSERT_TRUE(InitAs(""));
+  EXPECT_EQ(Store().GetString("playerData.corrupt" + D()), text);
+  EXPECT_EQ(log.Count(LogLevel::Error, "too long to be a record"), 1);
+  EXPECT_EQ(GameData::playData, FreshLoaded());
+  EXPECT_LT(LongestLine(log), 1000u);
 }
 
 TEST_F(StorageTest, ASecondUnreadablePlayerOnTheSameDayDoesNotReplaceTheFirstBackup) {

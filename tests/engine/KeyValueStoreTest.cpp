@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -198,7 +199,8 @@ TEST_F(KeyValueStoreTest, DiskThatStopsTakingWritesCarriesOnInMemory) {
 
   EXPECT_TRUE(stored);
   EXPECT_TRUE(store.inMemory());
-  EXPECT_GE(log.Count(LogLevel::Error, "in memory"), 1);
+  EXPECT_TRUE(store.readOnly());
+  EXPECT_EQ(log.Count(LogLevel::Warning, "will not be kept"), 1);
   EXPECT_EQ(store.GetString("roundData"), big);
   EXPECT_EQ(store.GetString("playerData"), "saved before") << "the session keeps what the file held";
   EXPECT_EQ(store.GetInt("guide_"), 1);
@@ -206,6 +208,100 @@ TEST_F(KeyValueStoreTest, DiskThatStopsTakingWritesCarriesOnInMemory) {
   KeyValueStore reopened(path);
   EXPECT_EQ(reopened.GetString("playerData"), "saved before");
   EXPECT_FALSE(reopened.HasKey("roundData"));
+}
+
+// Runs `body` in a child process (so limits and a dropped user stay there)
+// and returns its failures, one per line; empty when it passed.
+std::string InChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string failures = body();
+    if (!failures.empty()) (void)!write(fds[1], failures.data(), failures.size());
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "the child did not finish";
+  return out;
+}
+
+// Takes write access away the way a user without it meets the folder: as
+// root, by becoming nobody (root writes anywhere); otherwise by the mode bits.
+bool LoseWriteAccess(const std::string& dir, const std::vector<std::string>& files) {
+  std::error_code ec;
+  if (geteuid() == 0) return setgid(65534) == 0 && setuid(65534) == 0;
+  for (const std::string& f : files) fs::permissions(f, fs::perms::owner_read, ec);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec, ec);
+  return !ec;
+}
+
+// A store the game may read but not write still gives the player their saved
+// entries, read-only, with one warning; the file is left as it was.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsReadWithOneWarning) {
+  struct Case {
+    const char* what;
+    // Runs in the child before the store opens; false when it cannot set up.
+    std::function<bool(const std::string& dir, const std::string& path)> breakIt;
+  };
+  const std::vector<Case> cases = {
+      {"read-only folder", [](const std::string& d, const std::string&) { return LoseWriteAccess(d, {}); }},
+      {"read-only folder and files",
+       [](const std::string& d, const std::string& p) {
+         return LoseWriteAccess(d, {p, p + "-wal", p + "-shm"});
+       }},
+      {"a full disk",
+       [](const std::string&, const std::string&) {
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit none{0, 0};
+         return setrlimit(RLIMIT_FSIZE, &none) == 0;
+       }},
+      {"a log file that cannot be opened",
+       [](const std::string&, const std::string& p) {
+         std::error_code ec;
+         fs::remove(p + "-wal", ec);
+         fs::remove(p + "-shm", ec);
+         return fs::create_directory(p + "-wal", ec);
+       }},
+  };
+  const std::string record = R"({"gold":777})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      KeyValueStore store(path);
+      ASSERT_TRUE(store.SetString("playerData", record));
+      ASSERT_TRUE(store.SetInt("guide_", 1));
+    }
+    fs::permissions(dir, fs::perms::all);
+    const std::string failures = InChild([&]() -> std::string {
+      if (!c.breakIt(dir, path)) return "could not set up the case";
+      LogCapture log;
+      KeyValueStore store(path);
+      std::string out;
+      if (!store.readOnly()) out += "not read-only\n";
+      if (store.GetString("playerData") != record)
+        out += "the record did not read: " + store.GetString("playerData") + "\n";
+      if (store.GetInt("guide_") != 1) out += "the flag did not read\n";
+      if (!store.SetString("playerData", R"({"gold":0})")) out += "a save in the session failed\n";
+      if (store.GetString("playerData") != R"({"gold":0})") out += "the session lost its own save\n";
+      if (log.Count(LogLevel::Warning, "will not be kept") != 1) out += "not exactly one warning\n";
+      if (log.Count(LogLevel::Error, "") != 0) out += "an error was logged: " + log.Lines()[0].text + "\n";
+      return out;
+    });
+    EXPECT_EQ(failures, "");
+    fs::remove_all(path + "-wal");
+    fs::permissions(dir, fs::perms::all);
+    EXPECT_EQ(KeyValueStore(path).GetString("playerData"), record) << "the file keeps the player's record";
+  }
 }
 
 TEST_F(KeyValueStoreTest, StoreLockedByAnotherCopyFailsTheSaveButKeepsTheFile) {

@@ -220,6 +220,7 @@ TEST_F(ManagersTest, MusicFollowsItsSwitchAndTheScreenInFront) {
   // The clips come from the game's own folder.
   engine::Paths::SetAssetsDir("");
 
+  GameData::initPlayerData();
   GameData::playData.bgmOn = false;
   audio.PlayBgm(BgmType::MenuBgm);
   Frames(2);

@@ -4,10 +4,12 @@
 
 #include "app/GameStart.h"
 #include "data/GameConfig.h"
+#include "data/Storage.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Paths.h"
+#include "engine/store/KeyValueStore.h"
 #include "frame/GameManager.h"
 #include "frame/Main.h"
 #include "frame/resource/ResourceManager.h"
@@ -118,6 +120,14 @@ TEST_F(StartupTest, ABrokenConfigurationSkipsTheSavedDataButTheChainGoesOn) {
   EXPECT_NE(Main::Mono, nullptr);
   EXPECT_GE(LineOf(log, "OnInit"), 0);
   EXPECT_NE(start->GetComponent<GameManager>(), nullptr);
+  EXPECT_NE(Main::startFailure.find("earnCoinByVideo"), std::string::npos);
+
+  // The stand-in record is never saved over the player's, nor is anything else written.
+  Storage::instance().SavePlayerData();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "the player record was never loaded"), 1);
+  EXPECT_FALSE(engine::KeyValueStore::Default().HasKey("playerData"));
+  EXPECT_FALSE(engine::KeyValueStore::Default().HasKey("version_"));
+  EXPECT_FALSE(std::filesystem::exists(engine::Paths::DataDir() + "/config.txt"));
 }
 
 }  // namespace

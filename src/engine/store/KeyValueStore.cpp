@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -73,6 +75,21 @@ std::string LocalTimeStamp() {
   return buf;
 }
 
+// A URI that opens `path` read-only without locks, index or log file.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char ch : path) {
+    if (ch == '%' || ch == '?' || ch == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(ch));
+      uri += hex;
+    } else {
+      uri += ch;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
@@ -86,19 +103,74 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     SetAside();
     result = OpenFile(error);
   }
-  if (result != Open::Ok) {
+  if (result == Open::Ok) return;
+  // A file we can read but not write still gives this session the player's entries.
+  std::string readError;
+  std::string scratch;
+  sqlite3* readable = OpenForReading(readError, scratch);
+  if (readable && OpenMemory(readable)) {
+    readOnly_ = true;
+    Log::Warning(ReadOnlyNotice(error));
+  } else if (readable) {
+    Log::Error("key-value store: even an in-memory store failed; nothing will be kept");
+  } else {
     Log::Error("cannot open key-value store " + path_ + ": " + error +
+               (readError.empty() ? "" : "; nor read it: " + readError) +
                "; entries are kept in memory for this session only");
-    // A file we can read but not write still gives this session its entries.
-    sqlite3* readable = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &readable, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-      sqlite3_close_v2(readable);
-      readable = nullptr;
-    }
-    if (!OpenMemory(readable))
-      Log::Error("key-value store: even an in-memory store failed; nothing will be kept");
-    sqlite3_close_v2(readable);
+    if (!OpenMemory()) Log::Error("key-value store: even an in-memory store failed; nothing will be kept");
   }
+  sqlite3_close_v2(readable);
+  if (!scratch.empty()) {
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+  }
+}
+
+std::string KeyValueStore::ReadOnlyNotice(const std::string& why) const {
+  return "the saved data in " + path_ + " can be read but not written (" + why +
+         "); the game goes on with it, but progress made from now on will not be kept";
+}
+
+sqlite3* KeyValueStore::OpenForReading(std::string& error, std::string& scratch) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path_, ec)) {
+    error = "";
+    return nullptr;
+  }
+  auto usable = [&](sqlite3* db) {
+    std::string count;
+    return QueryText(db, "SELECT count(*) FROM kv", count, error) == SQLITE_OK;
+  };
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK && usable(db))
+    return db;
+  sqlite3_close_v2(db);
+  db = nullptr;
+  // A write-ahead log needs its index file beside the store, which a read-only
+  // folder cannot take: read a copy of the store and its log instead.
+  std::string tmpl = (fs::temp_directory_path(ec) / "blockmerge-store-XXXXXX").string();
+  if (ec || !mkdtemp(tmpl.data())) {
+    error = "no scratch folder to read a copy in";
+    return nullptr;
+  }
+  scratch = tmpl;
+  const std::string copy = scratch + "/store.db";
+  fs::copy_file(path_, copy, ec);
+  // An unreadable log costs only the saves it held; the store itself still reads.
+  std::error_code walEc;
+  if (!ec && fs::is_regular_file(path_ + "-wal", walEc)) fs::copy_file(path_ + "-wal", copy + "-wal", walEc);
+  if (!ec && sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK && usable(db))
+    return db;
+  sqlite3_close_v2(db);
+  db = nullptr;
+  // No room even for a copy (a full disk): read the store file as it stands,
+  // without its log.
+  if (sqlite3_open_v2(ImmutableUri(path_).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+          SQLITE_OK &&
+      usable(db))
+    return db;
+  sqlite3_close_v2(db);
+  return nullptr;
 }
 
 KeyValueStore::~KeyValueStore() { Close(); }
@@ -138,7 +210,12 @@ KeyValueStore::Open KeyValueStore::OpenFile(std::string& error) {
     return fail(SQLITE_CORRUPT);
   }
   // A file we may read but not write (read-only folder or file) would fail
-  // every save; find out now, not at the first save.
+  // every save; find out now, not at the first save. SQLite quietly opens a
+  // write-protected file read-only, so ask it too.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    error = "the file is write-protected";
+    return fail(SQLITE_READONLY);
+  }
   if (int code = Exec(db_, "BEGIN IMMEDIATE", error); code != SQLITE_OK) return fail(code);
   Exec(db_, "ROLLBACK", error);
 
@@ -158,10 +235,14 @@ bool KeyValueStore::OpenMemory(sqlite3* copyFrom) {
   }
   // Start from what the file holds, so the session sees the player's entries.
   if (copyFrom) {
+    int rc = SQLITE_ERROR;
     if (sqlite3_backup* backup = sqlite3_backup_init(mem, "main", copyFrom, "main")) {
-      sqlite3_backup_step(backup, -1);
+      rc = sqlite3_backup_step(backup, -1);
       sqlite3_backup_finish(backup);
     }
+    if (rc != SQLITE_DONE)
+      Log::Error(std::string("key-value store: the saved entries could not be copied into memory: ") +
+                 sqlite3_errmsg(copyFrom));
   }
   Close();
   db_ = mem;
@@ -213,9 +294,10 @@ void KeyValueStore::SetAside() {
 }
 
 bool KeyValueStore::FallBackToMemory(const std::string& why) {
-  Log::Error("cannot write to key-value store " + path_ + " (" + why +
-             "); entries are kept in memory for the rest of this session");
-  return OpenMemory(db_);
+  if (!OpenMemory(db_)) return false;
+  readOnly_ = true;
+  Log::Warning(ReadOnlyNotice(why) + " (entries are kept in memory for the rest of this session)");
+  return true;
 }
 
 bool KeyValueStore::Write(const std::string& key, int* intValue, const std::string* textValue) {

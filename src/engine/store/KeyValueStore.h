@@ -13,9 +13,12 @@ namespace engine {
 // entry with either its old or its new whole value.
 //
 // A file that is not a database is moved aside as "<file>.corrupt-<time>" and
-// a fresh store takes its place; when no file can be used at all, the store
-// keeps its entries in memory for the session. Both are logged as errors.
-// Main thread only.
+// a fresh store takes its place (logged as an error). A file that can be read
+// but not written (read-only folder or file, a full disk, a log file that
+// cannot be opened) gives the session its entries in memory, with one warning
+// that progress will not be kept; the same happens when a write fails later.
+// When no file can be read at all, the store starts empty in memory (an
+// error). Main thread only.
 class KeyValueStore {
  public:
   // Opens or creates the store in `path`; its folder is created when missing.
@@ -41,6 +44,8 @@ class KeyValueStore {
   const std::string& path() const { return path_; }
   // True when the entries live in memory only (the file could not be used).
   bool inMemory() const { return inMemory_; }
+  // True when the entries came from the file but changes are not written back.
+  bool readOnly() const { return readOnly_; }
 
   // The process-wide store: "store.db" in the data folder, opened on first use.
   static KeyValueStore& Default();
@@ -52,6 +57,11 @@ class KeyValueStore {
  private:
   enum class Open { Ok, NotADatabase, Failed };
   Open OpenFile(std::string& error);
+  // The file's entries for a store that cannot write it: the file opened
+  // read-only, or else a copy made in a scratch folder (named in `scratch`
+  // for the caller to remove). Null with the reason when it cannot be read.
+  sqlite3* OpenForReading(std::string& error, std::string& scratch);
+  std::string ReadOnlyNotice(const std::string& why) const;
   // Switches to an in-memory store, starting with a copy of `copyFrom` if given.
   bool OpenMemory(sqlite3* copyFrom = nullptr);
   bool Prepare(std::string& error);
@@ -63,6 +73,7 @@ class KeyValueStore {
 
   std::string path_;
   bool inMemory_ = false;
+  bool readOnly_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;

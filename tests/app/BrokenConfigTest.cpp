@@ -1,0 +1,145 @@
+// A configuration or language table that does not load never costs the
+// player their saves: the real program stops before it reads or writes them.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Entries = std::map<std::string, std::string>;
+
+// Every entry of the store file, values as text.
+Entries ReadEntries(const std::string& path) {
+  Entries out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, CAST(value AS BLOB) FROM kv", -1, &stmt, nullptr) == SQLITE_OK)
+      while (sqlite3_step(stmt) == SQLITE_ROW)
+        out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+            std::string(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                        static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// A used profile: gold, bests, props and an achievement level, written the
+// way the store writes them.
+void WriteProfile(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  nlohmann::ordered_json player = {
+      {"gold", 4321},
+      {"bestScore", 9050},
+      {"prop", {{{"type", 0}, {"num", 3}}, {{"type", 1}, {"num", 2}}, {{"type", 2}, {"num", 5}}}},
+      {"isUnlock10", true},
+      {"achieveData", {{{"type", 0}, {"target", 5000}, {"progress", 7000}, {"targetIdx", 2}}}}};
+  const std::string sql =
+      "PRAGMA journal_mode=WAL;"
+      "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+      "INSERT INTO kv VALUES('playerData', '" +
+      player.dump() + "'), ('guide_', 1), ('blockId', 12), ('challenge', '{\"progress\":2}');";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// An assets folder that is the game's own but for one changed file.
+std::string AssetsWith(const std::string& dir, const std::string& file, const std::string* text) {
+  const fs::path real = engine::Paths::AssetsDir();
+  fs::remove_all(dir);
+  fs::create_directories(dir + "/Config");
+  for (const auto& e : fs::directory_iterator(real))
+    if (e.path().filename() != "Config") fs::create_directory_symlink(e.path(), dir / e.path().filename());
+  for (const auto& e : fs::directory_iterator(real / "Config"))
+    if (e.path().filename() != file)
+      fs::create_symlink(e.path(), dir + "/Config/" + e.path().filename().string());
+  if (text) {
+    FILE* f = std::fopen((dir + "/Config/" + file).c_str(), "wb");
+    std::fwrite(text->data(), 1, text->size(), f);
+    std::fclose(f);
+  }
+  return dir;
+}
+
+int RunGame(const std::string& assets, const std::string& data, const std::string& args,
+            std::string& output) {
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BM_ASSETS_DIR='" + assets + "' " +
+                          std::string(BM_BLOCKMERGE_EXE) + " --data-dir '" + data + "' " + args + " 2>&1";
+  output.clear();
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return -1;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) output.append(buf, n);
+  const int rc = pclose(pipe);
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
+  std::string shipped;
+  ASSERT_TRUE(engine::Paths::ReadFile(engine::Paths::AssetsDir() + "/Config/config.json", shipped));
+  nlohmann::ordered_json missing = nlohmann::ordered_json::parse(shipped);
+  missing.erase("Achieve");
+  const std::string notJson = shipped.substr(0, shipped.size() / 2);
+  const std::string noMember = missing.dump();
+  const std::string deep = "{\"relivePrice\":" + std::string(40000, '[') + std::string(40000, ']') + "}";
+  const std::string duplicateKey = R"({"Quit_Game": "a", "Quit_Game": "b"})";
+  struct Case {
+    const char* what;
+    const char* file;
+    const std::string* text;  // null: the file is missing
+    const char* named;        // what the log names
+  } cases[] = {
+      {"configuration cut short", "config.json", &notJson, "not valid JSON"},
+      {"configuration without a member", "config.json", &noMember, "config member \"Achieve\""},
+      {"configuration nested too deeply", "config.json", &deep, "levels deep"},
+      {"configuration missing", "config.json", nullptr, "Config/config"},
+      {"language key twice", "language(chinese).json", &duplicateKey, "\"Quit_Game\""},
+      {"language table missing", "language(chinese).json", nullptr, "Config/language(chinese)"},
+  };
+  const std::string root = std::string(BM_BINARY_DIR) + "/test-scratch/broken-config";
+  const std::string data = root + "/data";
+  fs::remove_all(data);
+  fs::create_directories(data);
+  WriteProfile(data + "/store.db");
+  const Entries before = ReadEntries(data + "/store.db");
+  ASSERT_EQ(before.size(), 4u);
+
+  for (const Case& c : cases) {
+    const std::string assets = AssetsWith(root + "/assets", c.file, c.text);
+    for (const char* args : {"--offscreen --frames 20", "--play Normal_5 --frames 20",
+                             "--headless --simulate 20", "--headless --print-board Normal_5"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + args);
+      std::string output;
+      EXPECT_EQ(RunGame(assets, data, args, output), 1) << output;
+      EXPECT_NE(output.find(c.named), std::string::npos) << output;
+      EXPECT_EQ(ReadEntries(data + "/store.db"), before);
+      EXPECT_FALSE(fs::exists(data + "/config.txt"));
+    }
+  }
+
+  // Mended, the same profile plays on and saves as ever.
+  const std::string assets = AssetsWith(root + "/assets", "none", nullptr);
+  std::string output;
+  ASSERT_EQ(RunGame(assets, data, "--headless --simulate 20", output), 0) << output;
+  const Entries after = ReadEntries(data + "/store.db");
+  const auto player = nlohmann::json::parse(after.at("playerData"));
+  EXPECT_EQ(player["gold"], 4321);
+  EXPECT_EQ(player["bestScore"], 9050);
+  EXPECT_EQ(player["prop"][2]["num"], 5);
+  EXPECT_GE(player["playTime"].get<int>(), 1) << "the round played is counted and saved";
+  EXPECT_TRUE(fs::exists(data + "/config.txt"));
+}
+
+}  // namespace
