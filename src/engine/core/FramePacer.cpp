@@ -1,7 +1,5 @@
 #include "engine/core/FramePacer.h"
 
-#include <thread>
-
 namespace engine {
 
 void FramePacer::SetRate(int framesPerSecond) {
@@ -13,25 +11,29 @@ void FramePacer::SetRate(int framesPerSecond) {
 }
 
 FramePacer::Clock::time_point FramePacer::EndFrame(bool presented) {
-  Clock::time_point now = Clock::now();
-  if (period_ <= Clock::duration{}) return now;
+  Clock::time_point end = now();
+  if (period_ <= Clock::duration{}) return end;
   if (!started_) {
+    // The first frame sets the beat.
     started_ = true;
-    next_ = now;
+    next_ = lastEnd_ = end;
+    return end;
   }
   next_ += period_;
-  // A present that waited for the refresh took most of the frame: the
-  // display paces the loop. One that came back at once (no real vsync, an
-  // unseen window) is paced here like a frame that drew nothing.
-  bool displayPaced = vsync_ && presented && now + period_ / 4 >= next_;
-  if (displayPaced || now >= next_) {
-    // Late frames do not pile up a debt of frames to rush through later.
-    if (now > next_ + period_) next_ = now;
-    return now;
+  // A present that waited for the refresh made the frame last most of a
+  // period: the display paces the loop. One that came back at once (no real
+  // vsync, a hidden window) is paced here like a frame that drew nothing.
+  bool displayPaced = vsync_ && presented && end - lastEnd_ >= period_ * 3 / 4;
+  if (displayPaced || end >= next_) {
+    // Late frames leave no debt of frames to rush through later.
+    if (displayPaced || end > next_ + period_) next_ = end;
+    lastEnd_ = end;
+    return end;
   }
-  std::this_thread::sleep_until(next_);
-  Clock::time_point woke = Clock::now();
-  slept_ += std::chrono::duration<double>(woke - now).count();
+  sleepUntil(next_);
+  Clock::time_point woke = now();
+  slept_ += std::chrono::duration<double>(woke - end).count();
+  lastEnd_ = woke;
   return woke;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <chrono>
+#include <functional>
+#include <thread>
 
 namespace engine {
 
@@ -22,14 +24,21 @@ class FramePacer {
   // frame's end.
   Clock::time_point EndFrame(bool presented);
 
-  // Seconds slept so far (the benchmark and tests watch it).
+  // Seconds slept so far.
   double sleptSeconds() const { return slept_; }
+
+  // The clock and the sleep; tests put a hand-driven clock here.
+  std::function<Clock::time_point()> now = [] { return Clock::now(); };
+  std::function<void(Clock::time_point)> sleepUntil = [](Clock::time_point t) {
+    std::this_thread::sleep_until(t);
+  };
 
  private:
   Clock::duration period_{};
   Clock::time_point next_{};
   bool started_ = false;
   bool vsync_ = false;
+  Clock::time_point lastEnd_{};
   double slept_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/render/DrawSignature.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -19,16 +21,22 @@ void DrawSignature::Add(const Viewport& viewport) {
   Mix(static_cast<uint64_t>(viewport.windowWidth) << 32 | static_cast<uint32_t>(viewport.windowHeight));
 }
 
-void DrawSignature::Add(const DrawItem& item) {
+void DrawSignature::Add(const DrawItem& item, float pixelsPerUnit) {
   Mix(item.node);
   Affine m = item.node->WorldMatrix();
   for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) Mix(v);
   Mix(item.alpha);
   if (const Image* img = item.image) {
     Mix(img->sprite.get());
-    for (float v : {img->color.r, img->color.g, img->color.b, img->color.a, img->size.x, img->size.y,
-                    img->fillAmount})
-      Mix(v);
+    for (float v : {img->color.r, img->color.g, img->color.b, img->color.a}) Mix(v);
+    // A bar that shrinks by a fraction of a pixel a frame shows the same
+    // pixels until its edge crosses one: sizes and fills count in whole pixels.
+    const float w = img->size.x * m.ScaleX() * pixelsPerUnit, h = img->size.y * m.ScaleY() * pixelsPerUnit;
+    const float along = img->fillMethod == FillMethod::Horizontal ? w
+                        : img->fillMethod == FillMethod::Vertical ? h
+                                                                  : 2 * (std::fabs(w) + std::fabs(h));
+    for (float v : {w, h, std::clamp(img->fillAmount, 0.0f, 1.0f) * along})
+      Mix(static_cast<uint64_t>(static_cast<int64_t>(std::lround(v))));
     Mix(static_cast<uint64_t>(img->fillMethod) | uint64_t(img->fillOrigin) << 8 |
         uint64_t(img->preserveAspect) << 9);
   }
@@ -70,7 +78,7 @@ uint64_t DrawSignature::Of(const std::vector<DrawItem>& items, const Viewport& v
   s.Add(viewport);
   const Node* clip = nullptr;
   for (const DrawItem& item : items) {
-    s.Add(item);
+    s.Add(item, viewport.Scale());
     if (item.clip && item.clip != clip) s.AddClip(item.clip);
     clip = item.clip;
   }

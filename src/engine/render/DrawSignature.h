@@ -14,7 +14,8 @@ namespace engine {
 class DrawSignature {
  public:
   void Reset() { hash_ = 1469598103934665603ull; }
-  void Add(const DrawItem& item);
+  // `pixelsPerUnit`: window pixels per design unit.
+  void Add(const DrawItem& item, float pixelsPerUnit);
   void Add(const Viewport& viewport);
   // The clip rectangle's inputs: the clip node and the masks above it.
   void AddClip(const Node* clip);

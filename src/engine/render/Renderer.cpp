@@ -86,6 +86,10 @@ bool Renderer::Init(const AppOptions& options) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     Log::Info(std::string("renderer: ") + info.name);
   }
+  // A window on a display presents on its refresh; the offscreen driver has none.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!software_ && !options.offscreen && !(driver && std::string(driver) == "offscreen"))
+    vsync_ = SDL_RenderSetVSync(renderer_, 1) == 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (TTF_Init() == 0)
     ttfStarted_ = true;
@@ -251,7 +255,7 @@ void Renderer::RenderCollected() {
     DrawSignature layerSignature;
     layerSignature.Add(viewport_);
     for (size_t i : layerItems_) {
-      layerSignature.Add(items_[i]);
+      layerSignature.Add(items_[i], viewport_.Scale());
       if (items_[i].clip) layerSignature.AddClip(items_[i].clip);
     }
     uint64_t signature = layerSignature.value();

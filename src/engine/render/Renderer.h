@@ -61,6 +61,8 @@ class Renderer {
   // does not make an offscreen GL renderer draw).
   void Finish();
   const FrameStats& lastFrame() const { return stats_; }
+  // Whether presents wait for the display's refresh.
+  bool vsync() const { return vsync_; }
   // Times the still layer has been drawn.
   long layerRedrawCount() const;
   // Renders `root` and reads the frame back (then shows it).
@@ -98,6 +100,7 @@ class Renderer {
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<LayerCache> layer_;
   void (*glFinish_)() = nullptr;
+  bool vsync_ = false;
   FrameStats stats_;
   uint64_t renderedSignature_ = 0;
   uint64_t presentedSignature_ = 0;
