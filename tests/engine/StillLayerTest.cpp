@@ -31,8 +31,10 @@ struct LayerScene {
     canvas->AddComponent<Canvas>();
     bg = Add(canvas, "bg", {0, 0}, {720, 1600}, Color(0.1f, 0.1f, 0.3f));
     early = Add(canvas, "early", {0, 700}, {300, 60}, Color(1, 1, 0, 0.5f))->node();
-    // Marked still, but it must stay over what was drawn before it.
-    Image* badge = Add(canvas, "badge", {100, 700}, {80, 80}, Color(0, 0.8f, 0.8f));
+    // Marked still, but it must stay over what was drawn before it. Its edges
+    // stay off pixel centres: there the flipped texture target may round an
+    // edge to the other side.
+    Image* badge = Add(canvas, "badge", {101, 701}, {80, 80}, Color(0, 0.8f, 0.8f));
     Node* content = canvas->CreateChild("content");
     content->AddComponent<Mask>()->size = {600, 900};
     well = Add(content, "well", {0, 0}, {560, 800}, Color(0.05f, 0.05f, 0.15f, 0.9f));
@@ -117,6 +119,8 @@ TEST(StillLayer, IsDrawnAgainOnlyWhenOneOfItsPicturesChanges) {
       {"a block moves", [](LayerScene& s) { s.block->localPosition.y += 50; }, false},
       {"a text changes", [](LayerScene& s) { s.canvas->Find("score")->GetComponent<Text>()->text = "99"; }, false},
       {"the well fades", [](LayerScene& s) { s.well->color.a = 0.5f; }, true},
+      // Drawn before a still badge it overlaps, it stands in the layer with it.
+      {"what lies under the badge moves", [](LayerScene& s) { s.early->localPosition.x = 60; }, true},
       {"the background moves", [](LayerScene& s) { s.bg->node()->localPosition.x = 5; }, true},
   };
   for (const Case& c : cases) {

@@ -15,22 +15,23 @@ bool LayerCache::Split(const std::vector<DrawItem>& items, const RectOf& rectOf,
                        std::vector<size_t>& rest) {
   layer.clear();
   rest.clear();
-  // Boxes of what is drawn before: a cached item may only go under the
-  // items it does not touch.
-  std::vector<SDL_Rect> before;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const DrawItem& item = items[i];
-    SDL_Rect r = rectOf(i);
-    bool drawn = r.w > 0 && r.h > 0;
-    bool hoist = item.image && item.image->cached && drawn;
-    for (size_t k = 0; hoist && k < before.size(); ++k) hoist = !SDL_HasIntersection(&r, &before[k]);
-    if (hoist) {
-      layer.push_back(i);
-    } else {
-      rest.push_back(i);
-      if (drawn) before.push_back(r);
-    }
+  const size_t n = items.size();
+  std::vector<SDL_Rect> rects(n);
+  std::vector<char> inLayer(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    rects[i] = rectOf(i);
+    inLayer[i] = items[i].image && items[i].image->cached && rects[i].w > 0 && rects[i].h > 0;
   }
+  // The layer stands under everything else, so whatever is drawn before one
+  // of its items and overlaps it joins the layer too (the clock over the
+  // well's corner), in its own order. Pulled-in items pull in theirs.
+  for (size_t i = n; i-- > 0;) {
+    if (!inLayer[i]) continue;
+    for (size_t k = 0; k < i; ++k)
+      if (!inLayer[k] && rects[k].w > 0 && rects[k].h > 0 && SDL_HasIntersection(&rects[i], &rects[k]))
+        inLayer[k] = 1;
+  }
+  for (size_t i = 0; i < n; ++i) (inLayer[i] ? layer : rest).push_back(i);
   return !layer.empty();
 }
 

@@ -12,8 +12,8 @@ namespace engine {
 // What never moves (a background, a board well) is drawn once into a texture
 // of the window's size and copied in place of the clear on later frames,
 // until one of its items changes. Pictures marked `cached` join the layer
-// when nothing drawn before them overlaps them, so the layer stands at the
-// bottom of the frame and the picture is the same as drawing them in order.
+// with whatever is drawn before them and overlaps them, so the layer stands
+// at the bottom of the frame and the picture is the same as drawing in order.
 class LayerCache {
  public:
   explicit LayerCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -23,8 +23,9 @@ class LayerCache {
 
   // Screen box of what an item draws; empty when it draws nothing.
   using RectOf = std::function<SDL_Rect(size_t index)>;
-  // Puts the indices of the cached items that can stand at the bottom into
-  // `layer`, the others (in order) into `rest`. False when the layer is empty.
+  // Puts the indices of the cached items, and of what they must stay over,
+  // into `layer`, the others into `rest`, both in draw order. False when the
+  // layer is empty.
   static bool Split(const std::vector<DrawItem>& items, const RectOf& rectOf, std::vector<size_t>& layer,
                     std::vector<size_t>& rest);
 

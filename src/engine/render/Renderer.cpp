@@ -321,6 +321,7 @@ void Renderer::Present() {
   SDL_RenderPresent(renderer_);
   presentedSignature_ = renderedSignature_;
   presentedOnce_ = true;
+  ++presents_;
 }
 
 void Renderer::Draw(Node& root) {

@@ -61,6 +61,8 @@ class Renderer {
   // does not make an offscreen GL renderer draw).
   void Finish();
   const FrameStats& lastFrame() const { return stats_; }
+  // Frames shown so far.
+  long presentCount() const { return presents_; }
   // Whether presents wait for the display's refresh.
   bool vsync() const { return vsync_; }
   // Times the still layer has been drawn.
@@ -101,6 +103,7 @@ class Renderer {
   std::unique_ptr<LayerCache> layer_;
   void (*glFinish_)() = nullptr;
   bool vsync_ = false;
+  long presents_ = 0;
   FrameStats stats_;
   uint64_t renderedSignature_ = 0;
   uint64_t presentedSignature_ = 0;
