@@ -80,7 +80,7 @@ void LayerCache::EndRedraw(uint64_t signature) {
 void LayerCache::DrawOnto() {
   if (!texture_) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderCopyEx(renderer_, texture_, nullptr, nullptr, 0, nullptr, flipped_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
 }  // namespace engine

@@ -16,7 +16,9 @@ namespace engine {
 // at the bottom of the frame and the picture is the same as drawing in order.
 class LayerCache {
  public:
-  explicit LayerCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // `flipped`: the layer is drawn upside down and copied back mirrored (GL,
+  // whose texture targets run y the other way from its windows).
+  LayerCache(SDL_Renderer* renderer, bool flipped) : renderer_(renderer), flipped_(flipped) {}
   ~LayerCache();
   LayerCache(const LayerCache&) = delete;
   LayerCache& operator=(const LayerCache&) = delete;
@@ -43,9 +45,11 @@ class LayerCache {
   void Invalidate() { valid_ = false; }
 
   long redrawCount() const { return redraws_; }
+  bool flipped() const { return flipped_; }
 
  private:
   SDL_Renderer* renderer_;
+  bool flipped_;
   SDL_Texture* texture_ = nullptr;
   int width_ = 0, height_ = 0;
   uint64_t signature_ = 0;

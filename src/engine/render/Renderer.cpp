@@ -82,9 +82,11 @@ bool Renderer::Init(const AppOptions& options) {
     return false;
   }
   SDL_RendererInfo info;
+  std::string rendererName;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    Log::Info(std::string("renderer: ") + info.name);
+    rendererName = info.name;
+    Log::Info("renderer: " + rendererName);
   }
   // A window on a display presents on its refresh; the offscreen driver has none.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -97,7 +99,7 @@ bool Renderer::Init(const AppOptions& options) {
     Log::Warning(std::string("SDL_ttf failed to start, texts are not drawn: ") + TTF_GetError());
   atlas_ = std::make_unique<Atlas>(renderer_);
   texts_ = std::make_unique<TextCache>(renderer_, atlas_.get());
-  layer_ = std::make_unique<LayerCache>(renderer_);
+  layer_ = std::make_unique<LayerCache>(renderer_, !software_ && rendererName.rfind("opengl", 0) == 0);
   if (!software_ && SDL_GL_GetCurrentContext())
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   UpdateViewport();
@@ -202,7 +204,7 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item) {
       float s = viewport_.Scale();
       int pw = static_cast<int>(std::ceil(dw * world.ScaleX() * s));
       int ph = static_cast<int>(std::ceil(dh * world.ScaleY() * s));
-      if (pw <= 0 || ph <= 0 || !sprite->RegionFor(renderer_, pw, ph).texture) return {};
+      if (pw <= 0 || ph <= 0 || !sprite->RegionFor(renderer_, pw, ph, !capturing_).texture) return {};
     }
   } else if (item.text) {
     const Text& t = *item.text;
@@ -263,7 +265,13 @@ void Renderer::RenderCollected() {
     if (layer_->Stale(signature, w, h)) {
       if (layer_->BeginRedraw(w, h)) {
         stats_.layerRedrawn = true;
+        // GL draws into a texture with y the other way up from the window;
+        // drawn upside down, the layer rasterises exactly as the window
+        // would (edges on pixel centres round the same way) and is copied
+        // back flipped.
+        if (layer_->flipped()) flipHeight_ = float(h);
         DrawList(layerItems_, whole);
+        flipHeight_ = 0;
         layer_->EndRedraw(signature);
       } else {
         layered = false;
@@ -284,11 +292,12 @@ void Renderer::RenderCollected() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (texts_) texts_->EndFrame();
   if (atlas_) atlas_->EndFrame();
+  Sprite::EndFrame();
 }
 
 void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole) {
   // Nothing spills into the bars: the design space is the clip when no mask is.
-  SDL_RenderSetClipRect(renderer_, &whole);
+  SetClip(whole);
   Node* currentClip = nullptr;
   bool clipEmpty = false;
   for (size_t index : indices) {
@@ -300,10 +309,10 @@ void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whol
       if (currentClip) {
         ClipEntry c = ClipFor(currentClip);
         clipEmpty = c.empty;
-        if (!clipEmpty) SDL_RenderSetClipRect(renderer_, &c.rect);
+        if (!clipEmpty) SetClip(c.rect);
       } else {
         clipEmpty = false;
-        SDL_RenderSetClipRect(renderer_, &whole);
+        SetClip(whole);
       }
     }
     if (clipEmpty) continue;
@@ -314,6 +323,21 @@ void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whol
     else if (item.text)
       DrawText(item);
   }
+}
+
+void Renderer::Geometry(SDL_Texture* texture, const int* indices, int count) {
+  if (flipHeight_ > 0)
+    for (auto& v : vertices_) v.position.y = flipHeight_ - v.position.y;
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices, count);
+}
+
+void Renderer::SetClip(const SDL_Rect& rect) {
+  if (flipHeight_ <= 0) {
+    SDL_RenderSetClipRect(renderer_, &rect);
+    return;
+  }
+  SDL_Rect flipped{rect.x, int(flipHeight_) - rect.y - rect.h, rect.w, rect.h};
+  SDL_RenderSetClipRect(renderer_, &flipped);
 }
 
 void Renderer::Present() {
@@ -424,7 +448,7 @@ void Renderer::DrawImage(const DrawItem& item) {
     int pw = static_cast<int>(std::ceil(std::fabs(w) * world.ScaleX() * s));
     int ph = static_cast<int>(std::ceil(std::fabs(h) * world.ScaleY() * s));
     if (pw <= 0 || ph <= 0) return;
-    st = sprite->RegionFor(renderer_, pw, ph);
+    st = sprite->RegionFor(renderer_, pw, ph, !capturing_);
     if (!st.texture) return;  // undecodable, warned once by the sprite
   }
   SDL_Texture* texture = st.texture;
@@ -441,8 +465,7 @@ void Renderer::DrawImage(const DrawItem& item) {
     Pie(world, w, h, u0, v0, u1, v1, fill, img.fillOrigin, color);
     MapUv(st.uv);
     setBlend();
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    Geometry(texture, indices_.data(), static_cast<int>(indices_.size()));
     return;
   }
   if (fill < 1.0f && img.fillMethod == FillMethod::Horizontal) {
@@ -489,7 +512,7 @@ void Renderer::DrawImage(const DrawItem& item) {
     if (!st.shared) SetScaleMode(texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kQuad, 6);
+  Geometry(texture, kQuad, 6);
 }
 
 void Renderer::DrawText(const DrawItem& item) {
@@ -522,12 +545,15 @@ void Renderer::DrawText(const DrawItem& item) {
   else
     SetScaleMode(r.texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, r.texture, vertices_.data(), 4, kQuad, 6);
+  Geometry(r.texture, kQuad, 6);
 }
 
 bool Renderer::Capture(Node& root, FramePixels& out) {
   if (!renderer_) return false;
+  // A frame kept for later shows every picture at its own size.
+  capturing_ = true;
   Render(root);
+  capturing_ = false;
   out.width = viewport_.windowWidth;
   out.height = viewport_.windowHeight;
   out.rgba.assign(size_t(out.width) * out.height * 4, 0);

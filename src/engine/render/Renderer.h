@@ -103,6 +103,8 @@ class Renderer {
   std::unique_ptr<LayerCache> layer_;
   void (*glFinish_)() = nullptr;
   bool vsync_ = false;
+  bool capturing_ = false;
+  float flipHeight_ = 0;  // > 0: geometry and clips are mirrored in y (drawing the still layer)
   long presents_ = 0;
   FrameStats stats_;
   uint64_t renderedSignature_ = 0;
@@ -127,6 +129,9 @@ class Renderer {
   void DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole);
   // Screen box of what an item draws (a pixel of margin for snapping); empty when nothing.
   SDL_Rect ItemRect(const DrawItem& item);
+  // SDL_RenderGeometry of vertices_ and a clip rectangle, mirrored while flipHeight_ is set.
+  void Geometry(SDL_Texture* texture, const int* indices, int count);
+  void SetClip(const SDL_Rect& rect);
   void DrawImage(const DrawItem& item);
   void DrawText(const DrawItem& item);
   void Quad(const Affine& world, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
