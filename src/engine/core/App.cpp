@@ -96,14 +96,18 @@ void App::Update(float dt) {
 
   // Snapshot: components added during the walk start next frame; destroyed
   // ones are only flagged, so the pointers stay valid until the flush below.
-  std::vector<Component*> active;
-  CollectActive(*root_, active);
-  for (Component* c : active)
+  // One walk of the tree a frame: what an Update hid or disabled gets no
+  // LateUpdate; what it showed starts taking part next frame.
+  active_.clear();
+  CollectActive(*root_, active_);
+  const uint64_t hidden = Node::hiddenOrMovedCount();
+  for (Component* c : active_)
     if (!c->destroyed_ && c->enabled) c->Update(frameTime_.deltaTime);
-  active.clear();
-  CollectActive(*root_, active);
-  for (Component* c : active)
-    if (!c->destroyed_ && c->enabled) c->LateUpdate(frameTime_.deltaTime);
+  const bool recheck = Node::hiddenOrMovedCount() != hidden;
+  for (Component* c : active_)
+    if (!c->destroyed_ && c->enabled && (!recheck || c->node_->activeInHierarchy()))
+      c->LateUpdate(frameTime_.deltaTime);
+  active_.clear();
   Collider::StepAll();
 
   TweenManager::Instance().Step(frameTime_.deltaTime, frameTime_.unscaledDeltaTime);

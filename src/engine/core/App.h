@@ -91,6 +91,7 @@ class App {
   std::unique_ptr<Node> root_;
   std::unique_ptr<Renderer> renderer_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> active_;  // this frame's live components, reused
   FrameTime frameTime_;
   double time_ = 0;
   double unscaledTime_ = 0;
