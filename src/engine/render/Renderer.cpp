@@ -176,7 +176,8 @@ void Renderer::Collect(Node& root) {
   renderedSignature_ = DrawSignature::Of(items_, viewport_);
 }
 
-SDL_Rect Renderer::ItemRect(const DrawItem& item) {
+SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
+  *area = 0;
   // The same early outs as drawing, in the same order, and the same picture
   // and text look-ups: atlas pages fill in draw order either way.
   if (item.clip && ClipFor(item.clip).empty) return {};
@@ -229,11 +230,16 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item) {
     minY = std::min(minY, q.y);
     maxY = std::max(maxY, q.y);
   }
+  // The area drawn, for the frame's figures: the box without margin, clipped.
+  const SDL_Rect clip = item.clip ? ClipFor(item.clip).rect : ViewportRect();
+  const float cx0 = std::max(minX, float(clip.x)), cy0 = std::max(minY, float(clip.y));
+  const float cx1 = std::min(maxX, float(clip.x + clip.w)), cy1 = std::min(maxY, float(clip.y + clip.h));
+  *area = cx1 > cx0 && cy1 > cy0 ? double(cx1 - cx0) * (cy1 - cy0) : 0;
   // A pixel of margin: pictures drawn texel for pixel snap by up to half a pixel.
   int ix0 = static_cast<int>(std::floor(minX)) - 1, iy0 = static_cast<int>(std::floor(minY)) - 1;
   SDL_Rect rect{ix0, iy0, static_cast<int>(std::ceil(maxX)) + 1 - ix0,
                 static_cast<int>(std::ceil(maxY)) + 1 - iy0};
-  return Intersect(rect, item.clip ? ClipFor(item.clip).rect : ViewportRect());
+  return Intersect(rect, clip);
 }
 
 void Renderer::Render(Node& root) {
@@ -245,10 +251,13 @@ void Renderer::Render(Node& root) {
 void Renderer::RenderCollected() {
   stats_ = {};
   rects_.clear();
+  areas_.clear();
   allItems_.clear();
   for (const DrawItem& item : items_) {
     allItems_.push_back(rects_.size());
-    rects_.push_back(ItemRect(item));
+    double area = 0;
+    rects_.push_back(ItemRect(item, &area));
+    areas_.push_back(area);
   }
   const SDL_Rect whole = ViewportRect();
   bool layered = layer_ && LayerCache::Split(
@@ -317,7 +326,7 @@ void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whol
     }
     if (clipEmpty) continue;
     ++stats_.draws;
-    stats_.pixels += double(box.w) * box.h;
+    stats_.pixels += areas_[index];
     if (item.image)
       DrawImage(item);
     else if (item.text)

@@ -19,7 +19,7 @@ class TextCache;
 // What the last frame cost the renderer.
 struct FrameStats {
   int draws = 0;         // draw items that reached the window or the still layer
-  double pixels = 0;     // pixels covered, counted by the boxes of the draws
+  double pixels = 0;     // pixels covered, counted by the boxes of the draws (clipped)
   bool layered = false;  // the still layer stood in for the clear
   bool layerRedrawn = false;
   // Pixels covered in whole windows.
@@ -116,6 +116,7 @@ class Renderer {
   std::vector<size_t> restItems_;
   std::vector<size_t> allItems_;
   std::vector<SDL_Rect> rects_;
+  std::vector<double> areas_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<ClipEntry> clips_;
@@ -127,8 +128,9 @@ class Renderer {
   void Collect(Node& root);
   void RenderCollected();
   void DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole);
-  // Screen box of what an item draws (a pixel of margin for snapping); empty when nothing.
-  SDL_Rect ItemRect(const DrawItem& item);
+  // Screen box of what an item draws (a pixel of margin for snapping); empty
+  // when nothing. `area`: the pixels it covers, without the margin.
+  SDL_Rect ItemRect(const DrawItem& item, double* area);
   // SDL_RenderGeometry of vertices_ and a clip rectangle, mirrored while flipHeight_ is set.
   void Geometry(SDL_Texture* texture, const int* indices, int count);
   void SetClip(const SDL_Rect& rect);
