@@ -13,6 +13,7 @@
 #include "frame/resource/PoolManager.h"
 #include "frame/resource/ResourceManager.h"
 #include "frame/window/WindowManager.h"
+#include "frame/window/WindowType.h"
 
 namespace bm {
 namespace {
@@ -45,7 +46,13 @@ void Main::GameInit() {
   AudioManager::instance().Init();
   PoolManager::instance().Init();
   // Each step waits for the one before: the menu's pictures, then the float window.
-  ResManager->Init([this] { WindowManager::instance().Init([this] { OnInit(); }); });
+  ResManager->Init([this] {
+    // While the splash is up, the game screen's pictures are rasterised, so
+    // the frame that opens it does not stall.
+    if (const WindowTypeInfo* game = FindWindowTypeInfo(WindowType::GameWindow))
+      ResourceManager::PrepareViewPictures(game->bundle);
+    WindowManager::instance().Init([this] { OnInit(); });
+  });
 }
 
 void Main::OnInit() {

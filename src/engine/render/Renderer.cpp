@@ -371,6 +371,21 @@ bool Renderer::DrawIfChanged(Node& root, bool force) {
   return true;
 }
 
+bool Renderer::Prepare(Sprite& sprite, Vec2 size, bool preserveAspect) {
+  if (!renderer_ || size.x <= 0 || size.y <= 0) return false;
+  UpdateViewport();
+  if (preserveAspect && sprite.width > 0 && sprite.height > 0) {
+    float aspect = float(sprite.width) / float(sprite.height);
+    if (size.x / size.y > aspect)
+      size.x = size.y * aspect;
+    else
+      size.y = size.x / aspect;
+  }
+  const float s = viewport_.Scale();
+  return sprite.RegionFor(renderer_, static_cast<int>(std::ceil(size.x * s)), static_cast<int>(std::ceil(size.y * s)))
+             .texture != nullptr;
+}
+
 void Renderer::Finish() {
   if (!renderer_) return;
   SDL_RenderFlush(renderer_);

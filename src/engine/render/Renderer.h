@@ -13,6 +13,7 @@
 namespace engine {
 
 class Atlas;
+class Sprite;
 class LayerCache;
 class TextCache;
 
@@ -57,6 +58,9 @@ class Renderer {
   // Draws the frame into the back buffer without showing it.
   void Render(Node& root);
   void Present();
+  // Rasterises a picture at the size it will be drawn at (design units), so
+  // the frame that first shows it does not have to. False when it cannot be.
+  bool Prepare(Sprite& sprite, Vec2 size, bool preserveAspect = false);
   // Waits until the renderer has drawn everything queued (a present alone
   // does not make an offscreen GL renderer draw).
   void Finish();

@@ -7,7 +7,9 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
+#include "engine/resource/ViewPictures.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "frame/Main.h"
@@ -62,6 +64,19 @@ void ResourceManager::Init(const ResolveFunc& resolve, const RejectFunc& reject)
         if (resolve) resolve();
       },
       reject);
+}
+
+int ResourceManager::PrepareViewPictures(const std::string& bundle) {
+  engine::App* app = engine::App::Current();
+  engine::Renderer* renderer = app ? app->renderer() : nullptr;
+  if (!renderer || bundle.empty()) return 0;
+  Template view = engine::Resources::Instance().LoadTemplate("Prefab/View/" + Util::UpperFirstLetter(bundle));
+  if (!view) return 0;
+  int prepared = 0;
+  for (const engine::ViewPicture& p : engine::PicturesOf(*view))
+    prepared += renderer->Prepare(*p.sprite, p.size, p.preserveAspect) ? 1 : 0;
+  engine::Log::Info("prepared " + std::to_string(prepared) + " pictures of " + bundle);
+  return prepared;
 }
 
 engine::Routine ResourceManager::LoadView(std::string name, TemplateFunc func) {

@@ -51,6 +51,11 @@ class ResourceManager : public engine::Component {
   // runs when all of them have arrived, found or not.
   void preLoadSprite(const ResolveFunc& resolve, const RejectFunc& reject = nullptr);
 
+  // Rasterises the pictures of a window bundle's view at the sizes it draws
+  // them, so the frame that opens the window does not stall on them. The
+  // number prepared; none when headless or the view is missing.
+  static int PrepareViewPictures(const std::string& bundle);
+
   // The cached sprite, loading it now when it is not cached (skeleton pictures).
   std::shared_ptr<engine::Sprite> GetSprite(const std::string& name);
 

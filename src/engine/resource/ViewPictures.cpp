@@ -1,0 +1,55 @@
+#include "engine/resource/ViewPictures.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/resource/Resources.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool Pair(const Json& j, Vec2& out) {
+  if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>(), 0};
+  return true;
+}
+
+void Walk(const Json& j, Vec2 scale, std::vector<ViewPicture>& out) {
+  if (!j.is_object()) return;
+  if (auto it = j.find("scale"); it != j.end()) {
+    Vec2 s{1, 1};
+    if (it->is_number())
+      s = {it->get<float>(), it->get<float>()};
+    else
+      Pair(*it, s);
+    scale = {scale.x * std::fabs(s.x), scale.y * std::fabs(s.y)};
+  }
+  Vec2 nodeSize;
+  const bool hasSize = j.contains("size") && Pair(j["size"], nodeSize);
+  if (auto img = j.find("image"); img != j.end() && img->is_object()) {
+    auto name = img->find("sprite");
+    if (name != img->end() && name->is_string() && !name->get<std::string>().empty()) {
+      if (auto sprite = Resources::Instance().LoadSprite("Image/" + name->get<std::string>())) {
+        Vec2 size{float(sprite->width), float(sprite->height)};
+        if (!(img->contains("size") && Pair((*img)["size"], size)) && hasSize) size = nodeSize;
+        bool aspect = false;
+        if (auto pa = img->find("preserveAspect"); pa != img->end() && pa->is_boolean()) aspect = pa->get<bool>();
+        out.push_back({sprite, {std::fabs(size.x) * scale.x, std::fabs(size.y) * scale.y}, aspect});
+      }
+    }
+  }
+  if (auto children = j.find("children"); children != j.end() && children->is_array())
+    for (const Json& child : *children) Walk(child, scale, out);
+}
+
+}  // namespace
+
+std::vector<ViewPicture> PicturesOf(const Json& view) {
+  std::vector<ViewPicture> out;
+  Walk(view, {1, 1}, out);
+  return out;
+}
+
+}  // namespace engine
