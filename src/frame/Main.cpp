@@ -13,7 +13,6 @@
 #include "frame/resource/PoolManager.h"
 #include "frame/resource/ResourceManager.h"
 #include "frame/window/WindowManager.h"
-#include "frame/window/WindowType.h"
 
 namespace bm {
 namespace {
@@ -49,8 +48,7 @@ void Main::GameInit() {
   ResManager->Init([this] {
     // While the splash is up, the game screen's pictures are rasterised, so
     // the frame that opens it does not stall.
-    if (const WindowTypeInfo* game = FindWindowTypeInfo(WindowType::GameWindow))
-      ResourceManager::PrepareViewPictures(game->bundle);
+    ResourceManager::PrepareWindowPictures(WindowType::GameWindow);
     WindowManager::instance().Init([this] { OnInit(); });
   });
 }

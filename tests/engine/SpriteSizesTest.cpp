@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -53,7 +54,10 @@ TEST(SpriteSizes, AScaleTweenDoesNotRasteriseEveryFrame) {
     long atMost, atLeast;                   // rasterisations
   } cases[] = {
       {"standing still", [](int) { return 1.0f; }, 1, 1},
-      {"popping in from 60 % over 16 frames", [](int f) { return f < 16 ? 0.6f + 0.4f * f / 16 : 1.0f; }, 2, 2},
+      // Rasterised once, at its size at rest, for the whole tween.
+      {"popping in from 60 % over 16 frames", [](int f) { return f < 16 ? 0.6f + 0.4f * f / 16 : 1.0f; }, 1, 1},
+      // Borrowing while it shrinks, its own small raster once it stays small.
+      {"shrinking to a speck and staying", [](int f) { return std::max(0.05f, 1.0f - f / 20.0f); }, 2, 2},
       {"breathing a little", [](int f) { return 1.0f + 0.3f * float(f % 8) / 8; }, 2, 1},
       {"jumping to four times its size and staying", [](int f) { return f < 20 ? 1.0f : 4.0f; }, 2, 2},
   };

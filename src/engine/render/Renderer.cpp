@@ -205,7 +205,8 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
       float s = viewport_.Scale();
       int pw = static_cast<int>(std::ceil(dw * world.ScaleX() * s));
       int ph = static_cast<int>(std::ceil(dh * world.ScaleY() * s));
-      if (pw <= 0 || ph <= 0 || !sprite->RegionFor(renderer_, pw, ph, !capturing_).texture) return {};
+      const int restW = static_cast<int>(std::ceil(dw * s)), restH = static_cast<int>(std::ceil(dh * s));
+      if (pw <= 0 || ph <= 0 || !sprite->RegionFor(renderer_, pw, ph, !capturing_, restW, restH).texture) return {};
     }
   } else if (item.text) {
     const Text& t = *item.text;
@@ -472,7 +473,8 @@ void Renderer::DrawImage(const DrawItem& item) {
     int pw = static_cast<int>(std::ceil(std::fabs(w) * world.ScaleX() * s));
     int ph = static_cast<int>(std::ceil(std::fabs(h) * world.ScaleY() * s));
     if (pw <= 0 || ph <= 0) return;
-    st = sprite->RegionFor(renderer_, pw, ph, !capturing_);
+    st = sprite->RegionFor(renderer_, pw, ph, !capturing_, static_cast<int>(std::ceil(std::fabs(w) * s)),
+                           static_cast<int>(std::ceil(std::fabs(h) * s)));
     if (!st.texture) return;  // undecodable, warned once by the sprite
   }
   SDL_Texture* texture = st.texture;

@@ -229,20 +229,20 @@ SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   return RegionFor(renderer, pixelWidth, pixelHeight).texture;
 }
 
-SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight, bool mayBorrow) {
+SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight, bool mayBorrow,
+                                int restWidth, int restHeight) {
   Cache& c = *cache_;
   c.ForgetDead();
   if (!renderer || c.failed) return {};
   c.vector = c.vector || EndsWith(path, ".svg");
 
   // Pixels per design unit, rounded up to a quarter octave (about 19 % apart).
-  int bucket = 0;
-  if (c.vector) {
+  auto bucketOf = [&](int pw, int ph) {
     float w = width > 0 ? float(width) : 100.0f, h = height > 0 ? float(height) : 100.0f;
-    float scale = std::max(pixelWidth / w, pixelHeight / h);
-    scale = std::max(scale, 1.0f / 64);
-    bucket = static_cast<int>(std::ceil(std::log2(scale) * 4.0f - 1e-4f));
-  }
+    float scale = std::max(std::max(pw / w, ph / h), 1.0f / 64);
+    return static_cast<int>(std::ceil(std::log2(scale) * 4.0f - 1e-4f));
+  };
+  int bucket = c.vector ? bucketOf(pixelWidth, pixelHeight) : 0;
   Atlas* atlas = Atlas::For(renderer);
   auto result = [&](Cache::Tex& t) {
     SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque, false};
@@ -261,18 +261,28 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   }
 
   if (mayBorrow && c.vector) {
+    // Any larger raster (shrinking blurs little), or a smaller one up to half the size.
     Cache::Tex* near = nullptr;
     for (auto& t : c.textures) {
-      int d = std::abs(t.bucket - bucket);
-      if (t.owner != renderer || d > kBorrowBuckets) continue;
-      // The nearest, the larger of two equally near: shrinking blurs less.
-      if (!near || d < std::abs(near->bucket - bucket) || (d == std::abs(near->bucket - bucket) && t.bucket > near->bucket))
-        near = &t;
+      if (t.owner != renderer || t.bucket < bucket - kBorrowBuckets) continue;
+      auto better = [&](const Cache::Tex& a, const Cache::Tex& b) {
+        if ((a.bucket > bucket) != (b.bucket > bucket)) return a.bucket > bucket;
+        return a.bucket > bucket ? a.bucket < b.bucket : a.bucket > b.bucket;
+      };
+      if (!near || better(t, *near)) near = &t;
     }
     if (near && !c.Settled(bucket)) {
       if (near->region && atlas) atlas->Use(near->region);
       near->lastUse = ++useTick;
       return result(*near);
+    }
+    // Nothing to borrow, mid-tween: the size at rest serves the whole tween.
+    if (!near && restWidth > 0 && restHeight > 0) {
+      int rest = bucketOf(restWidth, restHeight);
+      if (rest > bucket) {
+        c.Settled(bucket);
+        bucket = rest;
+      }
     }
   }
   c.wants.erase(std::remove_if(c.wants.begin(), c.wants.end(), [&](const Cache::Want& w) { return w.bucket == bucket; }),

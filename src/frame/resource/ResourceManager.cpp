@@ -15,6 +15,7 @@
 #include "frame/Main.h"
 #include "frame/Util.h"
 #include "frame/ui/ViewComponents.h"
+#include "frame/window/WindowFactory.h"
 
 namespace bm {
 namespace {
@@ -66,16 +67,21 @@ void ResourceManager::Init(const ResolveFunc& resolve, const RejectFunc& reject)
       reject);
 }
 
-int ResourceManager::PrepareViewPictures(const std::string& bundle) {
+int ResourceManager::PrepareWindowPictures(WindowType winType) {
   engine::App* app = engine::App::Current();
   engine::Renderer* renderer = app ? app->renderer() : nullptr;
-  if (!renderer || bundle.empty()) return 0;
-  Template view = engine::Resources::Instance().LoadTemplate("Prefab/View/" + Util::UpperFirstLetter(bundle));
-  if (!view) return 0;
+  const WindowTypeInfo* info = FindWindowTypeInfo(winType);
+  if (!renderer || !info) return 0;
   int prepared = 0;
-  for (const engine::ViewPicture& p : engine::PicturesOf(*view))
-    prepared += renderer->Prepare(*p.sprite, p.size, p.preserveAspect) ? 1 : 0;
-  engine::Log::Info("prepared " + std::to_string(prepared) + " pictures of " + bundle);
+  const std::string bundle = info->bundle;
+  if (!bundle.empty())
+    if (Template view = engine::Resources::Instance().LoadTemplate("Prefab/View/" + Util::UpperFirstLetter(bundle)))
+      for (const engine::ViewPicture& p : engine::PicturesOf(*view))
+        prepared += renderer->Prepare(*p.sprite, p.size, p.preserveAspect) ? 1 : 0;
+  for (const WindowFactory::Picture& p : WindowFactory::instance().Pictures(winType))
+    if (auto sprite = engine::Resources::Instance().LoadSprite("Image/" + p.sprite))
+      prepared += renderer->Prepare(*sprite, p.size) ? 1 : 0;
+  engine::Log::Info("prepared " + std::to_string(prepared) + " pictures of " + info->name);
   return prepared;
 }
 

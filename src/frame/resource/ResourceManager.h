@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/LoadCallbacks.h"
+#include "frame/window/WindowType.h"
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 
@@ -51,10 +52,10 @@ class ResourceManager : public engine::Component {
   // runs when all of them have arrived, found or not.
   void preLoadSprite(const ResolveFunc& resolve, const RejectFunc& reject = nullptr);
 
-  // Rasterises the pictures of a window bundle's view at the sizes it draws
-  // them, so the frame that opens the window does not stall on them. The
-  // number prepared; none when headless or the view is missing.
-  static int PrepareViewPictures(const std::string& bundle);
+  // Rasterises the pictures of a window's view, and those its code picks, at
+  // the sizes they are drawn at, so the frame that opens the window does not
+  // stall on them. The number prepared; none when headless.
+  static int PrepareWindowPictures(WindowType winType);
 
   // The cached sprite, loading it now when it is not cached (skeleton pictures).
   std::shared_ptr<engine::Sprite> GetSprite(const std::string& name);

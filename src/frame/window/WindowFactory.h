@@ -2,7 +2,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 #include "frame/Param.h"
 #include "frame/Singleton.h"
@@ -46,8 +49,19 @@ class WindowFactory : public Singleton<WindowFactory> {
   void SetConstructor(WindowType winType, Constructor make);
   bool HasConstructor(WindowType winType) const;
 
+  // A picture a window shows that its view does not name (its code picks
+  // it), by sprite name, with the size it is drawn at: rasterised with the
+  // view's pictures before the window opens.
+  struct Picture {
+    std::string sprite;
+    engine::Vec2 size;
+  };
+  void AddPictures(WindowType winType, const std::vector<std::string>& sprites, engine::Vec2 size);
+  const std::vector<Picture>& Pictures(WindowType winType) const;
+
  private:
   std::map<WindowType, Constructor> constructors_;
+  std::map<WindowType, std::vector<Picture>> pictures_;
 };
 
 }  // namespace bm
