@@ -52,13 +52,18 @@ void BM_BusyFrameFinished(benchmark::State& state) {
   GameScene& s = TheScene(state.range(0) == 1, true);
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   engine::Renderer& r = *s.app->renderer();
+  double pixels = 0, draws = 0;
   for (auto _ : state) {
     s.Update();
     r.Draw(*s.app->root());
     r.Finish();
+    pixels += r.lastFrame().pixels;
+    draws += r.lastFrame().draws;
   }
-  state.counters["draws"] = r.lastFrame().draws;
-  state.counters["screens"] = Screens(r.lastFrame().pixels);
+  // Averages over the run: the merge effect covers more in some frames.
+  const double frames = std::max<double>(1, double(state.iterations()));
+  state.counters["draws"] = draws / frames;
+  state.counters["screens"] = Screens(pixels / frames);
   state.counters["layered"] = r.lastFrame().layered;
   state.counters["layerRedraws"] = double(r.layerRedrawCount());
   state.SetLabel(r.isSoftware() ? "game, software" : "game, accelerated");
