@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameScreenFixture.h"
+#include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
 
 namespace bm::test {
@@ -23,11 +24,15 @@ TEST_F(OpeningTest, TheGameScreenOpensOnPicturesMadeDuringStartUp) {
     before[name] = sprite->rasterCount();
     EXPECT_GE(before[name], 1) << name << " was not made during start-up";
   }
+  const long textsBefore = app_->renderer()->textRenderCount();
   Board({"20 * 19 18 17 16", "15 14 13 12 11 10", "9 8 7 6 5 4", "3 2 1 2 3 4"});
   Open();
   Frames(0.5f);
   for (const std::string& name : names)
     EXPECT_EQ(engine::Resources::Instance().LoadSprite(name)->rasterCount(), before[name]) << name;
+  // The twenty numbers on the blocks were rendered already: what is rendered
+  // now is the few texts the round writes (scores, counts).
+  EXPECT_LT(app_->renderer()->textRenderCount() - textsBefore, 20);
 }
 
 }  // namespace

@@ -387,6 +387,12 @@ bool Renderer::Prepare(Sprite& sprite, Vec2 size, bool preserveAspect) {
              .texture != nullptr;
 }
 
+bool Renderer::Prepare(const Text& text) {
+  if (!renderer_ || !texts_) return false;
+  UpdateViewport();
+  return texts_->Get(text, viewport_.Scale()).texture != nullptr;
+}
+
 void Renderer::Finish() {
   if (!renderer_) return;
   SDL_RenderFlush(renderer_);

@@ -61,6 +61,8 @@ class Renderer {
   // Rasterises a picture at the size it will be drawn at (design units), so
   // the frame that first shows it does not have to. False when it cannot be.
   bool Prepare(Sprite& sprite, Vec2 size, bool preserveAspect = false);
+  // Renders a text (unscaled) ahead of the frame that first shows it.
+  bool Prepare(const Text& text);
   // Waits until the renderer has drawn everything queued (a present alone
   // does not make an offscreen GL renderer draw).
   void Finish();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/resource/Resources.h"
+#include "engine/resource/ViewLoader.h"
 
 namespace engine {
 namespace {
@@ -44,7 +45,34 @@ void Walk(const Json& j, Vec2 scale, std::vector<ViewPicture>& out) {
     for (const Json& child : *children) Walk(child, scale, out);
 }
 
+void WalkTexts(const Json& j, bool unscaled, std::vector<Text>& out) {
+  if (!j.is_object()) return;
+  if (auto it = j.find("scale"); it != j.end()) {
+    Vec2 s{1, 1};
+    if (it->is_number())
+      s = {it->get<float>(), it->get<float>()};
+    else
+      Pair(*it, s);
+    unscaled = unscaled && std::fabs(s.x) == 1 && std::fabs(s.y) == 1;
+  }
+  if (auto t = j.find("text"); unscaled && t != j.end() && t->is_object()) {
+    Vec2 nodeSize;
+    const bool hasSize = j.contains("size") && Pair(j["size"], nodeSize);
+    Text text;
+    ViewLoader::ReadText(*t, hasSize ? &nodeSize : nullptr, text);
+    if (!text.text.empty()) out.push_back(text);
+  }
+  if (auto children = j.find("children"); children != j.end() && children->is_array())
+    for (const Json& child : *children) WalkTexts(child, unscaled, out);
+}
+
 }  // namespace
+
+std::vector<Text> TextsOf(const Json& view) {
+  std::vector<Text> out;
+  WalkTexts(view, true, out);
+  return out;
+}
 
 std::vector<ViewPicture> PicturesOf(const Json& view) {
   std::vector<ViewPicture> out;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/resource/Sprite.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -20,5 +21,10 @@ struct ViewPicture {
 // nodes included), so they can be rasterised before the view opens. Sizes
 // follow the view loader's rules; what it would warn about is skipped quietly.
 std::vector<ViewPicture> PicturesOf(const nlohmann::ordered_json& view);
+
+// The texts of a view as its nodes would hold them once built (inactive
+// nodes included), for rendering them before the view opens. A text shown
+// at a scale other than 1 is left out: it is rendered at its own size.
+std::vector<Text> TextsOf(const nlohmann::ordered_json& view);
 
 }  // namespace engine

@@ -74,14 +74,20 @@ int ResourceManager::PrepareWindowPictures(WindowType winType) {
   if (!renderer || !info) return 0;
   int prepared = 0;
   const std::string bundle = info->bundle;
+  int texts = 0;
   if (!bundle.empty())
-    if (Template view = engine::Resources::Instance().LoadTemplate("Prefab/View/" + Util::UpperFirstLetter(bundle)))
+    if (Template view = engine::Resources::Instance().LoadTemplate("Prefab/View/" + Util::UpperFirstLetter(bundle))) {
       for (const engine::ViewPicture& p : engine::PicturesOf(*view))
         prepared += renderer->Prepare(*p.sprite, p.size, p.preserveAspect) ? 1 : 0;
-  for (const WindowFactory::Picture& p : WindowFactory::instance().Pictures(winType))
+      for (const engine::Text& t : engine::TextsOf(*view)) texts += renderer->Prepare(t) ? 1 : 0;
+    }
+  const WindowFactory& factory = WindowFactory::instance();
+  for (const WindowFactory::Picture& p : factory.Pictures(winType))
     if (auto sprite = engine::Resources::Instance().LoadSprite("Image/" + p.sprite))
       prepared += renderer->Prepare(*sprite, p.size) ? 1 : 0;
-  engine::Log::Info("prepared " + std::to_string(prepared) + " pictures of " + info->name);
+  for (const engine::Text& t : factory.Texts(winType)) texts += renderer->Prepare(t) ? 1 : 0;
+  engine::Log::Info("prepared " + std::to_string(prepared) + " pictures and " + std::to_string(texts) +
+                    " texts of " + info->name);
   return prepared;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Text.h"
 
 #include "frame/Param.h"
 #include "frame/Singleton.h"
@@ -58,10 +59,17 @@ class WindowFactory : public Singleton<WindowFactory> {
   };
   void AddPictures(WindowType winType, const std::vector<std::string>& sprites, engine::Vec2 size);
   const std::vector<Picture>& Pictures(WindowType winType) const;
+  // Texts a window shows that its view does not hold (its code writes them),
+  // styled as they are drawn, made when asked: rendered with the view's
+  // before the window opens.
+  using TextMaker = std::function<std::vector<engine::Text>()>;
+  void AddTexts(WindowType winType, TextMaker make);
+  std::vector<engine::Text> Texts(WindowType winType) const;
 
  private:
   std::map<WindowType, Constructor> constructors_;
   std::map<WindowType, std::vector<Picture>> pictures_;
+  std::map<WindowType, std::vector<TextMaker>> texts_;
 };
 
 }  // namespace bm
