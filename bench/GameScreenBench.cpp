@@ -147,7 +147,6 @@ void BM_FirstFramesOfTheGameScreen(benchmark::State& state) {
       scene->Update();
       r.Draw(*scene->app->root());
       r.Finish();
-
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
   }

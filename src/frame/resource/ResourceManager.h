@@ -52,9 +52,10 @@ class ResourceManager : public engine::Component {
   // runs when all of them have arrived, found or not.
   void preLoadSprite(const ResolveFunc& resolve, const RejectFunc& reject = nullptr);
 
-  // Rasterises the pictures of a window's view, and those its code picks, at
-  // the sizes they are drawn at, so the frame that opens the window does not
-  // stall on them. The number prepared; none when headless.
+  // Rasterises the pictures of a window's view, those its code picks and those
+  // of the pooled objects, at the sizes they are drawn at (and renders their
+  // texts), so the frame that opens the window does not stall on them. The
+  // number of pictures prepared; none when headless.
   static int PrepareWindowPictures(WindowType winType);
 
   // The cached sprite, loading it now when it is not cached (skeleton pictures).
