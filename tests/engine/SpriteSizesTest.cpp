@@ -15,6 +15,12 @@ using namespace engine;
 
 namespace {
 
+// A rounded block with a disc, so its rasters differ with their size.
+const char* kBlock =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+    R"(<rect x="0" y="0" width="100" height="100" rx="18" fill="#2F80ED"/>)"
+    R"(<circle cx="50" cy="50" r="30" fill="#F2C94C"/></svg>)";
+
 // One SVG picture on a node whose scale the case drives frame by frame.
 struct SizeScene {
   App app{{.offscreen = true, .windowWidth = 450, .windowHeight = 1000}};
@@ -44,10 +50,7 @@ struct SizeScene {
 
 TEST(SpriteSizes, AScaleTweenDoesNotRasteriseEveryFrame) {
   TempAssets assets;
-  assets.Write("Image/block.svg",
-               R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-               R"(<rect x="0" y="0" width="100" height="100" rx="18" fill="#2F80ED"/>)"
-               R"(<circle cx="50" cy="50" r="30" fill="#F2C94C"/></svg>)");
+  assets.Write("Image/block.svg", kBlock);
   struct Case {
     const char* what;
     std::function<float(int frame)> scale;  // over 40 frames
@@ -73,10 +76,7 @@ TEST(SpriteSizes, AScaleTweenDoesNotRasteriseEveryFrame) {
 
 TEST(SpriteSizes, ASizeThatHoldsStillIsDrawnFromItsOwnRaster) {
   TempAssets assets;
-  assets.Write("Image/block.svg",
-               R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-               R"(<rect x="0" y="0" width="100" height="100" rx="18" fill="#2F80ED"/>)"
-               R"(<circle cx="50" cy="50" r="30" fill="#F2C94C"/></svg>)");
+  assets.Write("Image/block.svg", kBlock);
   FramePixels want;
   {
     SizeScene fresh;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -33,6 +34,18 @@ void SetScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
   SDL_ScaleMode current;
   if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == mode) return;
   SDL_SetTextureScaleMode(texture, mode);
+}
+
+// The screen box of four corners: min x, min y, max x, max y.
+std::array<float, 4> Bounds(const SDL_FPoint (&p)[4]) {
+  std::array<float, 4> b{p[0].x, p[0].y, p[0].x, p[0].y};
+  for (const SDL_FPoint& q : p) {
+    b[0] = std::min(b[0], q.x);
+    b[1] = std::min(b[1], q.y);
+    b[2] = std::max(b[2], q.x);
+    b[3] = std::max(b[3], q.y);
+  }
+  return b;
 }
 
 bool AxisAligned(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
@@ -146,13 +159,7 @@ const Renderer::ClipEntry& Renderer::ClipFor(Node* clipNode) {
   float hw = size.x * 0.5f, hh = size.y * 0.5f;
   SDL_FPoint p[4] = {ToScreen(world, -hw, -hh), ToScreen(world, hw, -hh), ToScreen(world, hw, hh),
                      ToScreen(world, -hw, hh)};
-  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-  for (auto& q : p) {
-    minX = std::min(minX, q.x);
-    maxX = std::max(maxX, q.x);
-    minY = std::min(minY, q.y);
-    maxY = std::max(maxY, q.y);
-  }
+  auto [minX, minY, maxX, maxY] = Bounds(p);
   int x0 = static_cast<int>(std::lround(minX)), y0 = static_cast<int>(std::lround(minY));
   SDL_Rect rect{x0, y0, static_cast<int>(std::lround(maxX)) - x0, static_cast<int>(std::lround(maxY)) - y0};
   rect = Intersect(rect, ViewportRect());
@@ -224,13 +231,7 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
   }
   SDL_FPoint p[4] = {ToScreen(world, x0, -h * 0.5f), ToScreen(world, x0 + w, -h * 0.5f),
                      ToScreen(world, x0 + w, h * 0.5f), ToScreen(world, x0, h * 0.5f)};
-  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-  for (auto& q : p) {
-    minX = std::min(minX, q.x);
-    maxX = std::max(maxX, q.x);
-    minY = std::min(minY, q.y);
-    maxY = std::max(maxY, q.y);
-  }
+  auto [minX, minY, maxX, maxY] = Bounds(p);
   // The area drawn, for the frame's figures: the box without margin, clipped.
   const SDL_Rect clip = item.clip ? ClipFor(item.clip).rect : ViewportRect();
   const float cx0 = std::max(minX, float(clip.x)), cy0 = std::max(minY, float(clip.y));

@@ -17,16 +17,22 @@ bool Pair(const Json& j, Vec2& out) {
   return true;
 }
 
-void Walk(const Json& j, Vec2 scale, std::vector<ViewPicture>& out) {
-  if (!j.is_object()) return;
+// A node's "scale": one number or [x, y]; 1 when absent or malformed.
+Vec2 ScaleOf(const Json& j) {
+  Vec2 s{1, 1};
   if (auto it = j.find("scale"); it != j.end()) {
-    Vec2 s{1, 1};
     if (it->is_number())
       s = {it->get<float>(), it->get<float>()};
     else
       Pair(*it, s);
-    scale = {scale.x * std::fabs(s.x), scale.y * std::fabs(s.y)};
   }
+  return s;
+}
+
+void Walk(const Json& j, Vec2 scale, std::vector<ViewPicture>& out) {
+  if (!j.is_object()) return;
+  const Vec2 s = ScaleOf(j);
+  scale = {scale.x * std::fabs(s.x), scale.y * std::fabs(s.y)};
   Vec2 nodeSize;
   const bool hasSize = j.contains("size") && Pair(j["size"], nodeSize);
   if (auto img = j.find("image"); img != j.end() && img->is_object()) {
@@ -47,14 +53,8 @@ void Walk(const Json& j, Vec2 scale, std::vector<ViewPicture>& out) {
 
 void WalkTexts(const Json& j, bool unscaled, std::vector<Text>& out) {
   if (!j.is_object()) return;
-  if (auto it = j.find("scale"); it != j.end()) {
-    Vec2 s{1, 1};
-    if (it->is_number())
-      s = {it->get<float>(), it->get<float>()};
-    else
-      Pair(*it, s);
-    unscaled = unscaled && std::fabs(s.x) == 1 && std::fabs(s.y) == 1;
-  }
+  const Vec2 s = ScaleOf(j);
+  unscaled = unscaled && std::fabs(s.x) == 1 && std::fabs(s.y) == 1;
   if (auto t = j.find("text"); unscaled && t != j.end() && t->is_object()) {
     Vec2 nodeSize;
     const bool hasSize = j.contains("size") && Pair(j["size"], nodeSize);
