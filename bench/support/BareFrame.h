@@ -26,7 +26,8 @@ namespace bench {
 
 class BareFrame {
  public:
-  BareFrame(SDL_Renderer* renderer, engine::Node& root, const engine::Viewport& viewport) : renderer_(renderer) {
+  BareFrame(SDL_Renderer* renderer, engine::Node& root, const engine::Viewport& viewport)
+      : renderer_(renderer) {
     std::vector<engine::DrawItem> items;
     engine::CollectDrawOrder(root, items);
     const float s = viewport.Scale();
@@ -69,12 +70,14 @@ class BareFrame {
     for (const Copy& c : copies_) {
       Uint8 a = Uint8(std::clamp(c.color.a * c.alpha, 0.0f, 1.0f) * 255);
       if (c.texture) {
-        SDL_SetTextureColorMod(c.texture, Uint8(c.color.r * 255), Uint8(c.color.g * 255), Uint8(c.color.b * 255));
+        SDL_SetTextureColorMod(c.texture, Uint8(c.color.r * 255), Uint8(c.color.g * 255),
+                               Uint8(c.color.b * 255));
         SDL_SetTextureAlphaMod(c.texture, a);
         SDL_RenderCopyF(renderer_, c.texture, nullptr, &c.rect);
       } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, Uint8(c.color.r * 255), Uint8(c.color.g * 255), Uint8(c.color.b * 255), a);
+        SDL_SetRenderDrawColor(renderer_, Uint8(c.color.r * 255), Uint8(c.color.g * 255),
+                               Uint8(c.color.b * 255), a);
         SDL_RenderFillRectF(renderer_, &c.rect);
       }
     }

@@ -155,10 +155,14 @@ TEST(Collider, RestingAreasKeepTheirOverlapsAndChangesAreSeen) {
     Lines after;  // the log after the change and ten more frames
   } cases[] = {
       {"nothing", [](Node*, Node*, Node*) {}, {}},
-      {"the holder of the sweep moves it away", [](Node*, Node* holder, Node*) { holder->localPosition.x = 500; },
+      {"the holder of the sweep moves it away",
+       [](Node*, Node* holder, Node*) { holder->localPosition.x = 500; },
        {"sweep>block:exit", "block>sweep:exit"}},
-      {"the block changes layer", [](Node*, Node*, Node* block) { block->GetComponent<Collider>()->layer = 3;
-                                     block->GetComponent<Collider>()->collidesWith = 1u << 3; },
+      {"the block changes layer",
+       [](Node*, Node*, Node* block) {
+         block->GetComponent<Collider>()->layer = 3;
+         block->GetComponent<Collider>()->collidesWith = 1u << 3;
+       },
        {"sweep>block:exit", "block>sweep:exit"}},
       {"the block hides and shows again",
        [](Node*, Node*, Node* block) {
@@ -167,7 +171,8 @@ TEST(Collider, RestingAreasKeepTheirOverlapsAndChangesAreSeen) {
          block->SetActive(true);
        },
        {"sweep>block:exit", "sweep>block:enter", "block>sweep:enter"}},
-      {"the sweep grows off the block and back", [](Node* sweep, Node*, Node*) {
+      {"the sweep grows off the block and back",
+       [](Node* sweep, Node*, Node*) {
          sweep->GetComponent<Collider>()->offset = {400, 0};
          App::Current()->Step(0.016f);
          sweep->GetComponent<Collider>()->offset = {0, 0};

@@ -16,10 +16,9 @@ using namespace engine;
 namespace {
 
 // A rounded block with a disc, so its rasters differ with their size.
-const char* kBlock =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-    R"(<rect x="0" y="0" width="100" height="100" rx="18" fill="#2F80ED"/>)"
-    R"(<circle cx="50" cy="50" r="30" fill="#F2C94C"/></svg>)";
+const char* kBlock = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                     R"(<rect x="0" y="0" width="100" height="100" rx="18" fill="#2F80ED"/>)"
+                     R"(<circle cx="50" cy="50" r="30" fill="#F2C94C"/></svg>)";
 
 // One SVG picture on a node whose scale the case drives frame by frame.
 struct SizeScene {
@@ -58,7 +57,8 @@ TEST(SpriteSizes, AScaleTweenDoesNotRasteriseEveryFrame) {
   } cases[] = {
       {"standing still", [](int) { return 1.0f; }, 1, 1},
       // Rasterised once, at its size at rest, for the whole tween.
-      {"popping in from 60 % over 16 frames", [](int f) { return f < 16 ? 0.6f + 0.4f * f / 16 : 1.0f; }, 1, 1},
+      {"popping in from 60 % over 16 frames", [](int f) { return f < 16 ? 0.6f + 0.4f * f / 16 : 1.0f; }, 1,
+       1},
       // Borrowing while it shrinks, its own small raster once it stays small.
       {"shrinking to a speck and staying", [](int f) { return std::max(0.05f, 1.0f - f / 20.0f); }, 2, 2},
       {"breathing a little", [](int f) { return 1.0f + 0.3f * float(f % 8) / 8; }, 2, 1},

@@ -81,7 +81,10 @@ TEST(StillLayer, DrawsTheSamePicturesAsDrawingEverything) {
     std::function<void(LayerScene&)> change;
   } cases[] = {
       {"as built", [](LayerScene&) {}},
-      {"a block moves over the well", [](LayerScene& s) { s.block->localPosition = {150, 250, 0}; }},
+      {"a block moves over the well",
+       [](LayerScene& s) {
+         s.block->localPosition = {150, 250, 0};
+       }},
       {"the well changes colour", [](LayerScene& s) { s.well->color = Color(0.3f, 0.1f, 0.1f, 0.8f); }},
       {"what lies under the badge moves", [](LayerScene& s) { s.early->localPosition.x = 60; }},
       {"the background hides", [](LayerScene& s) { s.bg->node()->SetActive(false); }},
@@ -117,7 +120,8 @@ TEST(StillLayer, IsDrawnAgainOnlyWhenOneOfItsPicturesChanges) {
   } cases[] = {
       {"nothing", [](LayerScene&) {}, false},
       {"a block moves", [](LayerScene& s) { s.block->localPosition.y += 50; }, false},
-      {"a text changes", [](LayerScene& s) { s.canvas->Find("score")->GetComponent<Text>()->text = "99"; }, false},
+      {"a text changes", [](LayerScene& s) { s.canvas->Find("score")->GetComponent<Text>()->text = "99"; },
+       false},
       {"the well fades", [](LayerScene& s) { s.well->color.a = 0.5f; }, true},
       // Drawn before a still badge it overlaps, it stands in the layer with it.
       {"what lies under the badge moves", [](LayerScene& s) { s.early->localPosition.x = 60; }, true},

@@ -24,8 +24,9 @@ std::vector<std::string> BuiltPictures(Node& n, Vec2 scale = {1, 1}) {
   scale = {scale.x * std::fabs(n.localScale.x), scale.y * std::fabs(n.localScale.y)};
   std::vector<std::string> out;
   if (auto* img = n.GetComponent<Image>(); img && img->sprite)
-    out.push_back(img->sprite->name + " " + std::to_string(int(std::lround(std::fabs(img->size.x) * scale.x))) +
-                  "x" + std::to_string(int(std::lround(std::fabs(img->size.y) * scale.y))));
+    out.push_back(img->sprite->name + " " +
+                  std::to_string(int(std::lround(std::fabs(img->size.x) * scale.x))) + "x" +
+                  std::to_string(int(std::lround(std::fabs(img->size.y) * scale.y))));
   for (auto& child : n.children())
     for (auto& s : BuiltPictures(*child, scale)) out.push_back(s);
   return out;

@@ -3,9 +3,10 @@
 namespace engine {
 
 void FramePacer::SetRate(int framesPerSecond) {
-  auto period = framesPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                          1.0 / framesPerSecond))
-                                    : Clock::duration{};
+  auto period =
+      framesPerSecond > 0
+          ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond))
+          : Clock::duration{};
   if (period != period_) started_ = false;
   period_ = period;
 }

@@ -46,7 +46,8 @@ bool LayerCache::BeginRedraw(int width, int height) {
     texture_ = nullptr;
     valid_ = false;
     if (SDL_RenderTargetSupported(renderer_))
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+      texture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture_) {
       Log::Warning(std::string("no texture to cache still pictures in, drawing them every frame: ") +
                    SDL_GetError());
@@ -80,7 +81,8 @@ void LayerCache::EndRedraw(uint64_t signature) {
 void LayerCache::DrawOnto() {
   if (!texture_) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderCopyEx(renderer_, texture_, nullptr, nullptr, 0, nullptr, flipped_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  SDL_RenderCopyEx(renderer_, texture_, nullptr, nullptr, 0, nullptr,
+                   flipped_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
 }  // namespace engine

@@ -213,7 +213,8 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
       int pw = static_cast<int>(std::ceil(dw * world.ScaleX() * s));
       int ph = static_cast<int>(std::ceil(dh * world.ScaleY() * s));
       const int restW = static_cast<int>(std::ceil(dw * s)), restH = static_cast<int>(std::ceil(dh * s));
-      if (pw <= 0 || ph <= 0 || !sprite->RegionFor(renderer_, pw, ph, !capturing_, restW, restH).texture) return {};
+      if (pw <= 0 || ph <= 0 || !sprite->RegionFor(renderer_, pw, ph, !capturing_, restW, restH).texture)
+        return {};
     }
   } else if (item.text) {
     const Text& t = *item.text;
@@ -339,7 +340,8 @@ void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whol
 void Renderer::Geometry(SDL_Texture* texture, const int* indices, int count) {
   if (flipHeight_ > 0)
     for (auto& v : vertices_) v.position.y = flipHeight_ - v.position.y;
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices, count);
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices,
+                     count);
 }
 
 void Renderer::SetClip(const SDL_Rect& rect) {
@@ -384,7 +386,9 @@ bool Renderer::Prepare(Sprite& sprite, Vec2 size, bool preserveAspect) {
       size.y = size.x / aspect;
   }
   const float s = viewport_.Scale();
-  return sprite.RegionFor(renderer_, static_cast<int>(std::ceil(size.x * s)), static_cast<int>(std::ceil(size.y * s)))
+  return sprite
+             .RegionFor(renderer_, static_cast<int>(std::ceil(size.x * s)),
+                        static_cast<int>(std::ceil(size.y * s)))
              .texture != nullptr;
 }
 

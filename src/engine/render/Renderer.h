@@ -24,7 +24,9 @@ struct FrameStats {
   bool layered = false;  // the still layer stood in for the clear
   bool layerRedrawn = false;
   // Pixels covered in whole windows.
-  double Screens(int width, int height) const { return width > 0 && height > 0 ? pixels / (double(width) * height) : 0; }
+  double Screens(int width, int height) const {
+    return width > 0 && height > 0 ? pixels / (double(width) * height) : 0;
+  }
 };
 
 // A frame read back from the renderer, RGBA bytes, rows top to bottom.

@@ -285,7 +285,8 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
       }
     }
   }
-  c.wants.erase(std::remove_if(c.wants.begin(), c.wants.end(), [&](const Cache::Want& w) { return w.bucket == bucket; }),
+  c.wants.erase(std::remove_if(c.wants.begin(), c.wants.end(),
+                               [&](const Cache::Want& w) { return w.bucket == bucket; }),
                 c.wants.end());
 
   if (!c.bytesRead) {

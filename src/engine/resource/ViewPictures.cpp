@@ -42,7 +42,8 @@ void Walk(const Json& j, Vec2 scale, std::vector<ViewPicture>& out) {
         Vec2 size{float(sprite->width), float(sprite->height)};
         if (!(img->contains("size") && Pair((*img)["size"], size)) && hasSize) size = nodeSize;
         bool aspect = false;
-        if (auto pa = img->find("preserveAspect"); pa != img->end() && pa->is_boolean()) aspect = pa->get<bool>();
+        if (auto pa = img->find("preserveAspect"); pa != img->end() && pa->is_boolean())
+          aspect = pa->get<bool>();
         out.push_back({sprite, {std::fabs(size.x) * scale.x, std::fabs(size.y) * scale.y}, aspect});
       }
     }

@@ -87,7 +87,8 @@ int ResourceManager::PrepareWindowPictures(WindowType winType) {
   int prepared = 0, texts = 0;
   const std::string bundle = info->bundle;
   if (!bundle.empty())
-    if (Template view = engine::Resources::Instance().LoadTemplate("Prefab/View/" + Util::UpperFirstLetter(bundle)))
+    if (Template view =
+            engine::Resources::Instance().LoadTemplate("Prefab/View/" + Util::UpperFirstLetter(bundle)))
       PrepareView(*renderer, *view, prepared, texts);
   const WindowFactory& factory = WindowFactory::instance();
   for (const WindowFactory::Picture& p : factory.Pictures(winType))

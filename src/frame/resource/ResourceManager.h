@@ -7,9 +7,9 @@
 #include <string>
 
 #include "data/LoadCallbacks.h"
-#include "frame/window/WindowType.h"
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "frame/window/WindowType.h"
 
 namespace engine {
 class AudioClip;

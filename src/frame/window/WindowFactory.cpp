@@ -64,7 +64,8 @@ void WindowFactory::SetConstructor(WindowType winType, Constructor make) {
 
 bool WindowFactory::HasConstructor(WindowType winType) const { return constructors_.count(winType) > 0; }
 
-void WindowFactory::AddPictures(WindowType winType, const std::vector<std::string>& sprites, engine::Vec2 size) {
+void WindowFactory::AddPictures(WindowType winType, const std::vector<std::string>& sprites,
+                                engine::Vec2 size) {
   auto& list = pictures_[winType];
   for (const std::string& s : sprites) list.push_back({s, size});
 }

@@ -7,7 +7,6 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/Text.h"
-
 #include "frame/Param.h"
 #include "frame/Singleton.h"
 #include "frame/window/WindowType.h"
