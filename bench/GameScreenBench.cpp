@@ -5,6 +5,7 @@
 // - a busy screen (48 blocks, links, a star, gold, the glow, the alarm, a
 //   running clock, a merge effect always in flight): update, whole frame on
 //   the accelerated and the software renderer, and the pixels each covers;
+//   the same with a combo banner playing too;
 // - an idle screen (a fresh round, no input) run by the real frame loop for
 //   10 s: the share of one core the process uses, all threads counted;
 // - the first 100 frames after the game screen is asked for: the slowest
@@ -81,6 +82,23 @@ void BM_BareSdlFrameFinished(benchmark::State& state) {
   state.counters["draws"] = bare.draws();
   state.counters["screens"] = Screens(bare.pixels());
   state.SetLabel(r.isSoftware() ? "bare, software" : "bare, accelerated");
+}
+
+// The finished frame while a merge burst, a floating score and a combo banner all play.
+void BM_BusyFrameEffectsFinished(benchmark::State& state) {
+  GameScene& s = TheScene(false, true);
+  if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+  engine::Renderer& r = *s.app->renderer();
+  double pixels = 0;
+  for (auto _ : state) {
+    if (!s.screen->comboPanel->activeSelf()) s.screen->PlayComboAnima(8);
+    s.Update();
+    r.Draw(*s.app->root());
+    r.Finish();
+    pixels += r.lastFrame().pixels;
+  }
+  state.counters["screens"] = Screens(pixels / std::max<double>(1, double(state.iterations())));
+  state.SetLabel("game, accelerated");
 }
 
 double CpuSeconds() {
@@ -166,6 +184,7 @@ void BM_FirstFramesOfTheGameScreen(benchmark::State& state) {
 
 BENCHMARK(BM_BareSdlFrameFinished)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyFrameFinished)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrameEffectsFinished)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyFrameUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlFrameFinished)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyFrameFinished)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -755,23 +755,131 @@ def make_common():
         save(name, s)
 
 
+def four_point(c, reach, bulge):
+    """A four-point star about (c, c): points `reach` out, sides bowed in to `bulge`."""
+    a, b = c - reach, c + reach
+    return (f"M{c},{a} Q{c + bulge},{c - bulge} {b},{c} Q{c + bulge},{c + bulge} {c},{b} "
+            f"Q{c - bulge},{c + bulge} {a},{c} Q{c - bulge},{c - bulge} {c},{a} Z")
+
+
+def soft_twinkle(size, reach, bulge, core_stops):
+    """A white four-point star over a soft round core."""
+    s = Svg(size, size)
+    c = size // 2
+    s.add(circle(c, c, c, fill=s.radial(c, c, c, core_stops)))
+    s.add(path(four_point(c, reach, bulge), fill="#FFFFFF"))
+    return s
+
+
 def make_fx():
     # sparkles are white so that a tint colours them
-    s = Svg(120, 120)
-    g = s.radial(60, 60, 60, [(0, "#FFFFFF", 0.9), (0.35, "#FFFFFF", 0.3), (1, "#FFFFFF", 0)])
-    s.add(circle(60, 60, 60, fill=g))
-    s.add(path("M60,4 Q64,56 116,60 Q64,64 60,116 Q56,64 4,60 Q56,56 60,4 Z", fill="#FFFFFF"))
+    s = soft_twinkle(120, 56, 4, [(0, "#FFFFFF", 0.9), (0.35, "#FFFFFF", 0.3), (1, "#FFFFFF", 0)])
     save("fx/sparkle_0", s)
 
     s = Svg(120, 120)
     g = s.radial(60, 60, 46, [(0, "#FFFFFF", 0.8), (0.4, "#FFFFFF", 0.25), (1, "#FFFFFF", 0)])
     s.add(circle(60, 60, 46, fill=g))
-    s.add(path("M60,14 Q63,57 106,60 Q63,63 60,106 Q57,63 14,60 Q57,57 60,14 Z", fill="#FFFFFF",
+    s.add(path(four_point(60, 46, 3), fill="#FFFFFF",
                transform="rotate(45 60 60)"))
     for a in range(0, 360, 90):
         t = math.radians(a)
         s.add(circle(60 + 44 * math.cos(t), 60 + 44 * math.sin(t), 4, fill="#FFFFFF"))
     save("fx/sparkle_1", s)
+
+    # Effect pieces, white so a part's tint gives them the block's colour.
+    s = Svg(96, 32)  # a streak pointing right, thrown along its length
+    g = s.linear(0, 16, 96, 16, [(0, "#FFFFFF", 0), (0.55, "#FFFFFF", 0.85), (1, "#FFFFFF", 1)])
+    s.add(path("M0,16 Q60,9 96,16 Q60,23 0,16 Z", fill=g))
+    s.add(ellipse(78, 16, 14, 5, fill="#FFFFFF"))
+    save("fx/spark", s)
+
+    s = soft_twinkle(64, 30, 3, [(0, "#FFFFFF", 0.9), (0.4, "#FFFFFF", 0.25), (1, "#FFFFFF", 0)])
+    save("fx/twinkle", s)
+
+    s = Svg(32, 32)
+    g = s.radial(16, 16, 16, [(0, "#FFFFFF", 1), (0.55, "#FFFFFF", 0.9), (1, "#FFFFFF", 0)])
+    s.add(circle(16, 16, 16, fill=g))
+    save("fx/dot", s)
+
+    s = Svg(200, 200)  # a crisp ring with a soft halo either side
+    for width, op in ((26, 0.12), (18, 0.22), (10, 0.5)):
+        s.add(circle(100, 100, 84, fill="none", stroke="#FFFFFF", stroke_width=width, stroke_opacity=op))
+    s.add(circle(100, 100, 84, fill="none", stroke="#FFFFFF", stroke_width=5))
+    save("fx/ring", s)
+
+    s = Svg(200, 200)
+    g = s.radial(100, 100, 100, [(0, "#FFFFFF", 1), (0.25, "#FFFFFF", 0.75), (0.6, "#FFFFFF", 0.22),
+                                 (1, "#FFFFFF", 0)])
+    s.add(circle(100, 100, 100, fill=g))
+    save("fx/glow", s)
+
+    s = Svg(240, 240)  # rays of alternating length, fading outward
+    g = s.radial(120, 120, 120, [(0, "#FFFFFF", 1), (0.45, "#FFFFFF", 0.6), (1, "#FFFFFF", 0)])
+    for i in range(16):
+        a = math.radians(i * 360 / 16)
+        reach = 118 if i % 2 == 0 else 80
+        half = math.radians(4.5 if i % 2 == 0 else 3.5)
+        s.add(poly([(120 + 10 * math.cos(a + math.pi / 2), 120 + 10 * math.sin(a + math.pi / 2)),
+                    (120 + reach * math.cos(a - half), 120 + reach * math.sin(a - half)),
+                    (120 + reach * math.cos(a + half), 120 + reach * math.sin(a + half)),
+                    (120 + 10 * math.cos(a - math.pi / 2), 120 + 10 * math.sin(a - math.pi / 2))], fill=g))
+    save("fx/starburst", s)
+
+    s = Svg(120, 120)  # a gold star that needs no tint
+    gold_star(s, 60, 62, 54, inner_share=0.47)
+    save("fx/star", s)
+
+
+def make_skill_fx():
+    """Pieces of the star beam, the cut and the in-round gift."""
+    s = Svg(64, 320)  # a tapering trail, head at the top, fading to nothing at the tail
+    g = s.linear(32, 0, 32, 320, [(0, "#FFFFFF", 1), (0.25, "#FFFFFF", 0.75), (0.7, "#FFFFFF", 0.2),
+                                  (1, "#FFFFFF", 0)])
+    s.add(path("M32,2 C52,2 60,22 56,44 L35,318 L29,318 L8,44 C4,22 12,2 32,2 Z", fill=g))
+    save("fx/trail", s)
+
+    s = Svg(24, 24)  # a chip of the broken link
+    s.add(poly([(3, 6), (18, 2), (22, 15), (9, 22)], fill="#FFFFFF", stroke="#FFFFFF", stroke_width=2,
+               stroke_linejoin="round"))
+    save("fx/shard", s)
+
+    # Scissor halves turning about the picture's centre: blade below, finger ring above.
+    # The two are mirror images so the closed pair shows one blade edge on either side.
+    for name, side in (("fx/bladeL", -1), ("fx/bladeR", 1)):
+        s = Svg(80, 200)
+        steel = s.linear(40 - 14 * side, 0, 40 + 14 * side, 0, [(0, "#FFFFFF", 1), (1, METAL, 1)])
+        s.add(path(f"M{40 - 9 * side},96 L{40 + 8 * side},96 L{40 + 2 * side},196 Q{40},199 {40 - 2 * side},192 Z",
+                   fill=steel, stroke=METAL_LINE, stroke_width=2.5, stroke_linejoin="round"))
+        s.add(rect(35, 54, 10, 46, 4, fill=darker(DANGER)))
+        s.add(ellipse(40, 34, 24, 26, fill=darker(DANGER)))
+        s.add(ellipse(40, 32, 24, 26, fill=DANGER))
+        s.add(ellipse(40, 32, 13, 15, fill=PANEL))
+        s.add(ellipse(40 - 9 * side, 18, 6, 3, transform=f"rotate({-30 * side} {40 - 9 * side} 18)",
+                      fill="#FFFFFF", fill_opacity=0.55))
+        s.add(circle(40, 100, 6, fill=METAL_LINE, stroke="#FFFFFF", stroke_width=2))
+        save(name, s)
+
+    # The gift box in two pieces, so the lid can fly off: a cyan box with the red ribbon of the gift mark.
+    box, ribbon = SECONDARY, DANGER
+    s = Svg(120, 100)
+    candy_body(s, 4, 0, 112, 98, 14, box, edge_px=8, band=False)
+    s.add(rect(4, 0, 112, 14, 0, fill="#000000", fill_opacity=0.18))
+    s.add(rect(50, 0, 20, 90, 0, fill=ribbon))
+    s.add(rect(50, 90, 20, 8, 0, fill=darker(ribbon)))
+    s.add(rect(54, 0, 5, 90, 0, fill="#FFFFFF", fill_opacity=0.3))
+    save("fx/giftBox", s)
+
+    s = Svg(140, 96)
+    for cx, rot in ((48, -28), (92, 28)):  # bow loops
+        s.add(ellipse(cx, 26, 24, 15, transform=f"rotate({rot} {cx} 26)", fill=darker(ribbon)))
+        s.add(ellipse(cx, 24, 24, 15, transform=f"rotate({rot} {cx} 24)", fill=ribbon))
+        s.add(ellipse(cx, 24, 11, 6, transform=f"rotate({rot} {cx} 24)", fill=darker(ribbon, 0.45)))
+    s.add(circle(70, 34, 10, fill="#FFFFFF"))
+    candy_body(s, 0, 40, 140, 54, 14, box, edge_px=8)
+    s.add(rect(60, 40, 20, 46, 0, fill=ribbon))
+    s.add(rect(60, 86, 20, 8, 0, fill=darker(ribbon)))
+    s.add(rect(64, 40, 5, 46, 0, fill="#FFFFFF", fill_opacity=0.3))
+    save("fx/giftLid", s)
 
 
 def make_menu_pictures():
@@ -842,6 +950,7 @@ def main():
     make_banners()
     make_common()
     make_fx()
+    make_skill_fx()
     make_menu_pictures()
     print(f"{len(WRITTEN)} pictures under assets/Image, block colours in assets/Config/blockStyle.json")
 

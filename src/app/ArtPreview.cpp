@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EchoArgument.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Paths.h"
@@ -89,7 +90,7 @@ bool ArtPreview::Build(const std::string& name, Node* root) {
   if (name == "art-popup") return BuildPopup(root) != nullptr;
   if (name == "art-menu") return BuildMenuThemes(root) != nullptr;
   if (name == "art-sheet") return BuildSheet(root) != nullptr;
-  engine::Log::Error("unknown art preview: " + name);
+  engine::Log::Error("unknown art preview " + EchoArgument(name));
   return false;
 }
 

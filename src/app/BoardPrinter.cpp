@@ -1,12 +1,17 @@
 #include "app/BoardPrinter.h"
 
+#include <memory>
+
+#include "app/EchoArgument.h"
 #include "app/HeadlessSetup.h"
+#include "app/ScratchFolder.h"
 #include "core/GameData.h"
 #include "core/GameEnums.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace bm {
 namespace {
@@ -38,13 +43,21 @@ std::string Cells(Match match) {
 int BoardPrinter::Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   GameModel mode;
   if (!ParseGameModel(cl.printBoard, mode)) {
-    err << "unknown mode \"" << cl.printBoard << "\"; modes:";
+    err << "unknown mode " << EchoArgument(cl.printBoard) << "; modes:";
     for (GameModel m : AllGameModels()) err << " " << GameModelName(m);
     err << "\n";
     return 2;
   }
   // The configuration text is logged in full at load; keep stderr to problems.
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+  // Setting up a round saves it, and a printout is not play: the round lives in
+  // a store of its own, so the player's unfinished round and records are never
+  // opened, let alone replaced. A fresh round reads none of them.
+  ScratchFolder scratch("print-board");
+  engine::KeyValueStore::SetDefault(std::make_unique<engine::KeyValueStore>(scratch.path() + "/store.db"));
+  struct CloseStore {
+    ~CloseStore() { engine::KeyValueStore::ResetDefault(); }
+  } closeStore;
   if (!LoadConfigAndSaves(err)) return 1;
   GameData::selectModel = mode;
   // The Guide mode is only ever played as the tutorial, on its fixed board.

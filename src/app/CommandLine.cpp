@@ -4,49 +4,60 @@
 #include <functional>
 #include <map>
 
+#include "app/EchoArgument.h"
+
 namespace bm {
 namespace {
 bool ParseInt(const std::string& s, long long& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
+
+// The largest number a count flag takes; far beyond any sensible run, and
+// small enough that no sum of them overflows.
+constexpr long long kMaxCount = 100000000;
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
   CommandLine cl;
-  using Setter = std::function<bool(const std::string&)>;
-  auto intFlag = [&](int& target) {
-    return Setter([&target](const std::string& v) {
+  // A setter fills its field, or returns why the value does not fit.
+  using Setter = std::function<std::string(const std::string&)>;
+  auto intFlag = [](int& target, long long least, long long most) {
+    return Setter([&target, least, most](const std::string& v) -> std::string {
       long long n;
-      if (!ParseInt(v, n) || n < 0 || n > 100000000) return false;
+      if (!ParseInt(v, n) || n < least || n > most)
+        return EchoArgument(v) + " is not a whole number from " + std::to_string(least) + " to " +
+               std::to_string(most);
       target = static_cast<int>(n);
-      return true;
+      return "";
     });
   };
-  auto textFlag = [](std::string& target) {
-    return Setter([&target](const std::string& v) {
+  // An empty value is never meant: left unchecked it would quietly mean "not given".
+  auto textFlag = [](std::string& target, const char* what) {
+    return Setter([&target, what](const std::string& v) -> std::string {
+      if (v.empty()) return std::string("the value is empty; give ") + what;
       target = v;
-      return true;
+      return "";
     });
   };
   std::map<std::string, Setter> withValue = {
-      {"--screenshot", textFlag(cl.screenshot)},
-      {"--frames", intFlag(cl.frames)},
-      {"--data-dir", textFlag(cl.dataDir)},
-      {"--print-board", textFlag(cl.printBoard)},
-      {"--lines", intFlag(cl.lines)},
-      {"--simulate", intFlag(cl.simulate)},
-      {"--play", textFlag(cl.play)},
-      {"--demo", textFlag(cl.demo)},
-      {"--float-msg", textFlag(cl.floatMsg)},
-      {"--width", intFlag(cl.width)},
-      {"--height", intFlag(cl.height)},
+      {"--screenshot", textFlag(cl.screenshot, "a FILE")},
+      {"--frames", intFlag(cl.frames, 1, kMaxCount)},
+      {"--data-dir", textFlag(cl.dataDir, "a DIR")},
+      {"--print-board", textFlag(cl.printBoard, "a MODE")},
+      {"--lines", intFlag(cl.lines, 0, kMaxCount)},
+      {"--simulate", intFlag(cl.simulate, 1, kMaxCount)},
+      {"--play", textFlag(cl.play, "a MODE")},
+      {"--demo", textFlag(cl.demo, "a NAME")},
+      {"--float-msg", textFlag(cl.floatMsg, "a TEXT")},
+      {"--width", intFlag(cl.width, 1, kMaxWindowSide)},
+      {"--height", intFlag(cl.height, 1, kMaxWindowSide)},
       {"--seed",
-       [&cl](const std::string& v) {
+       [&cl](const std::string& v) -> std::string {
          long long n;
-         if (!ParseInt(v, n) || n < 0) return false;
+         if (!ParseInt(v, n) || n < 0) return EchoArgument(v) + " is not a whole number from 0 up";
          cl.seed = static_cast<uint64_t>(n);
-         return true;
+         return "";
        }},
   };
   std::map<std::string, bool*> switches = {
@@ -65,39 +76,49 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         error = a + " needs a value";
         return cl;
       }
-      if (!w->second(args[++i])) {
-        error = "bad value for " + a + ": " + args[i];
+      if (std::string why = w->second(args[++i]); !why.empty()) {
+        error = a + ": " + why;
         return cl;
       }
     } else {
-      error = "unknown flag: " + a;
+      error = "unknown flag " + EchoArgument(a);
       return cl;
     }
   }
+  // Without a window only a signal could end the frame loop: such a run is a slip.
+  if (!cl.help && cl.headless && cl.printBoard.empty() && cl.simulate == 0 && cl.frames == 0)
+    error = "--headless has nothing to do: add --print-board MODE, --simulate MOVES or --frames N";
   return cl;
 }
 
 std::string CommandLine::Usage() {
   return "Usage: blockmerge [flags]\n"
          "  --help                 this list\n"
-         "  --headless             no window, no drawing (with --print-board or --simulate)\n"
+         "  --headless             no window, no drawing; needs --print-board, --simulate or --frames\n"
          "  --offscreen            render into an invisible window (SDL offscreen driver)\n"
          "  --software-renderer    use SDL's software renderer\n"
          "  --screenshot FILE      save a PNG after --frames N frames, then quit\n"
-         "  --frames N             number of frames to run before stopping\n"
-         "  --width W --height H   window size in pixels (default 450 x 1000)\n"
-         "  --data-dir DIR         where saves and config.txt go\n"
+         "  --frames N             number of frames to run before stopping (1 or more)\n"
+         "  --width W --height H   window size in pixels, 1 to 16384 (default 450 x 1000)\n"
+         "  --data-dir DIR         where saves and config.txt go; a file there is refused (exit 1)\n"
          "                         (default $XDG_DATA_HOME/blockmerge or ~/.local/share/blockmerge)\n"
          "  --seed N               seed the random generator\n"
          "  --print-board MODE     set up a round of MODE (Guide, Challenge, Normal_5, Normal_10,\n"
-         "                         Normal_15) and print the board\n"
+         "                         Normal_15) and print the board; saved rounds and records\n"
+         "                         stay as they are\n"
          "  --lines K              with --print-board: raise K timed lines first\n"
          "  --simulate MOVES       play MOVES random moves headless (a Normal_5 round, or --play\n"
          "                         MODE), print the result and check the saved round reloads\n"
-         "                         equal; saves go to a scratch folder unless --data-dir is given\n"
-         "  --play MODE            open the game screen on a round of MODE\n"
-         "  --demo NAME            show a demo screen (tweens)\n"
-         "  --float-msg TEXT       show a floating message after start-up\n";
+         "                         equal; saves go to a scratch folder unless --data-dir is given.\n"
+         "                         A saved unfinished round there is resumed; with --play a new\n"
+         "                         round of MODE replaces it. Either is said on the first line\n"
+         "  --play MODE            open the game screen on a new round of MODE\n"
+         "  --demo NAME            show a demo screen (tweens, effects, art, art-overlays,\n"
+         "                         art-popup, art-menu, art-sheet)\n"
+         "  --float-msg TEXT       show a floating message after start-up\n"
+         "No flag takes an empty value.\n"
+         "Exit status: 0 done, 1 failed, 2 bad command line or mode. SIGINT and SIGTERM end\n"
+         "any run within a frame or a move, as closing the window does.\n";
 }
 
 }  // namespace bm

@@ -25,7 +25,12 @@ struct CommandLine {
   int width = 450;
   int height = 1000;
 
-  // Parses argv; on an unknown flag or a missing value fills `error`.
+  // The largest window side --width and --height take.
+  static constexpr int kMaxWindowSide = 16384;
+
+  // Parses argv. Fills `error` (arguments in it quoted and escaped) on an
+  // unknown flag, a missing, empty or out-of-range value, or a headless run
+  // with nothing to do.
   static CommandLine Parse(const std::vector<std::string>& args, std::string& error);
   static std::string Usage();
 };

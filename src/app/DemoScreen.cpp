@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "app/EchoArgument.h"
+#include "app/EffectsPreview.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resource/Resources.h"
@@ -53,7 +55,9 @@ Node* Label(Node* parent, const std::string& name, const Vec3& pos, const std::s
 
 bool DemoScreen::Build(const std::string& name, Node* root) {
   if (name == "tweens") return BuildTweens(root) != nullptr;
-  engine::Log::Error("unknown demo: " + name + " (known: tweens)");
+  if (name == "effects") return EffectsPreview::Build(root) != nullptr;
+  engine::Log::Error("unknown demo " + EchoArgument(name) +
+                     " (known: tweens, effects, art, art-overlays, art-popup, art-menu, art-sheet)");
   return false;
 }
 

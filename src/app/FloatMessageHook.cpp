@@ -1,5 +1,6 @@
 #include "app/FloatMessageHook.h"
 
+#include "app/EchoArgument.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "frame/GameManager.h"
@@ -10,7 +11,7 @@ namespace bm {
 void FloatMessageHook::Update(float) {
   auto* manager = node()->GetComponent<GameManager>();
   if (!manager || !manager->started()) return;
-  engine::Log::Info("float message: " + message_);
+  engine::Log::Info("float message: " + EchoArgument(message_));
   WindowManager::instance().ShowFloatMsg(message_);
   node()->RemoveComponent(this);
 }

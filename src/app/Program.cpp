@@ -1,15 +1,19 @@
 #include "app/Program.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "app/ArtPreview.h"
 #include "app/BoardPrinter.h"
 #include "app/DemoScreen.h"
+#include "app/EchoArgument.h"
 #include "app/FloatMessageHook.h"
 #include "app/GameStart.h"
 #include "app/PlayHook.h"
+#include "app/QuitOnStopSignal.h"
 #include "app/RoundSimulator.h"
 #include "app/StartScene.h"
+#include "app/StopSignal.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -18,9 +22,32 @@
 #include "frame/Singleton.h"
 
 namespace bm {
+namespace {
+
+// Why `dir` cannot be the data folder, or "" when it can (it is made when missing).
+std::string DataFolderProblem(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(dir, ec);
+  if (fs::exists(status) && !fs::is_directory(status))
+    return "the data folder " + EchoArgument(dir) +
+           (fs::is_regular_file(status) ? " is a file" : " is not a folder");
+  if (!fs::exists(status) && !fs::create_directories(dir, ec) && ec)
+    return "the data folder " + EchoArgument(dir) + " cannot be made: " + ec.message();
+  return "";
+}
+
+}  // namespace
 
 int Program::Run(const CommandLine& cl) {
-  if (!cl.dataDir.empty()) engine::Paths::SetDataDir(cl.dataDir);
+  if (!cl.dataDir.empty()) {
+    // Checked before anything opens a store there: every mode would fail later, and less clearly.
+    if (std::string why = DataFolderProblem(cl.dataDir); !why.empty()) {
+      std::cerr << why << "\n";
+      return 1;
+    }
+    engine::Paths::SetDataDir(cl.dataDir);
+  }
   if (cl.seed) engine::Random::Seed(*cl.seed);
   if (!cl.printBoard.empty()) return BoardPrinter::Run(cl, std::cout, std::cerr);
   if (cl.simulate > 0) return RoundSimulator::Run(cl, std::cout, std::cerr);
@@ -28,7 +55,7 @@ int Program::Run(const CommandLine& cl) {
   if (!cl.play.empty()) {
     const bool known = ParseGameModel(cl.play, playMode);
     if (!known || !PlayHook::Accepts(playMode)) {
-      std::cerr << "--play: " << cl.play
+      std::cerr << "--play " << EchoArgument(cl.play)
                 << (known ? ": the tutorial's screens are not in the game yet" : " is no mode")
                 << "; try Challenge, Normal_5, Normal_10 or Normal_15\n";
       return 2;
@@ -48,6 +75,7 @@ int Program::Run(const CommandLine& cl) {
     ~SingletonsFirst() { Singletons::ResetAll(); }
   } singletonsFirst;
   if (!app.Init()) return 1;
+  app.root()->AddComponent<QuitOnStopSignal>();
   if (!cl.demo.empty()) {
     // A demo screen stands alone: no start-up chain, no saves touched.
     bool built = ArtPreview::Handles(cl.demo) ? ArtPreview::Build(cl.demo, app.root())
@@ -69,8 +97,13 @@ int Program::Run(const CommandLine& cl) {
   if (!cl.screenshot.empty()) {
     int frames = cl.frames > 0 ? cl.frames : 1;
     app.Run(frames);
+    // A stopped run did not reach its frame; a picture of it would pass for the one asked.
+    if (StopSignal::Requested()) {
+      engine::Log::Warning("stopped before frame " + std::to_string(frames) + "; no screenshot saved");
+      return 0;
+    }
     if (!app.SaveScreenshot(cl.screenshot)) {
-      engine::Log::Error("could not save screenshot " + cl.screenshot);
+      engine::Log::Error("could not save screenshot " + EchoArgument(cl.screenshot));
       return 1;
     }
     return 0;

@@ -6,6 +6,9 @@ namespace bm {
 // Picks what the command line asked for and runs it.
 class Program {
  public:
+  // The exit status: 0 done (also when SIGINT or SIGTERM ended the run), 1
+  // failed (a data folder that cannot be one among others), 2 an unknown mode
+  // or demo.
   static int Run(const CommandLine& cl);
 };
 

@@ -1,12 +1,14 @@
 #include "app/RoundSimulator.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <filesystem>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "app/EchoArgument.h"
 #include "app/HeadlessSetup.h"
+#include "app/ScratchFolder.h"
+#include "app/StopSignal.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
@@ -383,7 +385,7 @@ bool RoundSimulator::SavedRoundReloadsEqual(std::string& why) {
 int RoundSimulator::Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   GameModel mode = GameModel::Normal_5;
   if (!cl.play.empty() && (!ParseGameModel(cl.play, mode) || mode == GameModel::Guide)) {
-    err << "cannot simulate mode \"" << cl.play << "\"; modes:";
+    err << "cannot simulate mode " << EchoArgument(cl.play) << "; modes:";
     for (GameModel m : AllGameModels())
       if (m != GameModel::Guide) err << " " << GameModelName(m);
     err << "\n";
@@ -394,29 +396,29 @@ int RoundSimulator::Run(const CommandLine& cl, std::ostream& out, std::ostream& 
 
   // Without --data-dir the rounds are played in a scratch folder, so the
   // player's own saved round is never touched.
-  std::filesystem::path scratch;
+  std::optional<ScratchFolder> scratch;
   if (cl.dataDir.empty()) {
-    scratch = std::filesystem::temp_directory_path() /
-              ("blockmerge-simulate-" + std::to_string(static_cast<long>(getpid())));
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
-    std::filesystem::create_directories(scratch, ec);
-    engine::Paths::SetDataDir(scratch.string());
+    scratch.emplace("simulate");
+    engine::Paths::SetDataDir(scratch->path());
   }
-  // The store opens anew in the folder the rounds are played in.
+  // The store opens anew in the folder the rounds are played in, and closes
+  // before a scratch folder goes.
   engine::KeyValueStore::ResetDefault();
-  struct Cleanup {
-    std::filesystem::path dir;
-    ~Cleanup() {
-      engine::KeyValueStore::ResetDefault();
-      std::error_code ec;
-      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-  } cleanup{scratch};
+  struct CloseStore {
+    ~CloseStore() { engine::KeyValueStore::ResetDefault(); }
+  } closeStore;
 
   // The clock moves with the frames only.
   engine::Clock::SetNowMs(engine::Clock::NowMs());
   if (!LoadConfigAndSaves(err)) return 1;
+  // The saved round does not say its mode, so the round played is said here.
+  if (GameData::roundData && !cl.play.empty()) {
+    // As --play does in the game: the mode asked for is what gets played.
+    out << "round: a new " << GameModelName(mode) << " round replaces the saved unfinished round\n";
+    Logic().DestoryRoundData();
+  } else if (GameData::roundData) {
+    out << "round: resuming the saved unfinished round; later rounds are " << GameModelName(mode) << "\n";
+  }
 
   engine::App app(engine::AppOptions{.headless = true});
   engine::Node* board = app.root()->CreateChild("board");
@@ -424,11 +426,17 @@ int RoundSimulator::Run(const CommandLine& cl, std::ostream& out, std::ostream& 
   {
     RoundSimulator sim(app, board);
     sim.StartRound(mode);
-    for (int i = 0; i < cl.simulate && code == 0; ++i)
+    for (int i = 0; i < cl.simulate && code == 0; ++i) {
+      // A stop ends the run as its last move would: settled, printed and checked.
+      if (StopSignal::Requested()) {
+        err << StopSignal::Name() << ": stopped after " << i << " of " << cl.simulate << " moves\n";
+        break;
+      }
       if (!sim.PlayMove()) {
         err << "move " << i + 1 << ": " << sim.error() << "\n";
         code = 1;
       }
+    }
     if (code == 0 && !sim.Settle()) {
       err << sim.error() << "\n";
       code = 1;

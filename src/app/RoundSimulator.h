@@ -73,7 +73,10 @@ class RoundSimulator {
   // is left holding the loaded round; the simulator cannot play on after it.
   static bool SavedRoundReloadsEqual(std::string& why);
 
-  // --headless --simulate MOVES [--seed N] [--play MODE]. 0 when the moves
+  // --headless --simulate MOVES [--seed N] [--play MODE]. A saved unfinished
+  // round in the data folder is resumed, or with --play replaced by a new
+  // round of MODE; a first "round:" line says which. SIGINT or SIGTERM ends
+  // the moves early; the rest goes on as after the last move. 0 when the moves
   // were played and the saved round reloads equal, 1 when not, 2 for a bad
   // mode.
   static int Run(const CommandLine& cl, std::ostream& out, std::ostream& err);

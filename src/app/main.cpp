@@ -4,8 +4,11 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "app/StopSignal.h"
 
 int main(int argc, char** argv) {
+  // First of all: from here on a signal ends the run cleanly instead of killing it.
+  bm::StopSignal::Install();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   bm::CommandLine cl = bm::CommandLine::Parse(args, error);

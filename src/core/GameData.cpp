@@ -56,11 +56,34 @@ void GameData::initRoundData() {
   roundData = std::move(rd);
 }
 
-void GameData::loadRoundData(const std::string& jsonStr) {
-  engine::Log::Info(jsonStr);
+void GameData::loadRoundData(const std::string& jsonStr, int savedBlockId) {
+  engine::Log::Info("loadRoundData: " + (jsonStr.empty() ? std::string("no round")
+                                                         : std::to_string(jsonStr.size()) + " characters"));
   roundData = nullptr;
-  if (jsonStr.empty()) return;
-  roundData = _roundData::FromJsonText(jsonStr);
+  if (jsonStr.empty()) {
+    // Ids live as long as their round: with none left, any counter may restart.
+    blockId = savedBlockId < 0 || savedBlockId > kLastLoadedBlockId ? 0 : savedBlockId;
+    return;
+  }
+  std::shared_ptr<_roundData> rd = _roundData::FromJsonText(jsonStr);
+  rd->Validate();
+  const auto [lowest, largest] = rd->BlockIdRange().value_or(std::array<int, 2>{1, 0});
+  if (lowest < 1 || largest > kLastLoadedBlockId || savedBlockId > kLastLoadedBlockId) {
+    // Negative ids mark falls onto a merge, and a counter past INT_MAX wraps
+    // into them: the board could no longer settle.
+    const int n = rd->RenumberBlocks();
+    engine::Log::Warning("[roundData] block ids " + std::to_string(lowest) + ".." + std::to_string(largest) +
+                         " with the counter at " + std::to_string(savedBlockId) + " are renumbered 1.." +
+                         std::to_string(n));
+    blockId = n;
+  } else if (savedBlockId < largest) {
+    engine::Log::Warning("[roundData] the block-id counter " + std::to_string(savedBlockId) +
+                         " is behind block id " + std::to_string(largest) + "; it is raised to it");
+    blockId = largest;
+  } else {
+    blockId = savedBlockId;
+  }
+  roundData = std::move(rd);
 }
 
 std::string GameData::BlockDataPicture() {
@@ -89,13 +112,14 @@ void GameData::initPlayerData() {
   playDataLoaded = true;
 }
 
-void GameData::loadPlayerData(const std::string& jsonStr) {
+void GameData::loadPlayerData(const std::string& jsonStr, std::vector<std::string>* mended) {
   if (jsonStr.empty()) {
     initPlayerData();
   } else {
     _playData d;
     std::string error;
-    if (!_playData::FromJsonText(jsonStr, GameConfig::achieveCfg, d, error)) throw std::runtime_error(error);
+    if (!_playData::FromJsonText(jsonStr, GameConfig::achieveCfg, d, error, mended))
+      throw std::runtime_error(error);
     playData = std::move(d);
     playDataLoaded = true;
   }
@@ -119,14 +143,14 @@ void GameData::initChallengeData() {
   Storage::instance().SaveChallengeData();
 }
 
-void GameData::loadChallengeData(const std::string& jsonStr) {
+void GameData::loadChallengeData(const std::string& jsonStr, std::vector<std::string>* mended) {
   if (jsonStr.empty()) {
     initChallengeData();
     return;
   }
   _challengeData d;
   std::string error;
-  if (!_challengeData::FromJsonText(jsonStr, d, error)) throw std::runtime_error(error);
+  if (!_challengeData::FromJsonText(jsonStr, d, error, mended)) throw std::runtime_error(error);
   challengeData = d;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameEnums.h"
 #include "core/_block.h"
@@ -43,14 +45,15 @@ class GameData {
   // takes today's values from the store (best score, rounds, login day),
   // clears the video counters on a new day and renews the tasks. Not saved.
   // Throws std::runtime_error, leaving the record as it was, when the text is
-  // not a player record.
-  static void loadPlayerData(const std::string& jsonStr);
+  // not a player record. Values replaced because they cannot stand are
+  // described in `mended` when it is given.
+  static void loadPlayerData(const std::string& jsonStr, std::vector<std::string>* mended = nullptr);
   // A fresh challenge record of today, saved at once.
   static void initChallengeData();
   // Rebuilds the challenge record from saved text ("" gives a fresh, saved
   // one). Throws std::runtime_error, leaving the record as it was, when the
-  // text is not a challenge record.
-  static void loadChallengeData(const std::string& jsonStr);
+  // text is not a challenge record; `mended` as for loadPlayerData.
+  static void loadChallengeData(const std::string& jsonStr, std::vector<std::string>* mended = nullptr);
 
   // Adds 1 to blockId and returns it (1 after a reset).
   static int GetBlockID();
@@ -69,9 +72,18 @@ class GameData {
   // A fresh round record: empty board, maxNum and phase 5, happyDraw 1,
   // starProgress 5 until the star tutorial has been seen.
   static void initRoundData();
-  // Logs the text; "" means no round, anything else becomes the round record.
-  // Throws std::runtime_error (and leaves no round) when the text is not one.
-  static void loadRoundData(const std::string& jsonStr);
+  // The round saved as jsonStr ("" for none) with the block-id counter saved
+  // beside it becomes the live round and blockId; logs its length, never the
+  // text. The round is checked as a whole (_roundData::Validate). The counter
+  // is raised past every id on the board; when an id is not positive, or an
+  // id or the counter is past kLastLoadedBlockId, the blocks are renumbered
+  // 1..n and the counter is n (without a round it restarts at 0). Throws
+  // std::runtime_error, leaving no round, when the text is not a round that
+  // can be trusted.
+  static void loadRoundData(const std::string& jsonStr, int savedBlockId);
+  // The largest block id a loaded round may go on from: the rest of the int
+  // range is more ids than any round hands out.
+  static constexpr int kLastLoadedBlockId = INT_MAX - (1 << 30);
   // Logs the board picture; nothing without a round.
   static void LogBlockData();
   // The board picture: rows from the top down, "-" empty, "*" star.

@@ -464,7 +464,8 @@ void LogicMgr::UpdateMaxNum(int num) {
   }
 
   rd.phase = rd.maxNum == kGoalNum ? rd.make20 * kGoalNum : std::max(5, rd.maxNum / 5 * 5);
-  Storage::instance().SaveRoundData();
+  // Not saved here: mid-move the blocks falling into merges are off the grid.
+  // The end of the move saves the new largest number with the board.
 }
 
 void LogicMgr::ShowMarker(int num) {

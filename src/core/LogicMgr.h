@@ -93,7 +93,8 @@ class LogicMgr : public Singleton<LogicMgr> {
   int GetLinkBlockNum(int id) const;
   // Whether id2 is in id1's group (also when they are the same block).
   bool CheckIsBind(int id1, int id2) const;
-  // Called with every number a merge makes: milestones, 20s, the phase; saves the round.
+  // Called with every number a merge makes: milestones, 20s, the phase. The
+  // round is saved when the move ends, not here.
   void UpdateMaxNum(int num);
   // Whether the player has unlocked the Time, Cut or Boom prop.
   bool IsPropUnlock(ItemType type) const;
@@ -194,6 +195,44 @@ class LogicMgr : public Singleton<LogicMgr> {
   // The scissors tutorial is still to be shown and the board has a link.
   bool IsTriggerCutGuide() const;
 
+  // --- Skills ---
+
+  // The skill being aimed; saved with the round. Nothing without a round.
+  void SetSkillType(SkillType type);
+  // A window of lineNum rows centred on row r (r - lineNum / 2 upwards),
+  // shifted, not cut, to lie on the board; bottom row first. The bomb asks
+  // for 3 rows, a relive for 3 or 5.
+  std::vector<int> GetSkillRows(int r, int lineNum) const;
+  // A block was touched while a skill is aimed: returns the bomb or star
+  // that is cast now and stops aiming it (usingSkill back to Null); the star
+  // spends one of starCount and saves the round. Returns Null and logs why
+  // when the round is not UsingProp, neither is aimed or no star is left, so
+  // a second touch never casts twice.
+  SkillType TakeSkillCast();
+  // Clears every block of the listed rows (0 = bottom): their views shake
+  // for 1 s, then each block goes with a DoMerge event at its cell, then
+  // HideBoomSkillMask, and 1 s later CheckUpdatedPointAfterSkill. Scores
+  // nothing; curStarCount and curGoldCount stay. No drag starts meanwhile.
+  // Rows off the board are skipped; refused while a clearing runs.
+  void DoBoomSkill(const std::vector<int>& rows);
+  // Whether a DoBoomSkill clearing has yet to end.
+  bool IsClearingRows() const;
+  // Ends a skill, usingSkill back to Null: a relive's round (Relive) waits
+  // for the next drag (WaitToStart, ReliveFinish, the cleared board saved
+  // but not settled); any other round runs again and the board settles
+  // (Running, DoMerge, CheckOperate).
+  void CheckUpdatedPointAfterSkill();
+  // Every block that is in a link, in link order, each once: what the
+  // scissors cut (BreakLink of each, then CheckUpdatedPointAfterSkill).
+  std::vector<int> GetLinkedBlockIds() const;
+  // The blocks in the row and the column of block centerId, itself first:
+  // what the star's four beams reach. Empty when it is not on the board.
+  std::vector<int> GetStarSweepIds(int centerId) const;
+  // A block hit by the star sweep leaves the board (links, record, view);
+  // returns the points it scores, 0 when it had already gone. The sweep ends
+  // with CheckUpdatedPointAfterSkill.
+  int DestoryBlockByStar(int id);
+
   // --- Block views ---
 
   // Registers the view of block id.
@@ -224,6 +263,11 @@ class LogicMgr : public Singleton<LogicMgr> {
   // Merge passes still waiting out their 0.2 s (timer ids). A move ends only
   // from the last of them, so it ends once, however many passes overlapped.
   std::vector<int> settleTimers;
+  // The timer of the running row clearing's next step; 0 when none runs.
+  int boomTimer = 0;
+
+  // The shaking is over: the noted blocks of a row clearing leave the board.
+  void ClearNotedBlocks(const std::vector<int>& ids);
 
   // Whether a merge pass has yet to run its finish; forgets passes whose
   // timer was cleared with the whole timer list.

@@ -3,22 +3,34 @@
 #include <stdexcept>
 
 #include "core/GameData.h"
+#include "core/SavedInt.h"
 
 namespace bm {
 namespace {
-void ReadInt(const nlohmann::ordered_json& j, const char* key, int& out) {
+template <class Json>
+void ReadInt(const Json& j, const char* key, int& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  if (!it->is_number_integer())
-    throw std::runtime_error(std::string("block member \"") + key + "\" is not an integer");
-  out = it->get<int>();
+  if (!ReadSavedInt(*it, out))
+    throw std::runtime_error(std::string("block member \"") + key + "\" is not a 32-bit integer");
 }
-void ReadBool(const nlohmann::ordered_json& j, const char* key, bool& out) {
+template <class Json>
+void ReadBool(const Json& j, const char* key, bool& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
   if (!it->is_boolean())
     throw std::runtime_error(std::string("block member \"") + key + "\" is not true/false");
-  out = it->get<bool>();
+  out = it->template get<bool>();
+}
+template <class Json>
+void Read(const Json& j, _block& b) {
+  if (!j.is_object()) throw std::runtime_error("a block is not an object");
+  ReadInt(j, "r", b.r);
+  ReadInt(j, "c", b.c);
+  ReadInt(j, "id", b.id);
+  ReadInt(j, "num", b.num);
+  ReadBool(j, "isGold", b.isGold);
+  ReadBool(j, "isDraw", b.isDraw);
 }
 }  // namespace
 
@@ -46,14 +58,8 @@ nlohmann::ordered_json _block::ToJson() const {
   return j;
 }
 
-void _block::ReadJson(const nlohmann::ordered_json& j) {
-  if (!j.is_object()) throw std::runtime_error("a block is not an object");
-  ReadInt(j, "r", r);
-  ReadInt(j, "c", c);
-  ReadInt(j, "id", id);
-  ReadInt(j, "num", num);
-  ReadBool(j, "isGold", isGold);
-  ReadBool(j, "isDraw", isDraw);
-}
+void _block::ReadJson(const nlohmann::ordered_json& j) { Read(j, *this); }
+
+void _block::ReadJson(const nlohmann::json& j) { Read(j, *this); }
 
 }  // namespace bm

@@ -35,6 +35,7 @@ class _block {
   // Reads the members present, in any order; the others keep their values.
   // Throws std::runtime_error on a member of the wrong type.
   void ReadJson(const nlohmann::ordered_json& j);
+  void ReadJson(const nlohmann::json& j);
 };
 
 }  // namespace bm

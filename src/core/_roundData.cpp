@@ -1,56 +1,96 @@
 #include "core/_roundData.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
+#include "core/SavedInt.h"
 #include "data/GameConfig.h"
+#include "data/JsonFields.h"
+#include "engine/core/Log.h"
 
 namespace bm {
 namespace {
 using json = nlohmann::ordered_json;
 
-// A float widened to double dumps as 0.20000000298023224; six significant
-// digits is all a float holds, so write the shortest text of those.
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// A float widened to double dumps as 0.20000000298023224; the shortest text
+// that reads back to the same float is what the float holds.
 json FloatValue(float f) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(f));
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  *end = '\0';
   return std::strtod(buf, nullptr);
+}
+
+// The saved double back to the float it was written from: through its
+// shortest text, so the decimal is rounded once, straight to a float.
+float ToFloat(double d) {
+  if (std::isnan(d)) return kNaN;
+  if (std::isinf(d)) return d > 0 ? kInf : -kInf;
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  float f = 0;
+  // Past the float range (1e308) is endless; below it, a zero of its sign.
+  if (std::from_chars(buf, end, f).ec == std::errc::result_out_of_range)
+    return std::copysign(std::fabs(d) > 1 ? kInf : 0.0f, std::signbit(d) ? -1.0f : 1.0f);
+  return f;
+}
+
+std::string Cell(int r, int c) { return std::to_string(r) + "," + std::to_string(c); }
+
+std::string FloatText(float f) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  return std::string(buf, end);
 }
 
 [[noreturn]] void Bad(const std::string& member, const std::string& why) {
   throw std::runtime_error("round member \"" + member + "\" " + why);
 }
 
-void ReadInt(const json& j, const char* key, int& out) {
+template <class Json>
+void ReadInt(const Json& j, const char* key, int& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  if (!it->is_number_integer()) Bad(key, "is not an integer");
-  out = it->get<int>();
+  if (!ReadSavedInt(*it, out)) Bad(key, "is not a 32-bit integer");
 }
 
-void ReadFloat(const json& j, const char* key, float& out) {
+template <class Json>
+void ReadFloat(const Json& j, const char* key, float& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
+  // An older build wrote a time that was not a number as null.
+  if (it->is_null()) {
+    out = kNaN;
+    return;
+  }
   if (!it->is_number()) Bad(key, "is not a number");
-  out = it->get<float>();
+  out = ToFloat(it->template get<double>());
 }
 
-void ReadBool(const json& j, const char* key, bool& out) {
+template <class Json>
+void ReadBool(const Json& j, const char* key, bool& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
   if (!it->is_boolean()) Bad(key, "is not true/false");
-  out = it->get<bool>();
+  out = it->template get<bool>();
 }
 
-template <class Enum>
-void ReadEnum(const json& j, const char* key, Enum& out, int last) {
+template <class Json, class Enum>
+void ReadEnum(const Json& j, const char* key, Enum& out, int last) {
   int v = static_cast<int>(out);
   ReadInt(j, key, v);
   if (v < 0 || v > last) Bad(key, "has the unknown value " + std::to_string(v));
   out = static_cast<Enum>(v);
 }
 
-void ReadBlockData(const json& j, _roundData& rd) {
+template <class Json>
+void ReadBlockData(const Json& j, _roundData& rd) {
   auto it = j.find("blockData");
   if (it == j.end()) return;
   if (!it->is_array()) Bad("blockData", "is not an array");
@@ -59,77 +99,43 @@ void ReadBlockData(const json& j, _roundData& rd) {
   if (static_cast<int>(it->size()) > rows)
     Bad("blockData", "has more than " + std::to_string(rows) + " rows");
   for (int r = 0; r < static_cast<int>(it->size()); ++r) {
-    const json& line = (*it)[r];
+    const Json& line = (*it)[static_cast<size_t>(r)];
     if (!line.is_array()) Bad("blockData", "row " + std::to_string(r) + " is not an array");
     if (static_cast<int>(line.size()) > cols)
       Bad("blockData", "row " + std::to_string(r) + " has more than " + std::to_string(cols) + " cells");
     for (int c = 0; c < static_cast<int>(line.size()); ++c) {
-      if (line[c].is_null()) continue;
+      const Json& cell = line[static_cast<size_t>(c)];
+      if (cell.is_null()) continue;
       auto b = std::make_shared<_block>();
       try {
-        b->ReadJson(line[c]);
+        b->ReadJson(cell);
       } catch (const std::exception& e) {
-        Bad("blockData", "cell " + std::to_string(r) + "," + std::to_string(c) + ": " + e.what());
+        Bad("blockData", "cell " + Cell(r, c) + ": " + e.what());
       }
       // The cell decides where a block is.
       b->r = r;
       b->c = c;
-      rd.blockData[r][c] = std::move(b);
+      rd.blockData[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(b);
     }
   }
 }
 
-void ReadBindData(const json& j, _roundData& rd) {
+template <class Json>
+void ReadBindData(const Json& j, _roundData& rd) {
   auto it = j.find("bindData");
   if (it == j.end()) return;
   if (!it->is_array()) Bad("bindData", "is not an array");
-  for (const json& pair : *it) {
-    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
-      Bad("bindData", "holds " + pair.dump() + ", not a pair of block ids");
-    rd.bindData.push_back({pair[0].get<int>(), pair[1].get<int>()});
+  for (const Json& pair : *it) {
+    std::array<int, 2> ids{};
+    if (!pair.is_array() || pair.size() != 2 || !ReadSavedInt(pair[0], ids[0]) ||
+        !ReadSavedInt(pair[1], ids[1]))
+      Bad("bindData", "holds " + JsonPreview(pair) + ", not a pair of block ids");
+    rd.bindData.push_back(ids);
   }
 }
-}  // namespace
 
-_roundData::_roundData()
-    : blockData(static_cast<size_t>(GameConfig::row),
-                std::vector<BlockRef>(static_cast<size_t>(GameConfig::colunm))) {}
-
-json _roundData::ToJson() const {
-  json j;
-  j["score"] = score;
-  j["lineCount"] = lineCount;
-  j["phase"] = phase;
-  j["gameMode"] = static_cast<int>(gameMode);
-  j["roundGold"] = roundGold;
-  j["make20"] = make20;
-  j["starCount"] = starCount;
-  j["starProgress"] = starProgress;
-  j["roundTime"] = FloatValue(roundTime);
-  j["maxRoundTime"] = FloatValue(maxRoundTime);
-  j["extendTime"] = FloatValue(extendTime);
-  j["maxNum"] = maxNum;
-  j["happyDraw"] = happyDraw;
-  json grid = json::array();
-  for (auto& line : blockData) {
-    json cells = json::array();
-    for (auto& b : line) cells.push_back(b ? b->ToJson() : json());
-    grid.push_back(std::move(cells));
-  }
-  j["blockData"] = std::move(grid);
-  json pairs = json::array();
-  for (auto& p : bindData) pairs.push_back(json::array({p[0], p[1]}));
-  j["bindData"] = std::move(pairs);
-  j["usingSkill"] = static_cast<int>(usingSkill);
-  j["roundDuration"] = FloatValue(roundDuration);
-  j["giftLine"] = giftLine;
-  j["reliveTime"] = reliveTime;
-  j["videoReliveTime"] = videoReliveTime;
-  j["isOpenGiftBox"] = isOpenGiftBox;
-  return j;
-}
-
-std::shared_ptr<_roundData> _roundData::FromJson(const json& j) {
+template <class Json>
+std::shared_ptr<_roundData> Read(const Json& j) {
   if (!j.is_object()) throw std::runtime_error("a round record is not a JSON object");
   auto rd = std::make_shared<_roundData>();
   ReadInt(j, "score", rd->score);
@@ -156,14 +162,94 @@ std::shared_ptr<_roundData> _roundData::FromJson(const json& j) {
   return rd;
 }
 
-std::shared_ptr<_roundData> _roundData::FromJsonText(const std::string& text) {
+}  // namespace
+
+_roundData::_roundData()
+    : blockData(static_cast<size_t>(GameConfig::row),
+                std::vector<BlockRef>(static_cast<size_t>(GameConfig::colunm))) {}
+
+_roundData::Times _roundData::SoundTimes() const {
+  // Below 0 the nearest sound value is 0; not a number or endless has none,
+  // so the stand-in takes its place.
+  auto sound = [](float value, float standIn) {
+    if (std::isnan(value) || value == kInf) return standIn;
+    return value < 0 ? 0 : value;
+  };
+  Times t{};
+  t.maxRoundTime = sound(maxRoundTime, 0);
+  t.roundTime = sound(roundTime, t.maxRoundTime);
+  t.extendTime = sound(extendTime, 0);
+  t.roundDuration = sound(roundDuration, 0);
+  return t;
+}
+
+void _roundData::KeepTimesSound() {
+  const Times sound = SoundTimes();
+  auto fix = [](const char* name, float& field, float soundValue) {
+    // NaN equals nothing, so it never passes as kept.
+    if (!std::isnan(field) && field == soundValue) return;
+    engine::Log::Warning(std::string("[roundData] ") + name + " " + FloatText(field) +
+                         " is not a time; it becomes " + FloatText(soundValue));
+    field = soundValue;
+  };
+  fix("maxRoundTime", maxRoundTime, sound.maxRoundTime);
+  fix("roundTime", roundTime, sound.roundTime);
+  fix("extendTime", extendTime, sound.extendTime);
+  fix("roundDuration", roundDuration, sound.roundDuration);
+}
+
+json _roundData::ToJson() const {
+  const Times sound = SoundTimes();
+  // Below 0 is normal in play (a line overdue while a move settles) and
+  // means what 0 means; only a time that is not finite is worth a line.
+  auto time = [](const char* name, float live, float saved) {
+    if (!std::isfinite(live))
+      engine::Log::Error(std::string("[roundData] ") + name + " is " + FloatText(live) + "; saved as " +
+                         FloatText(saved));
+    return FloatValue(saved);
+  };
   json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::exception& e) {
-    throw std::runtime_error(std::string("a round record is not valid JSON: ") + e.what());
+  j["score"] = score;
+  j["lineCount"] = lineCount;
+  j["phase"] = phase;
+  j["gameMode"] = static_cast<int>(gameMode);
+  j["roundGold"] = roundGold;
+  j["make20"] = make20;
+  j["starCount"] = starCount;
+  j["starProgress"] = starProgress;
+  j["roundTime"] = time("roundTime", roundTime, sound.roundTime);
+  j["maxRoundTime"] = time("maxRoundTime", maxRoundTime, sound.maxRoundTime);
+  j["extendTime"] = time("extendTime", extendTime, sound.extendTime);
+  j["maxNum"] = maxNum;
+  j["happyDraw"] = happyDraw;
+  json grid = json::array();
+  for (auto& line : blockData) {
+    json cells = json::array();
+    for (auto& b : line) cells.push_back(b ? b->ToJson() : json());
+    grid.push_back(std::move(cells));
   }
-  return FromJson(j);
+  j["blockData"] = std::move(grid);
+  json pairs = json::array();
+  for (auto& p : bindData) pairs.push_back(json::array({p[0], p[1]}));
+  j["bindData"] = std::move(pairs);
+  j["usingSkill"] = static_cast<int>(usingSkill);
+  j["roundDuration"] = time("roundDuration", roundDuration, sound.roundDuration);
+  j["giftLine"] = giftLine;
+  j["reliveTime"] = reliveTime;
+  j["videoReliveTime"] = videoReliveTime;
+  j["isOpenGiftBox"] = isOpenGiftBox;
+  return j;
+}
+
+std::shared_ptr<_roundData> _roundData::FromJson(const json& j) { return Read(j); }
+
+std::shared_ptr<_roundData> _roundData::FromJson(const nlohmann::json& j) { return Read(j); }
+
+std::shared_ptr<_roundData> _roundData::FromJsonText(const std::string& text) {
+  nlohmann::json j;
+  std::string error;
+  if (!ParseSavedText(text, j, error)) throw std::runtime_error("a round record is not valid JSON: " + error);
+  return Read(j);
 }
 
 std::shared_ptr<_roundData> _roundData::Copy() const { return FromJson(ToJson()); }

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,15 +44,57 @@ class _roundData {
   int videoReliveTime = 0;
   bool isOpenGiftBox = false;
 
-  // The saved form: every field in declaration order; floats are written with
-  // 6 significant digits so that 0.2 stays 0.2.
+  // The highest number a block carries; 100 (a star) is outside the run.
+  static constexpr int kTopNum = 20;
+
+  // The saved form: every field in declaration order. Floats are written as
+  // the shortest text that reads back to the same float (0.2 stays 0.2). A
+  // time is written as Validate would keep it: one that is not finite is
+  // logged and written as its sound value, never as null; one below 0 (a
+  // line overdue while a move settles) as 0, which means the same.
   nlohmann::ordered_json ToJson() const;
   std::string ToJsonText() const { return ToJson().dump(); }
   // Reads a saved record. Members may come in any order and missing ones keep
-  // their defaults. Throws std::runtime_error naming the member when the text
-  // is not a round record.
+  // their defaults; a time saved as null reads as not-a-number (Validate
+  // replaces it). Throws std::runtime_error naming the member when the text
+  // is not a round record; values are quoted only by a short preview.
   static std::shared_ptr<_roundData> FromJson(const nlohmann::ordered_json& j);
+  static std::shared_ptr<_roundData> FromJson(const nlohmann::json& j);
+  // Parses through ParseSavedText first, so an oversized or too deeply
+  // nested text is refused before anything walks it.
   static std::shared_ptr<_roundData> FromJsonText(const std::string& text);
+
+  // Checks a round read from a save as a whole and throws
+  // std::runtime_error naming the first thing that cannot be trusted: two
+  // blocks with one id, a number outside 1..20 that is not a star, a link that
+  // names a block not on the board, links a block to itself or joins blocks
+  // that do not touch, a linked group of more than three. Nothing is changed
+  // then. Otherwise what is merely out of range becomes its nearest sound
+  // value, one warning each: counts below 0 become 0, starProgress is kept
+  // within 0..GameConfig::maxStarProgress, maxNum within 5..20, a phase other
+  // than 5, 10, 15 or a multiple of 20 becomes the one maxNum gives, times as
+  // KeepTimesSound does; a link written larger id first is turned round and
+  // one written twice is kept once. Ids are left as they are (see
+  // RenumberBlocks).
+  void Validate();
+  // The smallest and the largest block id on the board; none for an empty board.
+  std::optional<std::array<int, 2>> BlockIdRange() const;
+  // Gives the blocks the ids 1..n, rows from 0 and columns from 0, and the
+  // links the new ids; returns n.
+  int RenumberBlocks();
+
+  // The four times as they may be played on. The line timer's length, when
+  // unknown (not a number, endless), is 0: the screen then leaves its bar
+  // alone until the next line sets it. The time left on it, when unknown, is
+  // the whole length. Below 0 each is 0, which means the same in play (the
+  // line is due, the extra time is over).
+  struct Times {
+    float roundTime, maxRoundTime, extendTime, roundDuration;
+  };
+  Times SoundTimes() const;
+  // Replaces each time by its sound value, one warning for each that changes.
+  void KeepTimesSound();
+
   // A deep copy made by writing the record and reading it back.
   std::shared_ptr<_roundData> Copy() const;
 };

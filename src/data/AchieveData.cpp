@@ -42,7 +42,11 @@ std::string AchieveData::ReadJson(const nlohmann::json& j, const std::string& wh
   AchieveType savedType = AchieveType::Score5000;
   f.Enum("type", savedType);
   if (!f.ok()) return f.error();
-  AchieveData a(savedType, cfg);
+  // A kind we do not know has no settings to start from; the player record
+  // leaves it out (see _playData::Mend).
+  const int t = static_cast<int>(savedType);
+  AchieveData a = t >= 0 && t < kAchieveTypeCount ? AchieveData(savedType, cfg) : AchieveData();
+  a.type = savedType;
   f.Int("target", a.target);
   f.Int("progress", a.progress);
   f.Bool("isReward", a.isReward);

@@ -472,7 +472,13 @@ void GameConfig::LoadGameCfg(const std::string& jsonText) {
   json root = ParseStrict(jsonText, "the configuration");
 
   relivePrice = NonNegative(Member(root, "relivePrice"), "relivePrice", "the value");
-  videoGoldRange = RangePair(Member(root, "earnCoinByVideo"), "earnCoinByVideo");
+  {
+    std::vector<int> range = RangePair(Member(root, "earnCoinByVideo"), "earnCoinByVideo");
+    // A watched video that pays nothing would still count against the day's videos.
+    if (range[0] < 1)
+      Refuse("earnCoinByVideo", "range " + JsonPreview(root["earnCoinByVideo"]) + " starts below 1");
+    videoGoldRange = std::move(range);
+  }
   goldShortageRange = RangePair(Member(root, "earnGoldByCoinShortage"), "earnGoldByCoinShortage");
   {
     const json& v = Array(Member(root, "propPrice"), "propPrice", "it");

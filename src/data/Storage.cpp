@@ -15,10 +15,19 @@ namespace {
 // The first tutorial step (GuideStep GuideMerge2).
 constexpr int kFirstGuideStep = 0;
 
-std::string Join(const std::vector<std::string>& names) {
+std::string Join(const std::vector<std::string>& names, const char* glue = ", ") {
   std::string out;
-  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  for (const std::string& n : names) out += (out.empty() ? "" : glue) + n;
   return out;
+}
+
+// The first few replacements, so a record with thousands of bad entries
+// still gives one readable line.
+std::string Summary(const std::vector<std::string>& mended) {
+  constexpr size_t kShown = 4;
+  if (mended.size() <= kShown) return Join(mended, "; ");
+  std::vector<std::string> shown(mended.begin(), mended.begin() + kShown);
+  return Join(shown, "; ") + "; and " + std::to_string(mended.size() - kShown) + " more";
 }
 }  // namespace
 
@@ -51,25 +60,53 @@ void Storage::Init(const ResolveFunc& resolve, const RejectFunc& reject) {
   }
 }
 
-void Storage::KeepAside(const std::string& key, const std::string& text, const std::string& why,
-                        const std::string& outcome) {
+std::string Storage::BackUp(const std::string& key, const std::string& text) {
   std::string backup = key + ".corrupt" + Util::GetTodayTimeStamp();
   // A second bad text on the same day must not replace the first one.
   const std::string base = backup;
   for (int n = 2; Store().HasKey(backup); ++n) backup = base + "-" + std::to_string(n);
-  const bool kept = Store().SetString(backup, text);
+  return Store().SetString(backup, text) ? backup : "";
+}
+
+void Storage::KeepAside(const std::string& key, const std::string& text, const std::string& why,
+                        const std::string& outcome) {
+  const std::string backup = BackUp(key, text);
   engine::Log::Error(
       "[Storage] the saved \"" + key + "\" cannot be read (" + why + "); " +
-      (kept ? "its text is kept under \"" + backup + "\"" : "its text could not be kept aside") + "; " +
+      (!backup.empty() ? "its text is kept under \"" + backup + "\"" : "its text could not be kept aside") + "; " +
       outcome);
+}
+
+void Storage::ReportMended(const std::string& key, const std::string& text, const std::vector<std::string>& mended) {
+  const std::string backup = BackUp(key, text);
+  engine::Log::Warning("[Storage] the saved \"" + key + "\" holds values that cannot stand: " + Summary(mended) +
+                       "; " +
+                       (!backup.empty() ? "the original text is kept under \"" + backup + "\""
+                                        : "the original text could not be kept aside") +
+                       " and the record is saved with these values");
+}
+
+bool Storage::EmptyWhereSaved(const std::string& key, const std::string& text, const std::string& outcome) {
+  if (!text.empty() || !Store().HasKey(key)) return false;
+  engine::Log::Error("[Storage] the saved \"" + key + "\" is empty; " + outcome);
+  return true;
 }
 
 void Storage::LoadPlayer() {
   const std::string key = storeKey + "playerData";
   const std::string text = Store().GetString(key, "");
+  if (EmptyWhereSaved(key, text, "a fresh record takes its place")) {
+    GameData::loadPlayerData("");
+    SavePlayerData();
+    return;
+  }
   std::string why;
+  std::vector<std::string> mended;
   try {
-    GameData::loadPlayerData(text);
+    GameData::loadPlayerData(text, &mended);
+    if (mended.empty()) return;
+    ReportMended(key, text, mended);
+    SavePlayerData();
     return;
   } catch (const std::runtime_error& e) {
     why = e.what();
@@ -77,8 +114,11 @@ void Storage::LoadPlayer() {
   // Whatever still reads (gold, props, scores, ...) stays the player's.
   _playData salvaged;
   std::vector<std::string> dropped;
-  if (_playData::Salvage(text, GameConfig::achieveCfg, salvaged, dropped)) {
-    KeepAside(key, text, why, "the record goes on without " + Join(dropped));
+  mended.clear();
+  if (_playData::Salvage(text, GameConfig::achieveCfg, salvaged, dropped, &mended)) {
+    KeepAside(key, text, why,
+              "the record goes on without " + Join(dropped) +
+                  (mended.empty() ? "" : "; values that cannot stand are replaced: " + Summary(mended)));
     GameData::loadPlayerData(salvaged.ToJsonText());
   } else {
     KeepAside(key, text, why, "a fresh record takes its place");
@@ -92,20 +132,31 @@ void Storage::LoadRoundData() {
   const std::string key = storeKey + "roundData";
   const std::string text = Store().GetString(key, "");
   try {
-    GameData::loadRoundData(text);
+    // No round is deleted, never saved as "": an empty text is damage.
+    if (text.empty() && Store().HasKey(key)) throw std::runtime_error("the text is empty");
+    GameData::loadRoundData(text, Store().GetInt(storeKey + "blockId", 0));
   } catch (const std::exception& e) {
     KeepAside(key, text, e.what(), "no round is loaded");
     DeleteRoundData();
+    GameData::blockId = 0;
   }
-  GameData::blockId = Store().GetInt(storeKey + "blockId", 0);
   engine::Log::Info("blockID:" + std::to_string(GameData::blockId));
 }
 
 void Storage::LoadChallengeData() {
   const std::string key = "challenge" + storeKey;
   const std::string text = Store().GetString(key, "");
+  if (EmptyWhereSaved(key, text, "a fresh challenge record takes its place")) {
+    GameData::initChallengeData();
+    return;
+  }
+  std::vector<std::string> mended;
   try {
-    GameData::loadChallengeData(text);
+    GameData::loadChallengeData(text, &mended);
+    if (!mended.empty()) {
+      ReportMended(key, text, mended);
+      SaveChallengeData();
+    }
   } catch (const std::runtime_error& e) {
     KeepAside(key, text, e.what(), "a fresh challenge record takes its place");
     GameData::initChallengeData();
@@ -139,17 +190,27 @@ void Storage::SaveChallengeData() {
 void Storage::SaveRoundData() {
   // The tutorial round is never saved: leaving it starts the tutorial again.
   if (GameData::isGuide) return;
-  if (GameData::roundData)
-    Store().SetString(storeKey + "roundData", GameData::roundData->ToJsonText());
-  else
-    Store().DeleteKey(storeKey + "roundData");
-  Store().SetInt(storeKey + "blockId", GameData::blockId);
+  // Mid-move the blocks falling into a merge are off the grid and a further
+  // 20 may still be due: the end of the move saves the board it settles on.
+  if (GameData::operateState == OperateState::Operate) return;
+  const std::string text = GameData::roundData ? GameData::roundData->ToJsonText() : "";
+  // One transaction: a round saved without its counter would hand out its
+  // ids again after a restart.
+  Store().Transact([&] {
+    if (GameData::roundData)
+      Store().SetString(storeKey + "roundData", text);
+    else
+      Store().DeleteKey(storeKey + "roundData");
+    Store().SetInt(storeKey + "blockId", GameData::blockId);
+  });
 }
 
 void Storage::DeleteRoundData() {
   engine::Log::Info("deleteRoundDat");
-  Store().DeleteKey(storeKey + "roundData");
-  Store().DeleteKey(storeKey + "blockId");
+  Store().Transact([&] {
+    Store().DeleteKey(storeKey + "roundData");
+    Store().DeleteKey(storeKey + "blockId");
+  });
 }
 
 void Storage::SetLocalVersion(const std::string& version) {

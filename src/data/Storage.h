@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/LoadCallbacks.h"
 #include "frame/Singleton.h"
@@ -35,7 +36,13 @@ class Storage : public Singleton<Storage> {
   // The steps of Init. A saved text that cannot be read is copied to the
   // backup key (its key + ".corrupt" + the day stamp), logged as an error and
   // replaced: the player by what could be read of it, else a fresh record,
-  // saved at once; the round by no round; the challenge by a fresh record.
+  // saved at once; the round (also an empty text, or one that fails the
+  // whole-round check of GameData::loadRoundData) by no round; the challenge
+  // by a fresh record. An empty player or challenge text is logged and
+  // replaced the same way. A record that reads but holds values that cannot
+  // stand (gold past the 32-bit range, a negative count, an unknown kind)
+  // keeps its original text under the backup key, logs one warning naming
+  // each replacement and is saved with the nearest sound values.
   void LoadPlayer();
   void LoadRoundData();
   void LoadChallengeData();
@@ -47,7 +54,8 @@ class Storage : public Singleton<Storage> {
   // loaded (GameData::playDataLoaded) is not saved: one error, nothing written.
   void SavePlayerData();
   void SaveChallengeData();
-  // Saves the live round and the block-id counter; nothing during the tutorial.
+  // Saves the live round and the block-id counter in one transaction; nothing
+  // during the tutorial, nor while a move is under way (OperateState Operate).
   void SaveRoundData();
   // Forgets the saved round and its block-id counter; logs "deleteRoundDat".
   void DeleteRoundData();
@@ -99,6 +107,14 @@ class Storage : public Singleton<Storage> {
   // takes its place.
   void KeepAside(const std::string& key, const std::string& text, const std::string& why,
                  const std::string& outcome);
+  // Copies a saved text to a backup key not yet used; the key, or "" when the
+  // store would not take it.
+  std::string BackUp(const std::string& key, const std::string& text);
+  // Keeps the original text of a record whose values were mended and says
+  // what was replaced.
+  void ReportMended(const std::string& key, const std::string& text, const std::vector<std::string>& mended);
+  // True (with an error logged) when the key holds an empty text.
+  bool EmptyWhereSaved(const std::string& key, const std::string& text, const std::string& outcome);
   int64_t GetDayValue(const std::string& key);
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace bm {
 
@@ -24,9 +25,12 @@ class _challengeData {
 
   // Rebuilds a record from saved text; members in any order, a missing one
   // keeps the new record's value. False, with the reason in `error` and `out`
-  // untouched, when the text is not such a record.
-  static bool FromJsonText(const std::string& text, _challengeData& out, std::string& error);
-  static bool FromJson(const nlohmann::json& j, _challengeData& out, std::string& error);
+  // untouched, when the text is not such a record. A progress below 0 is
+  // read as 0, described in `mended` when it is given.
+  static bool FromJsonText(const std::string& text, _challengeData& out, std::string& error,
+                           std::vector<std::string>* mended = nullptr);
+  static bool FromJson(const nlohmann::json& j, _challengeData& out, std::string& error,
+                       std::vector<std::string>* mended = nullptr);
 
   bool operator==(const _challengeData&) const = default;
 };

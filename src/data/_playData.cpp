@@ -1,8 +1,100 @@
 #include "data/_playData.h"
 
+#include <climits>
+#include <cmath>
+#include <set>
+
 #include "data/JsonFields.h"
 
 namespace bm {
+namespace {
+
+// Reads a gold amount, clamping it into 0..INT_MAX: a hoard past the 32-bit
+// range stays the largest hoard we can hold rather than becoming nothing.
+// False only when the member is not a whole number.
+bool ReadGold(const nlohmann::json& v, const std::string& path, int& out, std::vector<std::string>* mended) {
+  long double value = 0;
+  if (v.is_number_unsigned())
+    value = static_cast<long double>(v.get<uint64_t>());
+  else if (v.is_number_integer())
+    value = static_cast<long double>(v.get<int64_t>());
+  else if (v.is_number_float() && std::isfinite(v.get<double>()) && std::trunc(v.get<double>()) == v.get<double>())
+    value = v.get<double>();
+  else
+    return false;
+  const long double clamped = std::clamp(value, 0.0L, static_cast<long double>(INT_MAX));
+  out = static_cast<int>(clamped);
+  if (clamped != value && mended)
+    mended->push_back(path + " " + JsonPreview(v) + (value < 0 ? " is below 0" : " is past the 32-bit range") +
+                      ", kept as " + std::to_string(out));
+  return true;
+}
+
+void Note(std::vector<std::string>* mended, const std::string& text) {
+  if (mended) mended->push_back(text);
+}
+
+// An enumeration saved as a value it does not have takes `fresh`.
+template <class E>
+void MendEnum(E& field, int count, E fresh, const char* path, std::vector<std::string>* mended) {
+  const int v = static_cast<int>(field);
+  if (v >= 0 && v < count) return;
+  field = fresh;
+  Note(mended, std::string(path) + " " + std::to_string(v) + " is not a known value, kept as " +
+                   std::to_string(static_cast<int>(fresh)));
+}
+
+// Leaves out the entries whose kind is unknown or already met; returns the kinds kept.
+template <class T>
+std::set<int> KeepOnePerKnownKind(std::vector<T>& list, int kinds, const std::string& what,
+                                  std::vector<std::string>* mended) {
+  std::set<int> seen;
+  std::erase_if(list, [&](const T& entry) {
+    const int t = static_cast<int>(entry.type);
+    const bool known = t >= 0 && t < kinds;
+    if (known && seen.insert(t).second) return false;
+    Note(mended, what + " of type " + std::to_string(t) + (known ? " comes twice" : ", which is not a known kind") +
+                     "; it is left out");
+    return true;
+  });
+  return seen;
+}
+
+}  // namespace
+
+void _playData::Mend(const AchieveConfig& cfg, std::vector<std::string>* mended) {
+  for (size_t i = 0; i < prop.size(); ++i) {
+    const std::string path = "playerData.prop[" + std::to_string(i) + "]";
+    // Props are found by position, so an entry's type is its position.
+    if (i < 3 && static_cast<size_t>(prop[i].type) != i) {
+      Note(mended, path + ".type " + std::to_string(static_cast<int>(prop[i].type)) + " is not its place, kept as " +
+                       std::to_string(i));
+      prop[i].type = static_cast<ItemType>(i);
+    }
+    if (prop[i].num < 0) {
+      Note(mended, path + ".num " + std::to_string(prop[i].num) + " is below 0, kept as 0");
+      prop[i].num = 0;
+    }
+  }
+  MendEnum(recommendMode, 5, GameModel::Guide, "playerData.recommendMode", mended);
+  MendEnum(userType, 2, UserType::Normal, "playerData.userType", mended);
+
+  // A task or achievement of a kind we do not know, or a second one of a kind,
+  // would stand in for the real one wherever the list is searched by kind.
+  KeepOnePerKnownKind(taskData, kTaskTypeCount, "playerData.taskData: a task", mended);
+  const size_t saved = achieveData.size();
+  const std::set<int> seen = KeepOnePerKnownKind(achieveData, kAchieveTypeCount,
+                                                 "playerData.achieveData: an achievement", mended);
+  // An entry left out may have displaced a kind; a list as saved is the player's.
+  if (achieveData.size() != saved) {
+    for (int t = 0; t < kAchieveTypeCount; ++t) {
+      if (seen.count(t)) continue;
+      Note(mended, "playerData.achieveData: the achievement of type " + std::to_string(t) +
+                       " is missing; a new one is added");
+      achieveData.emplace_back(static_cast<AchieveType>(t), cfg);
+    }
+  }
+}
 
 nlohmann::ordered_json _playData::ToJson() const {
   nlohmann::ordered_json j;
@@ -48,26 +140,30 @@ std::string _playData::ToJsonText() const {
 }
 
 bool _playData::FromJsonText(const std::string& text, const AchieveConfig& cfg, _playData& out,
-                             std::string& error) {
+                             std::string& error, std::vector<std::string>* mended) {
   nlohmann::json j;
   if (!ParseSavedText(text, j, error)) {
     error = "playerData: " + error;
     return false;
   }
-  return FromJson(j, cfg, out, error);
+  return FromJson(j, cfg, out, error, mended);
 }
 
-bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _playData& out,
-                         std::string& error) {
+bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _playData& out, std::string& error,
+                         std::vector<std::string>* mended) {
   _playData d;
+  std::vector<std::string> notes;
   JsonFields f(j, "playerData");
-  f.Int("gold", d.gold);
   // "Gold" repeats "gold"; it only stands in when "gold" is missing.
-  if (f.Find("gold"))
-    f.CheckInt("Gold");
-  else
-    f.Int("Gold", d.gold);
-  d.SetGold(d.gold);
+  const nlohmann::json* lower = f.Find("gold");
+  const nlohmann::json* upper = f.Find("Gold");
+  if (lower && !ReadGold(*lower, "playerData.gold", d.gold, &notes))
+    f.Fail("playerData.gold: expected a whole number, found " + JsonPreview(*lower));
+  int repeated = 0;
+  if (upper && !ReadGold(*upper, "playerData.Gold", repeated, lower ? nullptr : &notes))
+    f.Fail("playerData.Gold: expected a whole number, found " + JsonPreview(*upper));
+  else if (upper && !lower)
+    d.gold = repeated;
   f.Int("todayBestScore", d.todayBestScore);
   f.Int("bestScore", d.bestScore);
   f.List("prop", d.prop,
@@ -110,12 +206,14 @@ bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _pla
     error = f.error();
     return false;
   }
+  d.Mend(cfg, &notes);
+  if (mended) mended->insert(mended->end(), notes.begin(), notes.end());
   out = std::move(d);
   return true;
 }
 
 bool _playData::Salvage(const std::string& text, const AchieveConfig& cfg, _playData& out,
-                        std::vector<std::string>& dropped) {
+                        std::vector<std::string>& dropped, std::vector<std::string>* mended) {
   nlohmann::json j;
   std::string error;
   if (!ParseSavedTextPruned(text, j, error) || !j.is_object()) return false;
@@ -130,7 +228,7 @@ bool _playData::Salvage(const std::string& text, const AchieveConfig& cfg, _play
     else
       left.push_back(it.key());
   }
-  if (!FromJson(kept, cfg, out, error)) return false;
+  if (!FromJson(kept, cfg, out, error, mended)) return false;
   dropped = std::move(left);
   return true;
 }

@@ -64,14 +64,23 @@ class _playData {
   // list is dealt anew from `cfg`. False, with the reason in `error` and `out`
   // untouched, when the text is not such a record (not JSON, a member of the
   // wrong type, an array of the wrong length, fewer than three props).
+  // Values that read but cannot stand (gold outside 0..INT_MAX, a prop count
+  // below 0, an enumeration value we do not have, a task or achievement of an
+  // unknown or repeated kind) are replaced by the nearest sound value, and
+  // each replacement is described in `mended` when it is given.
   static bool FromJsonText(const std::string& text, const AchieveConfig& cfg, _playData& out,
-                           std::string& error);
-  static bool FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _playData& out, std::string& error);
+                           std::string& error, std::vector<std::string>* mended = nullptr);
+  static bool FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _playData& out, std::string& error,
+                       std::vector<std::string>* mended = nullptr);
   // Reads what can still be read of a damaged record: every member that does
   // not read on its own is left out (and named in `dropped`), the rest is read
   // as above. False when the text is not a JSON object at all.
   static bool Salvage(const std::string& text, const AchieveConfig& cfg, _playData& out,
-                      std::vector<std::string>& dropped);
+                      std::vector<std::string>& dropped, std::vector<std::string>* mended = nullptr);
+
+  // Replaces the values that cannot stand, as FromJson describes; when an
+  // achievement is left out, every kind missing from the list gets a new one.
+  void Mend(const AchieveConfig& cfg, std::vector<std::string>* mended);
 
   bool operator==(const _playData&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/store/KeyValueStore.h"
 #include "frame/EventManager.h"
 #include "frame/GameManager.h"
 #include "frame/audio/AudioManager.h"
@@ -17,6 +18,8 @@
 namespace bm {
 namespace {
 constexpr int kTargetFrameRate = 120;
+// Said on screen too: a player in a window never reads the log.
+constexpr const char* kProgressNotKeptMsg = "存档无法写入，本次进度不会保存";
 }  // namespace
 
 void Main::Awake() {
@@ -56,6 +59,11 @@ void Main::GameInit() {
 void Main::OnInit() {
   engine::Log::Info("OnInit");
   node()->AddComponent<GameManager>();
+  const engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  if (store.readOnly() || store.inMemory()) {
+    engine::Log::Info(std::string("float message: ") + kProgressNotKeptMsg);
+    WindowManager::instance().ShowFloatMsg(kProgressNotKeptMsg);
+  }
 }
 
 void Main::OnApplicationFocus(bool focus) {

@@ -278,6 +278,8 @@ void Block::onelineUp() {
 }
 
 void Block::GameOver() {
+  // Nothing on a lost board is the one to aim for.
+  DestoryHighEft();
   if (engine::Image* icon = Icon(go)) icon->sprite = Picture("block/-1");
   if (engine::Text* text = NumText(go)) BlockStyle::instance().DressGameOver(*text);
 }

@@ -12,6 +12,9 @@ namespace bm {
 class ColliderListener : public engine::Component, public engine::ITriggerHandler {
  public:
   static constexpr const char* kSweepName = "starSkill";
+  // Collider layers: blocks never meet each other, so block pairs are never tested.
+  static constexpr int kBlockLayer = 1;
+  static constexpr int kSweepLayer = 2;
 
   void OnTriggerEnter(engine::Collider* other) override;
   std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ColliderListener>(); }

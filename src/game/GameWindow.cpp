@@ -20,6 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Collider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/EventManager.h"
@@ -34,6 +35,7 @@
 #include "frame/window/WindowManager.h"
 #include "game/Block.h"
 #include "game/ColliderListener.h"
+#include "game/NodeHelpers.h"
 #include "meta/AchieveManager.h"
 
 namespace bm {
@@ -48,38 +50,14 @@ constexpr float kRatioDelay = 0.1f;
 constexpr float kAlarmFade = 1.0f;
 constexpr float kTipFade = 1.0f;
 constexpr float kGuideMaskFade = 0.5f;
-// The score and the bests count up over this many seconds.
-constexpr float kScoreCount = 0.5f;
-// A floating score label rises this far in kScoreRise seconds and goes back a little later.
-constexpr float kScoreLift = 150;
-constexpr float kScoreRise = 1.0f;
-constexpr float kScoreGone = 1.1f;
-constexpr float kScoreDrift = 50;
-// A merged block pops to this scale and back.
-constexpr float kPopScale = 1.15f;
-constexpr float kPopTime = 0.08f;
 // A further 20 takes this long to fly to the make-20 counter.
 constexpr float kRecycleFlight = 0.8f;
 // Rows grey one after the other, this many seconds apart.
 constexpr float kGreyStep = 0.1f;
 // A lost round refuses taps this long, so the finger of the last move cannot restart it.
 constexpr float kRoundOverGuard = 0.6f;
-constexpr int kVideoGoldPerDay = 9;
 constexpr const char* kRoundOverMsg = "游戏结束";
 constexpr const char* kRoundOverTip = "点击屏幕，再来一局";
-
-engine::Text* TextOf(Node* n) { return n ? n->GetComponent<engine::Text>() : nullptr; }
-engine::Image* ImageOf(Node* n) { return n ? n->GetComponent<engine::Image>() : nullptr; }
-bool Shown(const Node* n) { return n && n->activeSelf(); }
-void SetShown(Node* n, bool on) {
-  if (n) n->SetActive(on);
-}
-void SetText(engine::Text* t, const std::string& value) {
-  if (t) t->text = value;
-}
-
-// A window of a later part of the game is not there until its class is.
-bool HasWindow(WindowType type) { return WindowFactory::instance().HasConstructor(type); }
 
 _playData& Player() { return GameData::playData; }
 
@@ -92,7 +70,6 @@ float UnscaledDeltaTime() {
   return app ? app->unscaledDeltaTime() : 0;
 }
 
-std::string X(int n) { return "x" + std::to_string(n); }
 }  // namespace
 
 void GameWindow::OnInit() {
@@ -113,8 +90,8 @@ void GameWindow::OnInit() {
   blockParent = Find("content/itemGroup");
   linkParent = Find("content/linkGroup");
   comboPanel = Find("combo");
-  comboAnima = Find<engine::SkeletonAnimation>("combo", "title");
-  comboTxtAnima = Find<engine::SkeletonAnimation>("combo", "subTitle");
+  comboAnima = SkeletonOn(Find("combo", "title"), kComboWordSkeleton);
+  comboTxtAnima = SkeletonOn(Find("combo", "subTitle"), kComboNumberSkeleton);
   tipPanel = Find("tip");
   tipTxt_ = Find<engine::Text>("tip", "txt");
   if (tipPanel) {
@@ -167,6 +144,7 @@ void GameWindow::RegistEvents() {
   };
   click(pauseBtn, [this] { OnClickPauseBtn(); });
   click(newLine, [this] { StartGenNewLine(); });
+  click(Find("debug/addStar"), [this] { GetStarEnergy(); });
   click(Find("debug/scoreUp"), [this] {
     const int score = engine::Random::Range(10, 50);
     GetScore(score);
@@ -189,9 +167,14 @@ void GameWindow::RegistEvents() {
   RegistEvent(UIEventType::ScoreUp, [this](const EventParam& p) {
     const int score = Param::Get<int>(p, 0);
     const engine::Vec3 at = Param::Get<engine::Vec3>(p, 1);
-    PlayScoreAnima(score, at.x, at.y, at.z);
+    // Beside the new number, toward the board's middle, so the label never hides it or leaves the screen.
+    const engine::Vec3 cell = Reframe(blockParent, scoreParent, at);
+    const float side = cell.x > 0 ? -kScoreBeside.x : kScoreBeside.x;
+    PlayScoreAnima(score, cell.x + side, cell.y + kScoreBeside.y, 0);
     GetScore(score);
   });
+  RegistEvent(UIEventType::GetStar,
+              [this](const EventParam& p) { PlayFlyingStar(Param::Get<engine::Vec3>(p, 0)); });
   RegistEvent(UIEventType::Restart, [this](const EventParam&) { Restart(); });
   RegistEvent(UIEventType::BreakLink,
               [this](const EventParam& p) { BreakBlockBind(Param::Get<std::string>(p, 0)); });
@@ -200,12 +183,7 @@ void GameWindow::RegistEvents() {
   RegistEvent(UIEventType::Recycle20, [this](const EventParam&) { Recycle20(); });
   RegistEvent(UIEventType::PopWindowClose,
               [](const EventParam&) { LogicMgr::instance().isPopWindow = false; });
-  RegistEvent(UIEventType::ShowGiftBag, [](const EventParam&) {
-    // The gift paused the round for the happy draw; without the draw the round goes on.
-    if (HasWindow(WindowType::HappyDrawWindow)) return;
-    engine::Log::Info("gift merged; the happy draw is not in the game yet, the round goes on");
-    LogicMgr::instance().ResumeGame();
-  });
+  RegistPropEvents();
   Window::RegistEvents();
 }
 
@@ -235,6 +213,8 @@ void GameWindow::OnShow(const EventParam& param) {
   SetShown(roundOverCatcher_, false);
   SetShown(comboPanel, false);
   RefreshScore();
+  RefreshStarShow();
+  RefreshPropShow();
   SetShown(skillGuidePanel, false);
 
   if (GameData::isGuide) {
@@ -261,7 +241,7 @@ void GameWindow::OnShow(const EventParam& param) {
 
   RefreshHighestBlock();
   RefreshTimeProgress();
-  SetShown(skillMask, false);
+  SetSkillMaskState(false);
   // A resumed board may be in danger already; a fresh one never is.
   CheckIsDanger();
   RefreshVideoBtnState();
@@ -372,7 +352,14 @@ void GameWindow::GameOver() {
 }
 
 void GameWindow::PlayGameOverAnima() {
-  // The star meter drains first once it is on the screen; it holds nothing yet.
+  // The star meter drains first.
+  if (m_mono && !m_mono->isDestroyed())
+    m_mono->StartRoutine(PlayStarDisappearAnima([this] { GreyBoard(); }));
+  else
+    GreyBoard();
+}
+
+void GameWindow::GreyBoard() {
   for (const auto& [id, view] : LogicMgr::instance().blockObjDic) {
     BlockRef b = GameData::GetBlock(id);
     const float delay = static_cast<float>(b ? b->r : 0) * kGreyStep;
@@ -451,7 +438,7 @@ void GameWindow::Recycle20() {
 void GameWindow::OnRecycle20Arrived(int id, int pos) {
   isRecycle20 = false;
   LogicMgr::instance().RecycleBlock20(LogicMgr::instance().GetBlockObj(id), id, pos);
-  if (GameData::roundData) SetText(make20Txt, X(GameData::roundData->make20));
+  ShowMake20();
   RefreshHighestBlock();
 }
 
@@ -519,6 +506,10 @@ void GameWindow::GenNewBlock(int r, int c, bool showOut) {
   Block* view = go->GetComponent<Block>();
   if (!view) view = go->AddComponent<Block>();
   if (!go->GetComponent<ColliderListener>()) go->AddComponent<ColliderListener>();
+  if (auto* sensor = go->GetComponent<engine::Collider>()) {
+    sensor->layer = ColliderListener::kBlockLayer;
+    sensor->collidesWith = ~(1u << ColliderListener::kBlockLayer);
+  }
   view->init(go, b->id);
   LogicMgr::instance().CreateBlockObj(b->id, view);
   if (showOut) {
@@ -633,122 +624,6 @@ void GameWindow::CheckHasOperate() {
           ShowTipPanel();
       },
       1);
-}
-
-void GameWindow::RefreshScore() {
-  SetText(bestScoreTxt, std::to_string(Player().bestScore));
-  SetText(todayBestScoreTxt, std::to_string(Player().todayBestScore));
-  _roundData* rd = GameData::roundData.get();
-  SetText(scoreTxt, std::to_string(rd ? rd->score : 0));
-  SetText(make20Txt, X(rd ? rd->make20 : 0));
-}
-
-void GameWindow::GetScore(int score) {
-  _roundData* rd = GameData::roundData.get();
-  if (!rd) return;
-  const int before = rd->score;
-  const int now = before + score;
-  auto countUp = [](engine::Text* text, const char* tag, int from, int to) {
-    if (!text) return;
-    engine::Tween::Kill(tag);
-    auto shown = std::make_shared<int>(from);
-    engine::Tween::Int([shown] { return *shown; },
-                       [shown, text](int v) {
-                         *shown = v;
-                         text->text = std::to_string(v);
-                       },
-                       to, kScoreCount)
-        .SetId(tag)
-        .SetTarget(text->node());
-  };
-  countUp(scoreTxt, "scoreAnima", before, now);
-  _playData& player = Player();
-  bool save = false;
-  if (player.bestScore < now) {
-    const int old = player.bestScore;
-    player.bestScore = now;
-    AchieveManager::instance().UpdateAchieveProgress(AchieveType::Score5000, 0);
-    countUp(bestScoreTxt, "bestScoreAnima", old, now);
-    save = true;
-  }
-  if (player.todayBestScore < now) {
-    const int old = player.todayBestScore;
-    player.todayBestScore = now;
-    countUp(todayBestScoreTxt, "todayBestScoreAnima", old, now);
-    save = true;
-  }
-  if (save) Storage::instance().SavePlayerData();
-  rd->score = now;
-  Storage::instance().SaveRoundData();
-}
-
-void GameWindow::PlayScoreAnima(int score, float x, float y, float z) {
-  if (!scoreParent) return;
-  Node* label =
-      PoolManager::instance().poolList.count("score") ? PoolManager::instance().Get("score") : nullptr;
-  if (!label) return;
-  label->SetParent(scoreParent);
-  label->localScale = engine::Vec3::One();
-  label->localPosition = {x, y, z};
-  if (engine::Text* text = TextOf(label)) {
-    text->text = "+" + std::to_string(score);
-    text->color = engine::Color(1, 1, 1, 1);
-    const _roundData* rd = GameData::roundData.get();
-    const bool pass = rd && rd->score >= Player().todayBestScore;
-    text->outlineColor = pass ? GameConfig::score_color_pass : GameConfig::score_color_normal;
-  }
-  static constexpr float kDrift[] = {kScoreDrift, 0, -kScoreDrift};
-  const float dx = kDrift[scoreId % 3];
-  ++scoreId;
-  engine::Tween::LocalMove(label, {x + dx, y + kScoreLift, 0}, kScoreRise).SetTarget(label);
-  std::weak_ptr<void> life = label->lifetime();
-  Timer::instance().AddTimer(
-      kScoreGone,
-      [label, life] {
-        if (!life.expired() && !label->isDestroyed()) PoolManager::instance().Recycle("score", label);
-      },
-      1);
-}
-
-void GameWindow::PlayMergeEffect(int number, const engine::Vec3& position) {
-  // The block now standing on the merged cell pops.
-  const int c = static_cast<int>(std::lround((position.x - GameConfig::startX) / GameConfig::blockSize));
-  const int r = static_cast<int>(std::lround((position.y - GameConfig::startY) / GameConfig::blockSize));
-  BlockRef b = GameData::GetBlock(r, c);
-  if (Block* view = b ? LogicMgr::instance().GetBlockObj(b->id) : nullptr; view && view->go) {
-    const std::string tag = "pop" + std::to_string(b->id);
-    engine::Tween::Kill(tag);
-    view->go->localScale = engine::Vec3::One();
-    engine::Sequence::Create()
-        .SetId(tag)
-        .SetTarget(view->go)
-        .Append(engine::Tween::Scale(view->go, kPopScale, kPopTime).SetEase(engine::Ease::OutQuad))
-        .Append(engine::Tween::Scale(view->go, 1.0f, kPopTime).SetEase(engine::Ease::InQuad));
-  }
-  AudioManager::instance().PlaySound(SfxType::merge[static_cast<size_t>(mergeCount)]);
-  mergeCount = (mergeCount + 1) % static_cast<int>(SfxType::merge.size());
-  if (number == kStar) AudioManager::instance().PlaySound(SfxType::starMerge);
-}
-
-void GameWindow::PlayComboAnima(int count) {
-  engine::Log::Info("play combo eft");
-  const int k = std::clamp(count - 3, 0, static_cast<int>(SfxType::combo.size()) - 1);
-  AudioManager::instance().PlaySound(SfxType::combo[static_cast<size_t>(k)]);
-}
-
-void GameWindow::RefreshVideoBtnState() {
-  Node* time = videoGoldTimeTxt ? videoGoldTimeTxt->node()->parent() : nullptr;
-  if (Storage::instance().GetTodayVedioGoldTime() > kVideoGoldPerDay) {
-    SetShown(time, false);
-    return;
-  }
-  auto refresh = [this, time] {
-    const int left = LogicMgr::instance().GetVideoLeftTime();
-    SetText(videoGoldTimeTxt, Util::sec2hhmmss(left));
-    SetShown(time, left > 0);
-  };
-  refresh();
-  Timer::instance().AddTimer(1.0f, refresh, Timer::kForever);
 }
 
 }  // namespace bm

@@ -4,10 +4,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Sequence.h"
+#include "data/ItemType.h"
 #include "frame/window/SingletonWindow.h"
 #include "game/Link.h"
 
@@ -37,6 +39,35 @@ class GameWindow : public SingletonWindow<GameWindow> {
   static constexpr float kShowOutTime = 0.1f;
   // The largest number below which nothing is highlighted.
   static constexpr int kLeastHighlight = 6;
+  // A floating score starts this far beside and above the cell that scored (x toward the board's middle).
+  static constexpr engine::Vec3 kScoreBeside{60, 30, 0};
+  // A floating score rises this far, drifting sideways by kScoreDrift in turn (right, straight, left).
+  static constexpr float kScoreLift = 150;
+  static constexpr float kScoreDrift = 50;
+  // Seconds the combo banner stays after it starts.
+  static constexpr float kComboShow = 2.5f;
+  // Seconds the star meter's fill takes to follow, and when a full meter banks its charge.
+  static constexpr float kStarFill = 0.2f;
+  static constexpr float kStarBank = 0.21f;
+  // At the end of a round each banked charge drains over kStarDrain, the next after kStarDrainStep.
+  static constexpr float kStarDrain = 0.5f;
+  static constexpr float kStarDrainStep = 0.55f;
+  // Skeletons of the effects played on pooled and view nodes.
+  static constexpr const char* kMergeSkeleton = "mergeEffect";
+  static constexpr const char* kCollectSkeleton = "collectStar";
+  static constexpr const char* kComboWordSkeleton = "comboWord";
+  static constexpr const char* kComboNumberSkeleton = "comboNumber";
+  // Seconds of the props and skills: the extra-time icon's flight, the scissors'
+  // cut and settling, the star's sweep, the gift before its wheel, a prize's flight.
+  static constexpr float kTimeIconFlight = 0.5f;
+  static constexpr float kCutBreak = 0.5f;
+  static constexpr float kCutSettle = 1.0f;
+  static constexpr float kStarSweep = 1.0f;
+  static constexpr float kGiftWheel = 2.0f;
+  static constexpr float kRewardFlight = 1.0f;
+  // Video gold: the placement, and how many a day before the button rests.
+  static constexpr const char* kVideoGoldPlacement = "101510624";
+  static constexpr int kVideoGoldPerDay = 10;
 
   // --- Nodes of the view ---
   engine::Node* pauseBtn = nullptr;
@@ -88,6 +119,9 @@ class GameWindow : public SingletonWindow<GameWindow> {
   int mergeCount = 0;
   // Floating score labels shown so far; picks their drift.
   int scoreId = 0;
+  // Told "best" or "today" each time the show-off window is asked for, before it opens
+  // (it opens only once its class exists).
+  std::function<void(const std::string& kind)> onFlaunt;
 
   std::string bundle() const override { return "Game"; }
   void OnInit() override;
@@ -156,12 +190,62 @@ class GameWindow : public SingletonWindow<GameWindow> {
   void GetScore(int score);
   // A "+N" label floats up from the board position.
   void PlayScoreAnima(int score, float x, float y, float z);
-  // The merge sound, and the merged block pops.
+  // The burst of the new number at the board position, its sound in turn, and the merged block pops.
   void PlayMergeEffect(int number, const engine::Vec3& position);
-  // The combo sound.
+  // A pooled effect plays `name` once at (x, y, z) of effectParent and goes back when it ends.
+  void DoPlayMergeEffect(const std::string& name, float x, float y, float z);
+  // The combo banner with its word and number for `count` merges, and its sound.
   void PlayComboAnima(int count);
+
+  // --- The star meter ---
+
+  // A star flies from the board position to the star button, then adds its energy.
+  void PlayFlyingStar(const engine::Vec3& position);
+  // One star's energy into the meter.
+  void GetStarEnergy();
+  // The button and the meter show the round's charges and energy; a full meter banks a charge.
+  void RefreshStarShow();
+  // The round is over: banked charges drain one by one, then `then` runs (a routine).
+  engine::Routine PlayStarDisappearAnima(std::function<void()> then);
+
+  // --- Props and skills ---
+
+  // The three prop buttons (lock, stock or price) and the bomb's cancel button.
+  void RefreshPropShow();
+  // The button looks locked until its unlock animation lands.
+  void SetPropItemLocked(engine::Node* button);
+  // A prop button pressed: checks, pays and starts the prop; acts once per use.
+  void OnClickPropBtn(engine::Node* button);
+  void UseTimeProp();
+  void UseCutProp();
+  void DoCutProp();
+  void UseBoomProp();
+  // Leaves the bomb's target choice; nothing is paid.
+  void OnCancleBoom();
+  // A block touched while the bomb or the star is aimed.
+  void CastSkill(int id);
+  // Clears lineNum rows around block `center`: type 0 the bomb (paid here), type 1 a relive.
+  void CastBoomSkill(int center, int lineNum, int type);
+  void HideBoomMask();
+  // The dark mask of target choice; the bomb's cancel button shows with it while the bomb is aimed.
+  void SetSkillMaskState(bool on);
+  // Aims the star skill while the round runs and a charge is banked.
+  void OnClickStarBtn();
+  // Four beams leave block `center` along its row and column.
+  void CastStarSkill(int center);
+  // A beam touched block `id` at `position` (the board's space).
+  void BlockDestoryByStar(int id, const engine::Vec3& position);
+
+  // --- Small earners ---
+
   // The countdown under the video-gold button.
   void RefreshVideoBtnState();
+  // The video-gold button: a reward video, then gold.
+  void OnVideoGold();
+  // A merged gift plays at the world position, then its wheel opens.
+  void PlayGiftBagAnima(const engine::Vec3& position);
+  // The wheel's prize [item type, amount] flies from the world position to its button or to the gold.
+  void GetHappyDrawReward(const std::vector<int>& reward, const engine::Vec3& position);
 
   // Whether the lost round waits for a tap to start again.
   bool IsRoundOverShown() const;
@@ -176,8 +260,34 @@ class GameWindow : public SingletonWindow<GameWindow> {
   engine::Node* roundOverCatcher_ = nullptr;
 
   void SetBarWidth(engine::Image* bar, float width);
+  // The board greys row by row, then the result.
+  void GreyBoard();
   void ShowRoundOver();
+  // The show-off window for "best" or "today".
+  void ShowFlaunt(const std::string& kind);
+  // 0.21 s after the fill follows: a full meter becomes a charge.
+  void BankStarCharge();
+  engine::Node* StarPart(const std::string& path) const;
+  void ShowStarCharges(int count);
+  // "x" and the round's further 20s on the counter.
+  void ShowMake20();
   void OnRecycle20Arrived(int id, int pos);
+
+  // The beams of the star sweep in flight; the sweep's timer hands them back.
+  std::vector<engine::Node*> starBeams_;
+  // The extra-time icon in flight (a copy), null when none flies.
+  engine::Node* timeIconFlight_ = nullptr;
+  // The video-gold countdown's timer; 0 when none runs.
+  int videoTimer_ = 0;
+
+  // Binds the prop, star, cancel and video-gold buttons.
+  void RegistPropEvents();
+  // One of the prop's stock, else its price in gold; saved either way.
+  void PayForProp(ItemType type);
+  // Where the gold display stands in for its coin flight: the gold is added, then `then` runs.
+  void AddGoldOnArea(int amount, const engine::Vec3& from, std::function<void()> then);
+  // The gold display shows the player's gold.
+  void RefreshGoldShow();
 };
 
 }  // namespace bm

@@ -15,6 +15,8 @@ class TaskManager : public Singleton<TaskManager> {
   // One more towards today's task of that kind (a merge, a combo of 3, ...);
   // counted and saved here once the task board exists.
   void UpdateTaskProgress(TaskType /*type*/) {}
+  // A reward video was watched to the end.
+  void UpdateWatchVideo() { UpdateTaskProgress(TaskType::WatchVideo); }
 };
 
 }  // namespace bm

@@ -59,6 +59,6 @@ TEST(DemoScreen, UnknownDemoIsRefused) {
   App app({.headless = true});
   LogCapture log;
   EXPECT_FALSE(bm::DemoScreen::Build("fireworks", app.root()));
-  EXPECT_EQ(log.Count(LogLevel::Error, "unknown demo: fireworks"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "unknown demo \"fireworks\""), 1);
   EXPECT_EQ(app.root()->childCount(), 0);
 }

@@ -39,7 +39,8 @@ class EventRecorder : public Window {
     for (UIEventType t :
          {UIEventType::BreakLink, UIEventType::ShowGuideTip, UIEventType::OperateEnd, UIEventType::DoMerge,
           UIEventType::GetStar, UIEventType::ScoreUp, UIEventType::ShowGiftBag, UIEventType::ComboEft,
-          UIEventType::Recycle20, UIEventType::GameOverAnima})
+          UIEventType::Recycle20, UIEventType::GameOverAnima, UIEventType::HideBoomSkillMask,
+          UIEventType::ReliveFinish})
       RegistEvent(t, [this, t](const EventParam& p) {
         heard.push_back({t, Param::Is<std::string>(p, 0) ? Param::Get<std::string>(p, 0) : "", p});
       });
@@ -123,6 +124,24 @@ class BoardTest : public ::testing::Test {
         Put(r, c, cell == "*" ? _block::kStarNum : std::stoi(cell));
       }
     }
+  }
+
+  static std::string Picture() { return GameData::BlockDataPicture(); }
+  // The board picture of a board whose lowest rows are `rows` (written as
+  // Board() takes them) and whose other rows are empty.
+  static std::string Rows(const std::vector<std::string>& rows) {
+    std::string text;
+    for (int r = GameConfig::row - 1; r >= static_cast<int>(rows.size()); --r) text += "-|-|-|-|-|-\n";
+    for (const std::string& row : rows) {
+      std::istringstream cells(row);
+      std::string cell;
+      for (int c = 0; cells >> cell; ++c) {
+        if (c) text += '|';
+        text += cell;
+      }
+      text += '\n';
+    }
+    return text;
   }
 
   // A view for every record on the board.

@@ -126,17 +126,20 @@ TEST_F(GameDataTest, LoadingARoundText) {
   const std::string saved = GameData::roundData->ToJsonText();
 
   engine::LogCapture log;
-  GameData::loadRoundData("");
+  GameData::loadRoundData("", 0);
   EXPECT_EQ(GameData::roundData, nullptr);
   EXPECT_EQ(log.Count(LogLevel::Info, ""), 1);
 
-  GameData::loadRoundData(saved);
+  GameData::loadRoundData(saved, GameData::blockId);
   ASSERT_NE(GameData::roundData, nullptr);
   EXPECT_EQ(GameData::roundData->score, 77);
   EXPECT_EQ(GameData::GetBlock(1, 4)->num, 6);
-  EXPECT_TRUE(log.Contains(saved));
+  // One short line: a whole board in the log drowns what matters.
+  EXPECT_EQ(log.Count(LogLevel::Info, ""), 2);
+  EXPECT_FALSE(log.Contains(saved));
+  for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 100u) << line.text;
 
-  EXPECT_THROW(GameData::loadRoundData("{\"score\": "), std::runtime_error);
+  EXPECT_THROW(GameData::loadRoundData("{\"score\": ", 0), std::runtime_error);
   EXPECT_EQ(GameData::roundData, nullptr);
 }
 

@@ -1,13 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <sstream>
+#include <tuple>
+
 #include "core/GameData.h"
 #include "core/_roundData.h"
+#include "data/GameConfig.h"
+#include "data/JsonFields.h"
+#include "engine/core/Log.h"
 #include "support/CleanWorld.h"
 
 namespace bm {
 namespace {
 
 using json = nlohmann::ordered_json;
+using engine::LogLevel;
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::vector<std::string> Keys(const json& j) {
   std::vector<std::string> keys;
@@ -89,7 +101,7 @@ TEST_F(RoundDataTest, FloatsAreWrittenAsTheirShortSelves) {
     float value;
     const char* text;
   };
-  for (Case c : {Case{0.2f, "0.2"}, Case{12.5f, "12.5"}, Case{1.0f / 3.0f, "0.333333"}, Case{61.3f, "61.3"},
+  for (Case c : {Case{0.2f, "0.2"}, Case{12.5f, "12.5"}, Case{1.0f / 3.0f, "0.33333334"}, Case{61.3f, "61.3"},
                  Case{0.0f, "0.0"}, Case{14.0f, "14.0"}}) {
     rd.roundTime = c.value;
     std::string text = rd.ToJsonText();
@@ -165,6 +177,270 @@ TEST_F(RoundDataTest, TextsThatAreNotARoundAreRefusedByMember) {
       EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
     }
   }
+}
+
+TEST_F(RoundDataTest, EveryTimeReadsBackAsTheSameFloat) {
+  // Floats that six digits cannot tell from their neighbours.
+  const float values[] = {1.0f / 3.0f,
+                          0.1f,
+                          61.3f,
+                          123456.79f,
+                          std::nextafter(1.0f, 2.0f),
+                          std::nextafter(14.0f, 0.0f),
+                          1e-7f,
+                          std::numeric_limits<float>::min(),
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::max()};
+  for (float v : values) {
+    _roundData rd;
+    rd.roundTime = v;
+    rd.maxRoundTime = std::nextafter(v, 0.0f);
+    rd.extendTime = v;
+    rd.roundDuration = v / 2;
+    auto back = _roundData::FromJsonText(rd.ToJsonText());
+    EXPECT_TRUE(SameBits(back->roundTime, rd.roundTime)) << v;
+    EXPECT_TRUE(SameBits(back->maxRoundTime, rd.maxRoundTime)) << v;
+    EXPECT_TRUE(SameBits(back->extendTime, rd.extendTime)) << v;
+    EXPECT_TRUE(SameBits(back->roundDuration, rd.roundDuration)) << v;
+  }
+}
+
+// A time that is not finite never reaches the store as null (which reads
+// back as nothing), and a time read from a store is one play can go on with.
+TEST_F(RoundDataTest, TimesThatAreNotTimesBecomeTheirSoundValue) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    float roundTime, maxRoundTime, extendTime, roundDuration;
+    // What the save holds and what a load of the save gives.
+    float soundRound, soundMax, soundExtend, soundDuration;
+    int errors;  // one for each time that is not finite
+  };
+  const Case cases[] = {
+      {"sound times stay", 3.5f, 10, 2, 80, 3.5f, 10, 2, 80, 0},
+      {"an overdue line is due at 0", -0.25f, 10, -1, 80, 0, 10, 0, 80, 0},
+      {"not a number takes the whole timer", nan, 12, nan, nan, 12, 12, 0, 0, 3},
+      {"endless times", inf, inf, inf, inf, 0, 0, 0, 0, 4},
+      {"endlessly overdue", -inf, 10, -inf, -inf, 0, 10, 0, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    _roundData rd;
+    rd.roundTime = c.roundTime;
+    rd.maxRoundTime = c.maxRoundTime;
+    rd.extendTime = c.extendTime;
+    rd.roundDuration = c.roundDuration;
+    engine::LogCapture log;
+    const json saved = rd.ToJson();
+    EXPECT_EQ(log.Count(LogLevel::Error, "[roundData]"), c.errors);
+    for (const char* key : {"roundTime", "maxRoundTime", "extendTime", "roundDuration"})
+      EXPECT_TRUE(saved[key].is_number()) << key << " is " << saved[key].dump();
+    auto back = _roundData::FromJson(saved);
+    back->Validate();
+    EXPECT_FLOAT_EQ(back->roundTime, c.soundRound);
+    EXPECT_FLOAT_EQ(back->maxRoundTime, c.soundMax);
+    EXPECT_FLOAT_EQ(back->extendTime, c.soundExtend);
+    EXPECT_FLOAT_EQ(back->roundDuration, c.soundDuration);
+  }
+}
+
+TEST_F(RoundDataTest, ALoadedTimeOutOfRangeIsReplacedWithALine) {
+  struct Case {
+    const char* member;
+    const char* text;  // as a store may hold it
+    float sound;
+  } cases[] = {
+      {"roundTime", "1e308", 9},   {"roundTime", "-1e308", 0}, {"roundTime", "null", 9},
+      {"maxRoundTime", "1e39", 0}, {"extendTime", "-4.5", 0},  {"roundDuration", "null", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " " + c.text);
+    json j = _roundData().ToJson();
+    j["roundTime"] = 6;
+    j["maxRoundTime"] = 9;
+    std::string text = j.dump();
+    const std::string key = std::string("\"") + c.member + "\":";
+    const size_t at = text.find(key) + key.size();
+    text.replace(at, text.find(',', at) - at, c.text);
+    auto rd = _roundData::FromJsonText(text);
+    engine::LogCapture log;
+    rd->Validate();
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.member), 1);
+    const json back = rd->ToJson();
+    EXPECT_FLOAT_EQ(back[c.member].get<float>(), c.sound);
+    EXPECT_FALSE(std::signbit(back[c.member].get<float>())) << "no -0 in a save";
+  }
+}
+
+TEST_F(RoundDataTest, ARefusedTextIsQuotedOnlyInPart) {
+  const std::string long_(5000, 'x');
+  std::string deep = "{\"bindData\":";
+  for (int i = 0; i < 1000; ++i) deep += "[";
+  for (int i = 0; i < 1000; ++i) deep += "]";
+  deep += "}";
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a pair holding a long text", R"({"bindData":[[1,")" + long_ + R"("]]})"},
+      {"a block holding a long text", R"({"blockData":[[{"num":")" + long_ + R"("}]]})"},
+      {"nested past the bound", deep},
+      {"past the size bound, whatever it holds",
+       R"({"score":1,"pad":")" + std::string(kMaxSavedTextBytes, ' ') + R"("})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      _roundData::FromJsonText(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_LT(std::string(e.what()).size(), 200u) << e.what();
+    }
+  }
+}
+
+// Builds a round from a picture of its lowest rows (as the board log writes
+// them, "-" empty, "*" a star) with the ids given row by row from row 0, and links.
+std::string RoundText(const std::vector<std::string>& rows, const std::vector<int>& ids,
+                      const std::vector<std::array<int, 2>>& links) {
+  json j = _roundData().ToJson();
+  size_t next = 0;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    std::istringstream cells(rows[rows.size() - 1 - r]);
+    std::string cell;
+    for (size_t c = 0; cells >> cell; ++c) {
+      if (cell == "-") continue;
+      j["blockData"][r][c] = {{"r", r},
+                              {"c", c},
+                              {"id", ids.at(next++)},
+                              {"num", cell == "*" ? _block::kStarNum : std::stoi(cell)}};
+    }
+  }
+  j["bindData"] = json::array();
+  for (const auto& l : links) j["bindData"].push_back({l[0], l[1]});
+  return j.dump();
+}
+
+TEST_F(RoundDataTest, ARoundThatCannotBeTrustedIsRefusedWhole) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    std::vector<int> ids;
+    std::vector<std::array<int, 2>> links;
+    const char* named;  // part of the refusal
+  } cases[] = {
+      {"two blocks with one id", {"3 4 5"}, {1, 2, 1}, {}, "block id 1"},
+      {"a number below 1", {"3 0"}, {1, 2}, {}, "number 0"},
+      {"a number past 20", {"21"}, {1}, {}, "number 21"},
+      {"a number between 20 and a star", {"99"}, {1}, {}, "number 99"},
+      {"a link to a block not on the board", {"3 4"}, {1, 2}, {{1, 7}}, "block 7"},
+      {"a link of a block to itself", {"3 4"}, {1, 2}, {{2, 2}}, "itself"},
+      {"a link across a gap", {"3 - 4"}, {1, 2}, {{1, 2}}, "do not touch"},
+      {"a link across a diagonal", {"- 4", "3 -"}, {1, 2}, {{1, 2}}, "do not touch"},
+      {"a group of four", {"3 4 5 6"}, {1, 2, 3, 4}, {{1, 2}, {2, 3}, {3, 4}}, "group of 4"},
+      {"a group of four in a square", {"5 6", "3 4"}, {1, 2, 3, 4}, {{1, 2}, {1, 3}, {3, 4}}, "group of 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto rd = _roundData::FromJsonText(RoundText(c.rows, c.ids, c.links));
+    const std::string before = rd->ToJsonText();
+    engine::LogCapture log;
+    try {
+      rd->Validate();
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(log.Lines().empty()) << "a refusal changes nothing and says nothing more";
+    EXPECT_EQ(rd->ToJsonText(), before);
+  }
+  // The same boards, set right, pass.
+  for (auto [rows, ids, links] :
+       {std::tuple{std::vector<std::string>{"3 4 5"}, std::vector<int>{1, 2, 3},
+                   std::vector<std::array<int, 2>>{}},
+        std::tuple{std::vector<std::string>{"20 *"}, std::vector<int>{1, 2},
+                   std::vector<std::array<int, 2>>{}},
+        std::tuple{std::vector<std::string>{"- 4", "3 5"}, std::vector<int>{1, 2, 3},
+                   std::vector<std::array<int, 2>>{{1, 2}, {2, 3}}}}) {
+    auto rd = _roundData::FromJsonText(RoundText(rows, ids, links));
+    EXPECT_NO_THROW(rd->Validate()) << rows[0];
+  }
+}
+
+TEST_F(RoundDataTest, ValuesOutOfRangeBecomeTheNearestSoundOne) {
+  struct Case {
+    const char* member;
+    int value;
+    int sound;  // -1: left as it was
+  } cases[] = {
+      {"score", -40, 0},
+      {"lineCount", -1, 0},
+      {"roundGold", -3, 0},
+      {"make20", -2, 0},
+      {"starCount", -1, 0},
+      {"giftLine", -9, 0},
+      {"reliveTime", -1, 0},
+      {"videoReliveTime", -1, 0},
+      {"starProgress", -1, 0},
+      {"starProgress", 7, 6},
+      {"starProgress", 6, -1},
+      {"maxNum", 3, 5},
+      {"maxNum", 35, 20},
+      {"maxNum", 17, -1},
+      {"phase", 7, 10},
+      {"phase", 0, 10},
+      {"phase", 40, -1},
+      {"score", 2147483647, -1},
+      {"giftLine", 2147483647, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.value));
+    json j = _roundData().ToJson();
+    j["maxNum"] = 12;  // the phase it gives is 10
+    j[c.member] = c.value;
+    auto rd = _roundData::FromJson(j);
+    engine::LogCapture log;
+    rd->Validate();
+    const int expected = c.sound < 0 ? c.value : c.sound;
+    EXPECT_EQ(rd->ToJson()[c.member].get<int>(), expected);
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.member), c.sound < 0 ? 0 : 1);
+  }
+}
+
+TEST_F(RoundDataTest, LinksWrittenTheOtherWayOrTwiceAreTidied) {
+  auto rd = _roundData::FromJsonText(RoundText({"3 4 5"}, {4, 8, 6}, {{8, 4}, {4, 8}, {6, 8}, {6, 8}}));
+  engine::LogCapture log;
+  rd->Validate();
+  EXPECT_EQ(rd->bindData, (std::vector<std::array<int, 2>>{{4, 8}, {6, 8}}));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "turned round"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "twice"), 2);
+}
+
+TEST_F(RoundDataTest, RenumberingKeepsTheBoardAndItsLinks) {
+  auto rd = _roundData::FromJsonText(
+      RoundText({"7 8", "3 4 5"}, {-5, 2147483647, -2147483647 - 1, 40, 0}, {{-5, 2147483647}, {-5, 40}}));
+  rd->Validate();
+  const std::string picture = [&] {
+    std::string p;
+    for (auto& line : rd->blockData)
+      for (auto& b : line) p += b ? std::to_string(b->num) + " " : "- ";
+    return p;
+  }();
+  EXPECT_EQ(rd->BlockIdRange(), (std::array<int, 2>{-2147483647 - 1, 2147483647}));
+  EXPECT_EQ(rd->RenumberBlocks(), 5);
+  EXPECT_EQ(rd->BlockIdRange(), (std::array<int, 2>{1, 5}));
+  std::string after;
+  for (auto& line : rd->blockData)
+    for (auto& b : line) after += b ? std::to_string(b->num) + " " : "- ";
+  EXPECT_EQ(after, picture);
+  // The 3 at 0,0 was linked to the 4 beside it and the 7 above it.
+  const int three = rd->blockData[0][0]->id, four = rd->blockData[0][1]->id, seven = rd->blockData[1][0]->id;
+  EXPECT_EQ(rd->bindData,
+            (std::vector<std::array<int, 2>>{{std::min(three, four), std::max(three, four)},
+                                             {std::min(three, seven), std::max(three, seven)}}));
+  EXPECT_NO_THROW(rd->Validate());
+  EXPECT_EQ(_roundData().BlockIdRange(), std::nullopt);
 }
 
 TEST_F(RoundDataTest, CopyIsDeep) {

@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/store/KeyValueStore.h"
 #include "frame/Util.h"
 
 namespace bm {
@@ -269,6 +270,77 @@ TEST_F(RoundFlowTest, ACountOfFurther20sWithNoneOnTheBoardEndsTheMove) {
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Events().Count(UIEventType::OperateEnd), 2);
   EXPECT_EQ(Num(0, 0), 5);
+}
+
+// A kill may come at any frame: whatever the store holds then must be the
+// board before the move or the one it settled on, never blocks in flight.
+TEST_F(RoundFlowTest, EverySavedRoundIsABoardAMoveCouldEndOn) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> board;
+    bool after20;
+    int maxNum;  // the largest number the move leaves
+  } cases[] = {
+      {"a new largest number", {"9 - - - - 3", "9 - - - 2 4"}, false, 10},
+      {"a first 20", {"19 - - - - 3", "19 - - - 2 4"}, false, 20},
+      {"a further 20 that must go", {"19 - - - - 3", "19 - - - 20 4"}, true, 20},
+      {"two merges in a column", {"8 - - - - -", "7 - - - - -", "7 - - - - 3"}, false, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    RecycleLikeTheScreen();
+    if (c.after20) AfterTheFirst20();
+    Board(c.board);
+    ShowViews();
+    Storage::instance().SaveRoundData();
+    const std::string before = engine::KeyValueStore::Default().GetString("roundData");
+    ASSERT_FALSE(before.empty());
+    std::vector<std::string> seen;
+    Logic().CheckOperate();
+    for (float t = 0; t < 5 && !Logic().CheckCanProceed(); t += 0.05f) {
+      Frame(0.05f);
+      const std::string now = engine::KeyValueStore::Default().GetString("roundData");
+      if (now != before && std::find(seen.begin(), seen.end(), now) == seen.end()) seen.push_back(now);
+    }
+    ASSERT_TRUE(Logic().CheckCanProceed());
+    EXPECT_EQ(seen, std::vector<std::string>{Round().ToJsonText()}) << "only the settled board is saved";
+    ASSERT_EQ(seen.size(), 1u);
+    auto saved = _roundData::FromJsonText(seen[0]);
+    EXPECT_EQ(saved->maxNum, c.maxNum);
+    int twenties = 0;
+    for (const auto& line : saved->blockData)
+      for (const BlockRef& b : line) twenties += b && b->num == 20;
+    EXPECT_EQ(twenties, c.maxNum == 20 ? 1 : 0) << "a further 20 is never saved";
+    TearDown();
+  }
+}
+
+// The counter saved beside a round may be near the end of the int range; the
+// ids a new line takes after the load must still be positive and new.
+TEST_F(RoundFlowTest, ARoundLoadedWithItsCounterAtTheLimitPlaysOn) {
+  Board({"4 6 - - - -"});
+  Link(At(0, 0), At(0, 1));
+  GameData::blockId = INT_MAX - 3;
+  Storage::instance().SaveRoundData();
+  GameData::roundData = nullptr;
+  GameData::blockId = 0;
+  Storage::instance().LoadRoundData();
+  ASSERT_NE(GameData::roundData, nullptr);
+  Logic().InitGameData();
+  Logic().ProduceNewLine(false);
+  EXPECT_TRUE(test::BoardIsSound());
+  // A block dropped onto the new block of its number merges and the board settles.
+  Put(3, 3, Num(0, 3));
+  ShowViews();
+  engine::LogCapture log;
+  Logic().CheckOperate();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+  EXPECT_EQ(At(3, 3), nullptr);
+  EXPECT_TRUE(test::BoardIsSound());
+  EXPECT_EQ(Num(1, 0), 4) << "the old blocks are still there, linked";
+  EXPECT_TRUE(Logic().CheckIsBind(At(1, 0)->id, At(1, 1)->id));
 }
 
 TEST_F(RoundFlowTest, VideoGoldWaitsFiveMinutes) {

@@ -21,23 +21,6 @@ class SettleTest : public test::BoardTest {
     Events();
   }
   Vec3 Cell(int r, int c) const { return Logic().blockPos[r][c]; }
-  std::string Picture() const { return GameData::BlockDataPicture(); }
-  // The board picture of a board whose lowest rows are `rows` (written as
-  // Board() takes them) and whose other rows are empty.
-  static std::string Rows(const std::vector<std::string>& rows) {
-    std::string text;
-    for (int r = GameConfig::row - 1; r >= static_cast<int>(rows.size()); --r) text += "-|-|-|-|-|-\n";
-    for (const std::string& row : rows) {
-      std::istringstream cells(row);
-      std::string cell;
-      for (int c = 0; cells >> cell; ++c) {
-        if (c) text += '|';
-        text += cell;
-      }
-      text += '\n';
-    }
-    return text;
-  }
 };
 
 TEST_F(SettleTest, BlocksDropThroughGapsAndOntoEqualNumbers) {

@@ -297,6 +297,10 @@ TEST_F(GameConfigTest, BrokenTablesAreRefusedByName) {
       {"number in quotes", "relivePrice", [](json& j) { j["relivePrice"] = "100"; }},
       {"number beyond 32 bits", "propPrice", [](json& j) { j["propPrice"][1] = 5000000000LL; }},
       {"fraction in a pair", "earnCoinByVideo", [](json& j) { j["earnCoinByVideo"][1] = 60.5; }},
+      {"video gold that may pay nothing", "earnCoinByVideo",
+       [](json& j) {
+         j["earnCoinByVideo"] = json::array({0, 50});
+       }},
       {"missing member", "dailyDraw", [](json& j) { j.erase("dailyDraw"); }},
       {"draw chances all zero", "happyDraw",
        [](json& j) {

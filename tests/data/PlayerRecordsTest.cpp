@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -177,7 +178,7 @@ TEST(PlayData, TextsThatAreNotARecordFailAndLeaveTheRecord) {
       {"[1,2,3]", "expected an object"},
       {"null", "expected an object"},
       {R"({"gold":"5"})", "playerData.gold"},
-      {R"({"gold":3000000000})", "playerData.gold"},
+      {R"({"gold":12.5})", "playerData.gold"},
       {R"({"gold":5,"Gold":"x"})", "playerData.Gold"},
       {R"({"bestScore":1.5})", "playerData.bestScore"},
       {R"({"bgmOn":1})", "playerData.bgmOn"},
@@ -203,7 +204,7 @@ TEST(PlayData, TextsThatAreNotARecordFailAndLeaveTheRecord) {
   }
 }
 
-TEST(PlayData, GoldNeverGoesNegative) {
+TEST(PlayData, GoldStaysWithinZeroAndTheLargestIntHeld) {
   _playData d;
   d.SetGold(12);
   EXPECT_EQ(d.Gold(), 12);
@@ -215,7 +216,14 @@ TEST(PlayData, GoldNeverGoesNegative) {
     const char* text;
     int gold;
   } saved[] = {
-      {R"({"gold":-5})", 0}, {R"({"Gold":9})", 9}, {R"({"Gold":9,"gold":4})", 4}, {R"({"Gold":-9})", 0}};
+      {R"({"gold":-5})", 0},
+      {R"({"Gold":9})", 9},
+      {R"({"Gold":9,"gold":4})", 4},
+      {R"({"Gold":-9})", 0},
+      {R"({"gold":3000000000})", INT_MAX},
+      {R"({"gold":4,"Gold":3000000000})", 4},
+      {R"({"gold":1e12})", INT_MAX},
+  };
   for (auto& s : saved) {
     _playData back;
     std::string error;

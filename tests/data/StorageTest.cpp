@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -420,6 +422,55 @@ TEST_F(StorageTest, TheRoundIsSavedOutsideTheTutorialAndDeletedWithItsCounter) {
   EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
 }
 
+// A counter whose write fails must take the round's write back with it: a
+// round newer than its counter would hand out its ids again after a restart.
+TEST_F(StorageTest, TheRoundAndItsCounterAreSavedAndDeletedTogether) {
+  struct Case {
+    const char* what;
+    const char* refusal;  // the trigger that makes the counter's write fail
+    std::function<void()> change;
+  } cases[] = {
+      {"a save", "BEFORE INSERT ON kv WHEN NEW.key = 'blockId'",
+       [] {
+         GameData::roundData->score = 999;
+         GameData::blockId = 77;
+         S().SaveRoundData();
+       }},
+      {"a delete", "BEFORE DELETE ON kv WHEN OLD.key = 'blockId'", [] { S().DeleteRoundData(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::KeyValueStore::ResetDefault();
+    test::ResetWorld();
+    engine::Clock::SetNowMs((kDay + 12 * kHour) * 1000);
+    LoadConfig();
+    ASSERT_TRUE(InitAs(""));
+    GameData::isGuide = false;
+    GameData::initRoundData();
+    GameData::roundData->score = 310;
+    GameData::blockId = 23;
+    S().SaveRoundData();
+    const std::string saved = Store().GetString("roundData");
+    const std::string file = Store().path();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string trigger =
+        std::string("CREATE TRIGGER refuse ") + c.refusal + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+    ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    engine::LogCapture log;
+    c.change();
+    EXPECT_EQ(log.Count(LogLevel::Error, "rolled back"), 1);
+    engine::KeyValueStore reopened(file);
+    for (engine::KeyValueStore* store : {&Store(), &reopened}) {
+      EXPECT_EQ(store->GetString("roundData"), saved);
+      EXPECT_EQ(store->GetInt("blockId"), 23);
+    }
+  }
+}
+
 TEST_F(StorageTest, InitLoadsInItsOrderAndResolvesLast) {
   // Each step leaves a line: an unreadable player, a round, an unreadable challenge.
   Store().SetString("playerData", "player?");
@@ -437,7 +488,7 @@ TEST_F(StorageTest, InitLoadsInItsOrderAndResolvesLast) {
     guideKnown = GameData::isGuide;
   });
   const int player = LineOf(log, "\"playerData\" cannot be read");
-  const int round = LineOf(log, "\"score\":55");
+  const int round = LineOf(log, "loadRoundData: " + std::to_string(Store().GetString("roundData").size()));
   const int blockId = LineOf(log, "blockID:5");
   const int challenge = LineOf(log, "\"challenge\" cannot be read");
   const int done = LineOf(log, "本地数据加载完毕");
@@ -602,11 +653,30 @@ TEST_F(StorageTest, ASecondUnreadablePlayerOnTheSameDayDoesNotReplaceTheFirstBac
   EXPECT_EQ(Store().GetString("playerData.corrupt" + D() + "-2"), "second");
 }
 
+// A round saved with these blocks ({row, column, id, num}) and links.
+std::string RoundWith(const std::vector<std::array<int, 4>>& blocks,
+                      const std::vector<std::array<int, 2>>& links) {
+  ordered_json j = _roundData().ToJson();
+  for (const auto& [r, c, id, num] : blocks)
+    j["blockData"][r][c] = {{"r", r}, {"c", c}, {"id", id}, {"num", num}};
+  for (const auto& l : links) j["bindData"].push_back({l[0], l[1]});
+  return j.dump();
+}
+
 TEST_F(StorageTest, AnUnreadableRoundIsKeptAsideAndNoRoundLoads) {
   GameData::initRoundData();
   const std::string whole = GameData::roundData->ToJsonText();
   GameData::Reset();
-  for (const std::string& bad : {whole.substr(0, whole.size() / 2), std::string(R"({"score":"many"})")}) {
+  for (const std::string& bad :
+       {whole.substr(0, whole.size() / 2), std::string(R"({"score":"many"})"),
+        // An empty text is not "no round": that is deleted, never saved as "".
+        std::string(),
+        // Rounds that read but cannot be played on.
+        RoundWith({{0, 0, 4, 3}, {0, 1, 4, 5}}, {}), RoundWith({{0, 0, 4, 3}, {0, 2, 5, 5}}, {{4, 5}}),
+        RoundWith({{0, 0, 1, 3}, {0, 1, 2, 5}}, {{1, 9}}),
+        RoundWith({{0, 0, 1, 3}, {0, 1, 2, 5}, {0, 2, 3, 6}, {0, 3, 4, 7}}, {{1, 2}, {2, 3}, {3, 4}}),
+        RoundWith({{0, 0, 1, 21}}, {}), RoundWith({{0, 0, 1, -3}}, {}),
+        std::string(R"({"blockData":[[{"id":4294967297,"num":3}]]})")}) {
     SCOPED_TRACE(bad);
     Store().DeleteAll();
     Store().SetString("roundData", bad);
@@ -619,9 +689,86 @@ TEST_F(StorageTest, AnUnreadableRoundIsKeptAsideAndNoRoundLoads) {
     EXPECT_EQ(log.Count(LogLevel::Info, "blockID:0"), 1);
     EXPECT_EQ(Store().GetString("roundData.corrupt" + D()), bad);
     EXPECT_EQ(log.Count(LogLevel::Error, "\"roundData\" cannot be read"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 1) << "one clear line";
+    EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
     EXPECT_FALSE(Store().HasKey("roundData"));
     EXPECT_FALSE(Store().HasKey("blockId"));
     EXPECT_EQ(GameData::challengeData.progress, 3) << "the steps after the round still run";
+  }
+}
+
+// Ids are handed out from the counter: after a load the next one must be new
+// to the board, and positive (a negative id marks a fall onto a merge).
+TEST_F(StorageTest, TheCounterGoesOnPastEveryIdOfTheLoadedRound) {
+  constexpr int kMax = 2147483647;
+  struct Case {
+    const char* what;
+    std::vector<std::array<int, 4>> blocks;  // {row, column, id, num}
+    std::vector<std::array<int, 2>> links;
+    int counter;
+    std::vector<int> ids;  // after the load, rows from 0 and columns from 0
+    int loadedCounter;
+    int warnings;
+  } cases[] = {
+      {"a counter ahead of the board", {{0, 0, 3, 4}, {0, 1, 9, 5}}, {{3, 9}}, 50, {3, 9}, 50, 0},
+      {"a counter behind the board", {{0, 0, 3, 4}, {0, 1, 9, 5}}, {{3, 9}}, 4, {3, 9}, 9, 1},
+      {"no counter saved", {{0, 0, 3, 4}, {0, 1, 9, 5}}, {{3, 9}}, 0, {3, 9}, 9, 1},
+      {"a counter near the limit",
+       {{0, 0, 30, 4}, {0, 1, 9, 5}, {1, 0, 12, 6}},
+       {{9, 30}, {12, 30}},
+       kMax - 2,
+       {1, 2, 3},
+       3,
+       1},
+      {"an id at the limit", {{0, 0, kMax, 4}, {0, 1, 9, 5}}, {{9, kMax}}, kMax, {1, 2}, 2, 1},
+      {"ids that wrapped negative",
+       {{0, 0, -kMax, 4}, {0, 1, -6, 5}, {0, 2, 0, 7}},
+       {{-kMax, -6}},
+       -5,
+       {1, 2, 3},
+       3,
+       1},
+      {"no round and a counter at the limit", {}, {}, kMax, {}, 0, 0},
+      {"no round and a counter that wrapped", {}, {}, -40, {}, 0, 0},
+      {"no round and a counter", {}, {}, 12, {}, 12, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store().DeleteAll();
+    if (!c.blocks.empty()) Store().SetString("roundData", RoundWith(c.blocks, c.links));
+    Store().SetInt("blockId", c.counter);
+    S().SetGuided();
+    engine::LogCapture log;
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning, ""), c.warnings);
+    EXPECT_EQ(GameData::blockId, c.loadedCounter);
+    EXPECT_EQ(log.Count(LogLevel::Info, "blockID:" + std::to_string(c.loadedCounter)), 1);
+    ASSERT_EQ(GameData::roundData != nullptr, !c.blocks.empty());
+    if (!GameData::roundData) continue;
+    std::vector<int> ids;
+    for (const auto& line : GameData::roundData->blockData)
+      for (const BlockRef& b : line)
+        if (b) ids.push_back(b->id);
+    EXPECT_EQ(ids, c.ids);
+    // The links still join the same cells.
+    ASSERT_EQ(GameData::roundData->bindData.size(), c.links.size());
+    for (size_t i = 0; i < c.links.size(); ++i) {
+      auto cellOf = [&](int savedId) {
+        for (const auto& [r, col, id, num] : c.blocks)
+          if (id == savedId) return GameData::GetBlock(r, col);
+        return BlockRef();
+      };
+      BlockRef a = cellOf(c.links[i][0]), b = cellOf(c.links[i][1]);
+      ASSERT_TRUE(a && b);
+      const std::array<int, 2> expected = {std::min(a->id, b->id), std::max(a->id, b->id)};
+      EXPECT_NE(
+          std::find(GameData::roundData->bindData.begin(), GameData::roundData->bindData.end(), expected),
+          GameData::roundData->bindData.end());
+    }
+    const int next = GameData::GetBlockID();
+    EXPECT_GT(next, 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), next), 0);
   }
 }
 
@@ -637,6 +784,128 @@ TEST_F(StorageTest, AnUnreadableChallengeIsKeptAsideAndAFreshOneSaved) {
     EXPECT_EQ(log.Count(LogLevel::Error, "\"challenge" + K + "\" cannot be read"), 1);
     EXPECT_EQ(GameData::challengeData, _challengeData());
     EXPECT_EQ(Store().GetString("challenge" + K), GameData::challengeData.ToJsonText());
+  }
+}
+
+// Values that read but cannot stand are replaced by the nearest sound value,
+// said once, with the original kept aside; the next start is quiet.
+TEST_F(StorageTest, ValuesThatCannotStandAreReplacedLoggedAndKeptAside) {
+  using Edit = std::function<void(ordered_json&)>;
+  using Check = std::function<void(const _playData&, const _challengeData&)>;
+  struct Case {
+    const char* name;
+    const char* key;  // the record edited
+    Edit edit;
+    const char* said;  // part of the warning
+    Check check;
+  } cases[] = {
+      {"gold past 32 bits", "playerData", [](ordered_json& j) { j["gold"] = j["Gold"] = 5000000000LL; },
+       "past the 32-bit range", [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.Gold(), INT_MAX); }},
+      {"gold past 64 bits", "playerData",
+       [](ordered_json& j) { j["gold"] = ordered_json::parse("100000000000000000000000"); },
+       "kept as 2147483647", [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.Gold(), INT_MAX); }},
+      {"negative gold", "playerData", [](ordered_json& j) { j["gold"] = j["Gold"] = -50; }, "is below 0",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.Gold(), 0); }},
+      {"negative prop count", "playerData", [](ordered_json& j) { j["prop"][1]["num"] = -3; },
+       "prop[1].num -3 is below 0",
+       [](const _playData& p, const _challengeData&) {
+         EXPECT_EQ(p.prop[1].num, 0);
+         EXPECT_EQ(p.prop[2].num, 1);
+       }},
+      {"prop out of place", "playerData", [](ordered_json& j) { j["prop"][2]["type"] = 0; }, "prop[2].type 0",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.prop[2].type, ItemType::Boom); }},
+      {"unknown mode", "playerData", [](ordered_json& j) { j["recommendMode"] = 9; }, "recommendMode 9",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.recommendMode, GameModel::Guide); }},
+      {"unknown user type", "playerData", [](ordered_json& j) { j["userType"] = -1; }, "userType -1",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.userType, UserType::Normal); }},
+      {"unknown and repeated tasks", "playerData",
+       [](ordered_json& j) {
+         j["taskData"] = ordered_json::parse(
+             R"([{"type":0,"target":5,"progress":1,"reward":10,"isReward":false},
+                 {"type":7,"target":5,"progress":1,"reward":10,"isReward":false},
+                 {"type":0,"target":9,"progress":9,"reward":99,"isReward":false}])");
+       },
+       "a task of type 7, which is not a known kind",
+       [](const _playData& p, const _challengeData&) {
+         ASSERT_EQ(p.taskData.size(), 1u);
+         EXPECT_EQ(p.taskData[0].target, 5) << "the first of a kind stays";
+       }},
+      {"achievement of an unknown kind", "playerData", [](ordered_json& j) { j["achieveData"][1]["type"] = 9; },
+       "an achievement of type 9",
+       [](const _playData& p, const _challengeData&) {
+         ASSERT_EQ(p.achieveData.size(), static_cast<size_t>(kAchieveTypeCount));
+         for (int t = 0; t < kAchieveTypeCount; ++t)
+           EXPECT_EQ(std::count_if(p.achieveData.begin(), p.achieveData.end(),
+                                   [t](const AchieveData& a) { return static_cast<int>(a.type) == t; }),
+                     1)
+               << "type " << t;
+       }},
+      {"repeated achievement", "playerData",
+       [](ordered_json& j) {
+         j["achieveData"][0]["progress"] = 4000;
+         j["achieveData"][3] = j["achieveData"][0];
+         j["achieveData"][3]["progress"] = 1;
+       },
+       "type 0 comes twice",
+       [](const _playData& p, const _challengeData&) {
+         ASSERT_EQ(p.achieveData.size(), static_cast<size_t>(kAchieveTypeCount));
+         EXPECT_EQ(p.achieveData[0].progress, 4000);
+         EXPECT_EQ(p.achieveData.back().type, AchieveType::Combo5) << "the kind it displaced is back, fresh";
+         EXPECT_EQ(p.achieveData.back().progress, 0);
+       }},
+      {"negative challenge progress", "challenge", [](ordered_json& j) { j["progress"] = -4; }, "progress -4",
+       [](const _playData&, const _challengeData& c) {
+         EXPECT_EQ(c.progress, 0);
+         EXPECT_EQ(c.freeReward[0], 1) << "the rest of the record stays";
+       }},
+  };
+  _challengeData claimed;
+  claimed.freeReward[0] = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store().DeleteAll();
+    ordered_json player = ordered_json::parse(UsedPlayerText());
+    ordered_json challenge = claimed.ToJson();
+    c.edit(std::string(c.key) == "challenge" ? challenge : player);
+    Store().SetString("playerData", player.dump());
+    Store().SetString("challenge", challenge.dump());
+    const std::string original = std::string(c.key) == "challenge" ? challenge.dump() : player.dump();
+    engine::LogCapture log;
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "holds values that cannot stand"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.said), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+    EXPECT_EQ(Store().GetString(std::string(c.key) + ".corrupt" + D()), original);
+    c.check(GameData::playData, GameData::challengeData);
+    EXPECT_EQ(GameData::playData.bestScore, 8000) << "everything else stays the player's";
+    EXPECT_EQ(GameData::playData.spinNum, 3);
+
+    // Saved mended: the next start reads the same record without a word.
+    const _playData player1 = GameData::playData;
+    const _challengeData challenge1 = GameData::challengeData;
+    log.Clear();
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
+    EXPECT_EQ(GameData::playData, player1);
+    EXPECT_EQ(GameData::challengeData, challenge1);
+  }
+}
+
+// An empty text where a record was saved is not a first start: it is said.
+TEST_F(StorageTest, AnEmptyTextUnderARecordKeyIsLoggedAndReplaced) {
+  for (const char* key : {"playerData", "challenge"}) {
+    SCOPED_TRACE(key);
+    Store().DeleteAll();
+    Store().SetString("playerData", UsedPlayerText());
+    Store().SetString(key, "");
+    engine::LogCapture log;
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"" + std::string(key) + "\" is empty"), 1);
+    if (std::string(key) == "playerData")
+      EXPECT_EQ(GameData::playData, FreshLoaded());
+    else
+      EXPECT_EQ(GameData::challengeData, _challengeData());
+    EXPECT_FALSE(Store().GetString(key).empty()) << "the fresh record is saved in its place";
   }
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -336,6 +337,155 @@ TEST_F(KeyValueStoreTest, DefaultStoreIsReplaceableAndOpensInTheDataFolder) {
   Paths::SetDataDir("");
 }
 
+// --- Transactions ------------------------------------------------------------
+
+// Makes every write of `key` to the file fail from now on, as a disk that
+// refuses one page would; the store's own connection keeps working otherwise.
+void RefuseWritesOf(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const std::string sql = "CREATE TRIGGER refuse_insert BEFORE INSERT ON kv WHEN NEW.key = '" + key +
+                          "' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                          "CREATE TRIGGER refuse_delete BEFORE DELETE ON kv WHEN OLD.key = '" +
+                          key + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+TEST_F(KeyValueStoreTest, ATransactionStoresAllOfItsWritesOrNone) {
+  std::ofstream(dir + "/blocked") << "x";
+  for (bool memory : {false, true}) {
+    SCOPED_TRACE(memory ? "in memory" : "on file");
+    KeyValueStore store(memory ? dir + "/blocked/store.db" : path);
+    ASSERT_EQ(store.inMemory(), memory);
+    store.SetString("record", "old");
+    store.SetInt("counter", 1);
+    auto expectHolds = [&](const std::string& record, int counter) {
+      EXPECT_EQ(store.GetString("record"), record);
+      EXPECT_EQ(store.GetInt("counter"), counter);
+      EXPECT_FALSE(store.inTransaction());
+    };
+
+    EXPECT_TRUE(store.Transact([&] {
+      EXPECT_TRUE(store.inTransaction());
+      store.SetString("record", "new");
+      EXPECT_EQ(store.GetString("record"), "new") << "reads inside see the writes";
+      store.SetInt("counter", 2);
+    }));
+    expectHolds("new", 2);
+
+    LogCapture log;
+    struct Case {
+      const char* what;
+      std::function<void()> writes;
+      bool throws;
+    } cases[] = {
+        {"the writes throw",
+         [&] {
+           store.SetString("record", "thrown");
+           store.SetInt("counter", 3);
+           throw std::runtime_error("no");
+         },
+         true},
+        {"the outer one throws after an inner one finished",
+         [&] {
+           EXPECT_TRUE(store.Transact([&] { store.SetString("record", "inner"); }));
+           store.SetInt("counter", 4);
+           throw std::runtime_error("no");
+         },
+         true},
+        {"an inner one throws and the outer one carries on",
+         [&] {
+           store.SetInt("counter", 5);
+           try {
+             store.Transact([&] {
+               store.SetString("record", "half");
+               throw std::runtime_error("inner");
+             });
+           } catch (const std::runtime_error&) {
+           }
+           store.SetString("record", "after");
+         },
+         false},
+        {"every entry is deleted",
+         [&] {
+           store.DeleteAll();
+           throw std::runtime_error("no");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      bool threw = false;
+      bool stored = true;
+      try {
+        stored = store.Transact(c.writes);
+      } catch (const std::runtime_error&) {
+        threw = true;
+      }
+      EXPECT_EQ(threw, c.throws);
+      if (!c.throws) {
+        EXPECT_FALSE(stored);
+      }
+      expectHolds("new", 2);
+    }
+    EXPECT_EQ(store.inMemory(), memory) << "a failure of the caller's is no reason to leave the file";
+    EXPECT_EQ(log.Count(LogLevel::Error, "rolled back"), 1) << "the one that did not throw says so";
+
+    EXPECT_TRUE(store.Transact([&] {
+      EXPECT_TRUE(store.Transact([&] { store.SetString("record", "both"); }));
+      store.SetInt("counter", 6);
+    }));
+    expectHolds("both", 6);
+    if (!memory) {
+      KeyValueStore reopened(path);
+      EXPECT_EQ(reopened.GetString("record"), "both");
+      EXPECT_EQ(reopened.GetInt("counter"), 6);
+    }
+  }
+}
+
+TEST_F(KeyValueStoreTest, AWriteThatFailsInsideATransactionUndoesTheOthers) {
+  KeyValueStore store(path);
+  store.SetString("record", "old");
+  store.SetInt("counter", 1);
+  RefuseWritesOf(path, "counter");
+  LogCapture log;
+  EXPECT_FALSE(store.Transact([&] {
+    EXPECT_TRUE(store.SetString("record", "new"));
+    EXPECT_FALSE(store.SetInt("counter", 2));
+  }));
+  EXPECT_EQ(store.GetString("record"), "old");
+  EXPECT_EQ(store.GetInt("counter"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "rolled back, nothing of it is stored: cannot store \"counter\""), 1);
+  KeyValueStore reopened(path);
+  EXPECT_EQ(reopened.GetString("record"), "old");
+  EXPECT_EQ(reopened.GetInt("counter"), 1);
+}
+
+TEST_F(KeyValueStoreTest, ATransactionStoresNothingWhileAnotherCopyHoldsTheFile) {
+  KeyValueStore store(path);
+  store.SetInt("counter", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  bool ran = false;
+  EXPECT_FALSE(store.Transact([&] {
+    ran = true;
+    store.SetInt("counter", 2);
+  }));
+  EXPECT_FALSE(ran) << "nothing is written without the lock";
+  EXPECT_EQ(log.Count(LogLevel::Error, "rolled back"), 1);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_FALSE(store.inMemory());
+  EXPECT_TRUE(store.Transact([&] { store.SetInt("counter", 3); }));
+  EXPECT_EQ(KeyValueStore(path).GetInt("counter"), 3);
+}
+
 // --- A process killed in the middle of saving -------------------------------
 
 uint32_t Fnv1a(const std::string& s) {
@@ -381,14 +531,20 @@ int CheckRecord(const std::string& text, const std::string& key) {
 
 const std::vector<std::string> kCrashKeys = {"playerData", "roundData", "challenge"};
 
-[[noreturn]] void SaveForever(const std::string& path, int ackFd) {
+[[noreturn]] void SaveForever(const std::string& path, int ackFd, bool together) {
   Log::SetStderrEnabled(false);
   KeyValueStore store(path);
   if (store.inMemory()) _exit(3);
   for (int seq = 1;; ++seq) {
-    for (auto& key : kCrashKeys)
-      if (!store.SetString(key, MakeRecord(seq, key))) _exit(4);
-    if (!store.SetInt("blockId", seq)) _exit(4);
+    auto writes = [&] {
+      for (auto& key : kCrashKeys)
+        if (!store.SetString(key, MakeRecord(seq, key))) _exit(4);
+      if (!store.SetInt("blockId", seq)) _exit(4);
+    };
+    if (!together)
+      writes();
+    else if (!store.Transact(writes))
+      _exit(4);
     // Everything up to `seq` has returned from its set.
     if (write(ackFd, &seq, sizeof seq) != sizeof seq) _exit(5);
   }
@@ -397,15 +553,18 @@ const std::vector<std::string> kCrashKeys = {"playerData", "roundData", "challen
 TEST_F(KeyValueStoreTest, KilledWhileSavingLeavesEveryRecordWhole) {
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<int> delayMs(20, 250);
-  for (int round = 0; round < 8; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
+  // Saved one by one, each record is whole; saved in one transaction, all of
+  // them also come from the same save.
+  for (int round = 0; round < 16; ++round) {
+    const bool together = round % 2 == 1;
+    SCOPED_TRACE("round " + std::to_string(round) + (together ? ", one transaction" : ", one by one"));
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      SaveForever(path, fds[1]);
+      SaveForever(path, fds[1], together);
     }
     close(fds[1]);
 
@@ -446,6 +605,11 @@ TEST_F(KeyValueStoreTest, KilledWhileSavingLeavesEveryRecordWhole) {
     }
     int blockId = store.GetInt("blockId", -1);
     EXPECT_TRUE(blockId == lastAck || blockId == lastAck + 1) << blockId << " vs " << lastAck;
+    if (together) {
+      for (auto& key : kCrashKeys)
+        EXPECT_EQ(CheckRecord(store.GetString(key), key), blockId)
+            << key << " is not from the counter's save";
+    }
   }
 }
 

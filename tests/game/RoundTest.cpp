@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "GameScreenFixture.h"
+#include "data/Storage.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/resource/PoolManager.h"
 
@@ -81,6 +83,50 @@ TEST_F(RoundTest, ADragOntoAnEqualNumberMergesAndScores) {
   EXPECT_EQ(Screen().scoreTxt->text, "3") << "the score has counted up";
   EXPECT_EQ(GameData::operateState, OperateState::Idle);
   EXPECT_EQ(GameData::playData.bestScore, 3);
+}
+
+// The cells of a saved round, row by row: what a kill would resume.
+std::string SavedBoard(const std::string& text) {
+  std::string cells;
+  const auto round = _roundData::FromJsonText(text);
+  for (const auto& line : round->blockData)
+    for (const BlockRef& b : line) cells += (b ? std::to_string(b->num) : "-") + " ";
+  return cells;
+}
+
+// The score counts up while the merged block is still off the grid: a save
+// then would resume a board that lost it.
+TEST_F(RoundTest, AKillAtAnyFrameOfAMoveResumesAWholeBoard) {
+  Board({"- - - - 6 9", "3 3 5 2 9 8"});
+  Open();
+  Storage::instance().SaveRoundData();
+  const std::string key = Storage::instance().storeKey + "roundData";
+  auto stored = [&] { return engine::KeyValueStore::Default().GetString(key); };
+  const std::string before = SavedBoard(stored());
+  std::vector<std::string> boards;
+  auto look = [&] {
+    const std::string board = SavedBoard(stored());
+    if (board != before && std::find(boards.begin(), boards.end(), board) == boards.end())
+      boards.push_back(board);
+  };
+  Press(0, 0);
+  look();
+  for (float dx : {19, 19, 19, 19, 19, 14}) {
+    Move(dx, 0, 1);
+    look();
+  }
+  Release();
+  for (float t = 0; t < 1; t += kFrame) {
+    look();
+    Frame();
+  }
+  ASSERT_EQ(Num(0, 1), 4) << "the drag merged";
+  EXPECT_EQ(Round().score, 3);
+  std::string after;
+  for (const auto& line : Round().blockData)
+    for (const BlockRef& b : line) after += (b ? std::to_string(b->num) : "-") + " ";
+  EXPECT_EQ(boards, std::vector<std::string>{after});
+  EXPECT_EQ(_roundData::FromJsonText(stored())->score, 3) << "the end of the move saved the score";
 }
 
 TEST_F(RoundTest, ALineRisesWhenTheTimeRunsOutAndWaitsForTheFinger) {

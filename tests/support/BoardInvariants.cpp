@@ -1,5 +1,6 @@
 #include "support/BoardInvariants.h"
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -55,6 +56,8 @@ std::vector<std::string> BoardProblems() {
                            Cell(b->r, b->c));
       if (!seen.insert(b.get()).second)
         problems.push_back("one record sits in two cells, one is " + Cell(r, c));
+      // A negative id marks a fall onto a merge; 0 cannot be told from -0.
+      if (b->id <= 0) problems.push_back("block in " + Cell(r, c) + " has the id " + std::to_string(b->id));
       auto [it, fresh] = idCell.emplace(b->id, Cell(r, c));
       if (!fresh)
         problems.push_back("id " + std::to_string(b->id) + " in " + it->second + " and " + Cell(r, c));
@@ -69,6 +72,13 @@ std::vector<std::string> BoardProblems() {
       if (!idCell.count(id))
         problems.push_back("pair " + PairText(p) + " names block " + std::to_string(id) +
                            " that is not on the board");
+    // A link is drawn between neighbours and moves them as one; a pair apart
+    // means a fall or a move split the group.
+    BlockRef a = GameData::GetBlock(p[0]);
+    BlockRef b = GameData::GetBlock(p[1]);
+    if (a && b && std::abs(a->r - b->r) + std::abs(a->c - b->c) != 1)
+      problems.push_back("pair " + PairText(p) + " joins " + Cell(a->r, a->c) + " and " + Cell(b->r, b->c) +
+                         ", which do not touch");
   }
   LogicMgr& logic = LogicMgr::instance();
   for (const auto& [id, cell] : idCell) {

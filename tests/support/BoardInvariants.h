@@ -8,9 +8,9 @@
 namespace bm::test {
 
 // What must hold on the live board after every operation: every record sits
-// in its own cell, ids are unique, every linked pair names two blocks on the
-// board with the smaller id first and occurs once, and no group holds more
-// than 3 blocks. Also checks the drag state: the pressed view and every view
+// in its own cell, ids are positive and unique, every linked pair names two blocks on the
+// board with the smaller id first, occurs once and joins two neighbouring
+// cells, and no group holds more than 3 blocks. Also checks the drag state: the pressed view and every view
 // of the dragged group are registered views. Empty when all is well.
 std::vector<std::string> BoardProblems();
 

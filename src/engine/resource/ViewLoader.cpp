@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resource/Resources.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -25,6 +26,7 @@ std::map<std::string, ViewLoader::Builder>& Registry() {
   static std::map<std::string, ViewLoader::Builder> registry = [] {
     std::map<std::string, ViewLoader::Builder> r;
     RegisterWidgetJson([&r](const std::string& member, WidgetJsonReader read) { r[member] = std::move(read); });
+    r["skeleton"] = &ReadSkeletonJson;
     return r;
   }();
   return registry;

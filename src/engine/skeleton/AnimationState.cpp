@@ -188,19 +188,27 @@ void AnimationState::Advance(int track, float delta) {
   }
 }
 
+float TrackEntry::animationTime() const {
+  float t = loop && duration > 0 ? std::fmod(trackTime, duration) : std::min(trackTime, duration);
+  return std::max(t, 0.0f);
+}
+
 SkeletonPose AnimationState::Pose() const {
   SkeletonPose pose;
   for (const Track& t : tracks_) {
     const TrackEntry* e = t.current.get();
     if (!e || !e->animation_ || e->trackTime < 0) continue;
-    float time = e->trackTime;
-    if (e->loop && e->duration > 0)
-      time = std::fmod(time, e->duration);
-    else
-      time = std::min(time, e->duration);
-    e->animation_->PoseAt(time, pose);
+    e->animation_->PoseAt(e->animationTime(), pose);
   }
   return pose;
+}
+
+const TrackEntry* AnimationState::PartsEntry(bool waiting) const {
+  for (auto t = tracks_.rbegin(); t != tracks_.rend(); ++t) {
+    const TrackEntry* e = t->current.get();
+    if (e && e->animation_ && (waiting || e->trackTime >= 0) && !e->animation_->parts.empty()) return e;
+  }
+  return nullptr;
 }
 
 }  // namespace engine

@@ -39,6 +39,10 @@ class AnimationState {
 
   void Update(float dt);
   SkeletonPose Pose() const;
+  // The entry whose parts show: the last track's that plays an animation with
+  // parts; null when none does. With `waiting`, an entry still waiting out
+  // its delay counts too.
+  const TrackEntry* PartsEntry(bool waiting = false) const;
 
  private:
   struct Track {

@@ -43,6 +43,11 @@ std::string SkeletonAnimation::AnimationName(int track) const {
   return e ? e->animationName : std::string();
 }
 
+void SkeletonAnimation::OnDestroy() {
+  // The node may stay (the component alone is removed): its parts go with us.
+  if (node() && !node()->isDestroyed()) parts_.Destroy();
+}
+
 void SkeletonAnimation::Start() {
   if (!startingAnimation.empty() && !state_.GetCurrent(0))
     state_.SetAnimation(0, startingAnimation, startingLoop);
@@ -83,11 +88,18 @@ void SkeletonAnimation::ApplyPose() {
   Node* n = node();
   if (!n || isDestroyed()) return;
   // Nothing played yet: no picture of our own (a white square would show).
-  if (!state_.HasCurrent() && !n->GetComponent<Image>()) return;
+  if (!state_.HasCurrent() && !n->GetComponent<Image>()) {
+    parts_.Hide();
+    return;
+  }
   const SkeletonPose pose = state_.Pose();
-  Image* image = EnsureImage();
+  const TrackEntry* partsEntry = state_.PartsEntry();
+  // An effect made of parts needs no picture of its own unless it names one,
+  // not even while it waits out its delay.
+  const bool partsOnly = state_.PartsEntry(true) && !pose.hasSprite;
+  Image* image = partsOnly && !n->GetComponent<Image>() ? nullptr : EnsureImage();
   // Asked once per change of name; a name asked while there is no resolver is asked again later.
-  if (pose.hasSprite && spriteResolver && pose.sprite != shownSprite_) {
+  if (image && pose.hasSprite && spriteResolver && pose.sprite != shownSprite_) {
     shownSprite_ = pose.sprite;
     if (auto sprite = spriteResolver(pose.sprite)) image->sprite = std::move(sprite);
   }
@@ -96,8 +108,11 @@ void SkeletonAnimation::ApplyPose() {
     n->localScale.y = pose.scale.y;
   }
   if (pose.hasRotation) n->localRotation = pose.rotation;
-  image->color = {baseColor_.r * color.r, baseColor_.g * color.g, baseColor_.b * color.b,
-                  baseColor_.a * color.a * (pose.hasAlpha ? pose.alpha : 1)};
+  const float alpha = pose.hasAlpha ? pose.alpha : 1;
+  if (image)
+    image->color = {baseColor_.r * color.r, baseColor_.g * color.g, baseColor_.b * color.b,
+                    baseColor_.a * color.a * alpha};
+  parts_.Show(*n, partsEntry, color, alpha);
 }
 
 void SkeletonAnimation::StepAll(const FrameTime& ft) {

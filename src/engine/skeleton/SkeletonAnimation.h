@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/resource/Sprite.h"
 #include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/SkeletonParts.h"
 
 namespace engine {
 
@@ -17,7 +18,8 @@ class Image;
 // tracks and shows them on its node: the sprite and colour of the node's Image
 // (one is added if the node has none), and the node's local scale (x, y) and
 // rotation. Only what the playing animation drives is written, so a skeleton
-// without a rotation curve can be turned by game code. Stepped once per frame
+// without a rotation curve can be turned by game code. An animation with parts
+// shows them as child nodes drawn in order above the node's own picture. Stepped once per frame
 // (after tweens) on scaled time while the node is active.
 class SkeletonAnimation : public Component {
  public:
@@ -59,6 +61,7 @@ class SkeletonAnimation : public Component {
   void ApplyPose();
 
   void Start() override;
+  void OnDestroy() override;
   // The copy shares the data and settings and plays nothing until told (or its starting animation).
   std::unique_ptr<Component> Clone() const override;
 
@@ -66,6 +69,7 @@ class SkeletonAnimation : public Component {
 
  private:
   AnimationState state_;
+  SkeletonParts parts_;
   std::string skeletonName_;
   std::string shownSprite_;
   Color baseColor_;

@@ -5,86 +5,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/skeleton/SkeletonCurves.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
+using skeleton_json::Value;
 
 std::map<std::string, std::shared_ptr<const SkeletonData>>& Cache() {
   static std::map<std::string, std::shared_ptr<const SkeletonData>> cache;
   return cache;
-}
-
-bool ReadTime(const json& key, float duration, float& time, std::string& error, const std::string& where) {
-  if (!key.is_array() || key.size() < 2 || !key[0].is_number()) {
-    error = where + ": a key is [time, value] or [time, value, \"Ease\"]";
-    return false;
-  }
-  time = key[0].get<float>();
-  if (time < 0 || time > duration + 1e-4f) {
-    error = where + ": key time " + key[0].dump() + " is outside 0.." + json(duration).dump();
-    return false;
-  }
-  return true;
-}
-
-// keys: [[time, value, "Ease"?], ...]; `pair` lets a value be [x, y] (scale).
-bool ReadCurve(const json& j, float duration, bool pair, std::vector<SkeletonData::Key>& out,
-               std::string& error, const std::string& where) {
-  if (!j.is_array()) {
-    error = where + ": expected a list of keys";
-    return false;
-  }
-  for (const json& key : j) {
-    SkeletonData::Key k;
-    if (!ReadTime(key, duration, k.time, error, where)) return false;
-    const json& v = key[1];
-    if (v.is_number()) {
-      float f = v.get<float>();
-      k.value = {f, f, 1};
-    } else if (pair && v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-      k.value = {v[0].get<float>(), v[1].get<float>(), 1};
-    } else {
-      error = where + ": value " + v.dump() + " is not a number" + (pair ? " or [x, y]" : "");
-      return false;
-    }
-    if (key.size() >= 3) {
-      if (!key[2].is_string() || !Easing::Parse(key[2].get<std::string>(), k.ease)) {
-        error = where + ": unknown ease " + key[2].dump();
-        return false;
-      }
-    }
-    if (!out.empty() && k.time < out.back().time) {
-      error = where + ": key times must not go down";
-      return false;
-    }
-    out.push_back(k);
-  }
-  return true;
-}
-
-bool ReadSprites(const json& j, float duration, std::vector<SkeletonData::SpriteKey>& out, std::string& error,
-                 const std::string& where) {
-  if (!j.is_array()) {
-    error = where + ": expected a list of [time, \"sprite\"]";
-    return false;
-  }
-  for (const json& key : j) {
-    SkeletonData::SpriteKey k;
-    if (!ReadTime(key, duration, k.time, error, where)) return false;
-    if (!key[1].is_string()) {
-      error = where + ": sprite " + key[1].dump() + " is not a name";
-      return false;
-    }
-    k.sprite = key[1].get<std::string>();
-    if (!out.empty() && k.time < out.back().time) {
-      error = where + ": key times must not go down";
-      return false;
-    }
-    out.push_back(std::move(k));
-  }
-  return true;
 }
 
 }  // namespace
@@ -123,6 +54,18 @@ void SkeletonData::Animation::PoseAt(float time, SkeletonPose& pose) const {
     pose.hasRotation = true;
     pose.rotation = Sample(rotation, time).x;
   }
+}
+
+void SkeletonData::Part::PoseAt(float time, PartPose& pose) const {
+  pose.sprite = nullptr;
+  for (const SpriteKey& k : sprites)
+    if (k.time <= time || !pose.sprite) pose.sprite = &k.sprite;
+  Vec3 p = position.empty() ? Vec3() : Sample(position, time);
+  pose.position = {p.x, p.y, 0};
+  Vec3 s = scale.empty() ? Vec3::One() : Sample(scale, time);
+  pose.scale = {s.x, s.y, 1};
+  pose.alpha = alpha.empty() ? 1 : std::clamp(Sample(alpha, time).x, 0.0f, 1.0f);
+  pose.rotation = rotation.empty() ? 0 : Sample(rotation, time).x;
 }
 
 const SkeletonData::Animation* SkeletonData::Find(const std::string& animation) const {
@@ -181,13 +124,17 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromJson(const json& j, const 
       if (member == "duration")
         continue;
       else if (member == "sprite")
-        ok = ReadSprites(value, anim.duration, anim.sprites, error, where + " sprite");
+        ok = skeleton_json::ReadSprites(value, anim.duration, anim.sprites, error, where + " sprite");
       else if (member == "scale")
-        ok = ReadCurve(value, anim.duration, true, anim.scale, error, where + " scale");
+        ok = skeleton_json::ReadCurve(value, anim.duration, Value::NumberOrPair, anim.scale, error,
+                                      where + " scale");
       else if (member == "alpha")
-        ok = ReadCurve(value, anim.duration, false, anim.alpha, error, where + " alpha");
+        ok = skeleton_json::ReadCurve(value, anim.duration, Value::Number, anim.alpha, error, where + " alpha");
       else if (member == "rotation")
-        ok = ReadCurve(value, anim.duration, false, anim.rotation, error, where + " rotation");
+        ok = skeleton_json::ReadCurve(value, anim.duration, Value::Number, anim.rotation, error,
+                                      where + " rotation");
+      else if (member == "parts")
+        ok = skeleton_json::ReadParts(value, anim.duration, anim.parts, error, where + " parts", name);
       else
         Log::Warning("skeleton " + name + ": " + where + " has an unknown member \"" + member + "\"");
       if (!ok) return nullptr;

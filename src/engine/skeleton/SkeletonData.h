@@ -23,9 +23,19 @@ struct SkeletonPose {
   float rotation = 0;
 };
 
+// The look of one part at one moment; a part is always fully driven.
+struct PartPose {
+  const std::string* sprite = nullptr;  // the data's own text, so posing copies nothing
+  Vec3 position;
+  Vec3 scale = Vec3::One();
+  float alpha = 1;
+  float rotation = 0;
+};
+
 // A skeleton's animations, read from "FX/<name>.json" (format in docs/SKELETON.md):
 // each animation has a length and key-framed curves for sprite, scale, alpha and
-// rotation. Immutable once read, shared by every SkeletonAnimation using it.
+// rotation, and may hold parts, each with curves of its own. Immutable once read,
+// shared by every SkeletonAnimation using it.
 class SkeletonData {
  public:
   struct Key {
@@ -37,11 +47,33 @@ class SkeletonData {
     float time = 0;
     std::string sprite;
   };
+  // A word drawn with the game's font (SVG pictures hold no text).
+  struct PartText {
+    std::string text;
+    int fontSize = 64;
+    Color color;
+    Color outlineColor{0, 0, 0, 1};
+    float outlineWidth = 0;
+    bool chineseFace = false;
+  };
+  // One picture (or word) of an animation, drawn in list order above the node.
+  struct Part {
+    std::string name;  // for error lines; "part N" when the file gives none
+    bool hasSize = false;
+    Vec2 size{100, 100};  // without one: the sprite's own size
+    Color color;          // tint
+    bool hasText = false;
+    PartText text;
+    std::vector<SpriteKey> sprites;
+    std::vector<Key> position, scale, alpha, rotation;
+    void PoseAt(float time, PartPose& pose) const;
+  };
   struct Animation {
     std::string name;
     float duration = 0;
     std::vector<SpriteKey> sprites;
     std::vector<Key> scale, alpha, rotation;
+    std::vector<Part> parts;
     // Adds what this animation drives at `time` (clamped into 0..duration) to `pose`.
     void PoseAt(float time, SkeletonPose& pose) const;
   };

@@ -26,6 +26,11 @@ class TrackEntry {
   // How many passes have ended.
   int completedPasses() const { return completions_; }
   bool isComplete() const { return completions_ > 0; }
+  // Null for a name the skeleton does not have.
+  const SkeletonData::Animation* animation() const { return animation_; }
+  const std::shared_ptr<const SkeletonData>& data() const { return data_; }
+  // Where in its animation the entry stands: a loop wraps, a single pass holds its end.
+  float animationTime() const;
 
  private:
   friend class AnimationState;

@@ -313,6 +313,14 @@ bool KeyValueStore::Write(const std::string& key, int* intValue, const std::stri
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc == SQLITE_DONE) return true;
+    if (transactionDepth_ > 0) {
+      // The transaction rolls back as a whole; Transact decides what follows.
+      transactionFailed_ = true;
+      const int primary = rc & 0xff;
+      transactionStoreFault_ = transactionStoreFault_ || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED);
+      if (transactionError_.empty()) transactionError_ = "cannot store \"" + key + "\": " + error;
+      return false;
+    }
     // Another process holding the file (a second copy of the game) may let go;
     // a failing disk will not, so the session carries on in memory.
     int primary = rc & 0xff;
@@ -393,12 +401,101 @@ void KeyValueStore::DeleteAll() {
   std::string error;
   int rc = Exec(db_, "DELETE FROM kv", error);
   if (rc == SQLITE_OK) return;
+  if (transactionDepth_ > 0) {
+    transactionFailed_ = true;
+    transactionStoreFault_ = transactionStoreFault_ || (rc & 0xff) != SQLITE_BUSY;
+    if (transactionError_.empty()) transactionError_ = "cannot delete all entries: " + error;
+    return;
+  }
   if ((rc & 0xff) == SQLITE_BUSY) {
     Log::Error("key-value store: cannot delete all entries: " + error);
     return;
   }
   if (inMemory_ || !FallBackToMemory(error) || Exec(db_, "DELETE FROM kv", error) != SQLITE_OK)
     Log::Error("key-value store: cannot delete all entries: " + error);
+}
+
+bool KeyValueStore::Transact(const std::function<void()>& writes) {
+  if (transactionDepth_ > 0) {
+    // Joins the transaction already open; the outermost one commits.
+    ++transactionDepth_;
+    try {
+      writes();
+    } catch (...) {
+      --transactionDepth_;
+      // Half of these writes may have been made: the whole must not commit,
+      // even if the caller catches this.
+      transactionFailed_ = true;
+      if (transactionError_.empty()) transactionError_ = "an inner transaction threw";
+      throw;
+    }
+    --transactionDepth_;
+    return !transactionFailed_;
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!db_) {
+      Log::Error("key-value store: no store to run a transaction on; nothing of it is stored");
+      return false;
+    }
+    std::string why;
+    bool storeFault = false;
+    if (RunTransaction(writes, why, storeFault)) return true;
+    // As for a single set: a lock held by another copy may pass, a failing
+    // disk will not, so the session carries on in memory and writes again.
+    // A failure of the caller's own (an inner transaction threw) is no
+    // reason to leave the file.
+    if (inMemory_ || !storeFault || attempt > 0 || !FallBackToMemory(why)) {
+      Log::Error("key-value store: a transaction was rolled back, nothing of it is stored: " + why);
+      return false;
+    }
+  }
+  return false;
+}
+
+bool KeyValueStore::RunTransaction(const std::function<void()>& writes, std::string& why, bool& storeFault) {
+  auto busy = [](int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  };
+  auto rollBack = [this] {
+    std::string ignored;
+    if (db_ && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", ignored);
+  };
+  std::string error;
+  // IMMEDIATE takes the write lock now: a lock held elsewhere fails here,
+  // before any write, rather than at the commit.
+  if (int rc = Exec(db_, "BEGIN IMMEDIATE", error); rc != SQLITE_OK) {
+    why = "cannot begin: " + error;
+    storeFault = !busy(rc);
+    return false;
+  }
+  transactionDepth_ = 1;
+  transactionFailed_ = false;
+  transactionStoreFault_ = false;
+  transactionError_.clear();
+  try {
+    writes();
+  } catch (...) {
+    transactionDepth_ = 0;
+    transactionFailed_ = false;
+    rollBack();
+    throw;
+  }
+  transactionDepth_ = 0;
+  if (transactionFailed_) {
+    transactionFailed_ = false;
+    why = transactionError_;
+    storeFault = transactionStoreFault_;
+    rollBack();
+    return false;
+  }
+  if (int rc = Exec(db_, "COMMIT", error); rc != SQLITE_OK) {
+    why = "cannot commit: " + error;
+    storeFault = !busy(rc);
+    rollBack();
+    return false;
+  }
+  return true;
 }
 
 KeyValueStore& KeyValueStore::Default() {

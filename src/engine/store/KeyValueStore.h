@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,9 +9,9 @@ struct sqlite3_stmt;
 namespace engine {
 
 // The persistent key-value store: 32-bit integers and texts under text keys,
-// kept in one SQLite file. Every set is its own transaction and is on disk
-// (in the write-ahead log) before it returns, so a killed process leaves each
-// entry with either its old or its new whole value.
+// kept in one SQLite file. Every set outside a Transact is its own
+// transaction and is on disk (in the write-ahead log) before it returns, so a
+// killed process leaves each entry with either its old or its new whole value.
 //
 // A file that is not a database is moved aside as "<file>.corrupt-<time>" and
 // a fresh store takes its place (logged as an error). A file that can be read
@@ -39,6 +40,23 @@ class KeyValueStore {
   void DeleteKey(const std::string& key);
   // Removes every entry.
   void DeleteAll();
+
+  // Runs `writes` as one transaction, so that entries which belong together
+  // (a record and its counter, a gift and its flag) reach the store all
+  // together or not at all, even when the process is killed in between.
+  // Every set and delete made inside goes into it, and reads inside see them.
+  // A Transact inside another joins the outer one: only the outermost
+  // commits, and a failure anywhere inside rolls back the whole.
+  // False, with nothing of it stored, when the store cannot start it (another
+  // copy of the game holds the file), a write inside fails or the commit
+  // fails; the outermost one logs why. When `writes` throws, everything is
+  // rolled back and the exception goes on to the caller. `writes` should only
+  // touch this store: when the file stops taking writes the store carries on
+  // in memory (as a single set does) and runs `writes` once more there.
+  // Works the same on the in-memory store.
+  bool Transact(const std::function<void()>& writes);
+  // True inside a Transact.
+  bool inTransaction() const { return transactionDepth_ > 0; }
 
   // The file this store was asked to use.
   const std::string& path() const { return path_; }
@@ -70,6 +88,9 @@ class KeyValueStore {
   // Write failed on the file: carry on in memory with what the file held.
   bool FallBackToMemory(const std::string& why);
   bool Write(const std::string& key, int* intValue, const std::string* textValue);
+  // One attempt of the outermost Transact; `why` says what failed, and
+  // `storeFault` whether SQLite itself failed (not a lock, not the caller).
+  bool RunTransaction(const std::function<void()>& writes, std::string& why, bool& storeFault);
 
   std::string path_;
   bool inMemory_ = false;
@@ -78,6 +99,12 @@ class KeyValueStore {
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
+  // Open Transact calls; whether something inside the current one failed,
+  // and whether that was the store's own fault (a lock is not).
+  int transactionDepth_ = 0;
+  bool transactionFailed_ = false;
+  bool transactionStoreFault_ = false;
+  std::string transactionError_;
 };
 
 }  // namespace engine

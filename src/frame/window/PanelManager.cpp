@@ -37,21 +37,25 @@ engine::Node* PanelManager::Parent() {
 }
 
 void PanelManager::CreatePanel(std::shared_ptr<Window> win, const std::string& name,
-                               WindowFactory::VoidHandle func, bool isShow, const EventParam& param) {
+                               WindowFactory::VoidHandle func, bool isShow, const EventParam& param,
+                               WindowFactory::VoidHandle failed) {
   try {
     engine::Log::Info("CreatePanel::>>name-->" + name);
     ResourceManager::Runner()->StartRoutine(ResourceManager::LoadView(
-        name, [win, name, func, isShow, param](std::shared_ptr<const nlohmann::ordered_json> view) {
-          PanelManager::instance().OnViewLoaded(win, name, view, func, isShow, param);
+        name, [win, name, func, isShow, param, failed](std::shared_ptr<const nlohmann::ordered_json> view) {
+          PanelManager::instance().OnViewLoaded(win, name, view, func, isShow, param, failed);
         }));
   } catch (const std::exception& e) {
     Util::LogError("CreatePanel", std::string(e.what()));
+    WindowFactory::instance().OnStopLoad(win->m_winEnumType);
+    if (failed) failed({});
   }
 }
 
 void PanelManager::OnViewLoaded(const std::shared_ptr<Window>& win, const std::string& name,
                                 const std::shared_ptr<const nlohmann::ordered_json>& view,
-                                const WindowFactory::VoidHandle& func, bool isShow, const EventParam& param) {
+                                const WindowFactory::VoidHandle& func, bool isShow, const EventParam& param,
+                                const WindowFactory::VoidHandle& failed) {
   WindowFactory& factory = WindowFactory::instance();
   engine::Node* canvas = Parent();
   std::unique_ptr<engine::Node> copy;
@@ -59,6 +63,7 @@ void PanelManager::OnViewLoaded(const std::shared_ptr<Window>& win, const std::s
   if (!copy) {
     engine::Log::Error("CreatePanel: no view for " + name);
     factory.OnStopLoad(win->m_winEnumType);
+    if (failed) failed({});
     return;
   }
   const std::string objName = PanelName(name);

@@ -23,9 +23,10 @@ class PanelManager : public Singleton<PanelManager> {
 
   // Loads the view `name` on Main::Mono; when it arrives replaces any old copy
   // under "Canvas", registers the window, runs its OnLoad, shows or hides it
-  // and then calls `func`. A missing view ends the creation with nothing registered.
+  // and then calls `func`. A missing view ends the creation with nothing
+  // registered, and `failed` is called instead.
   void CreatePanel(std::shared_ptr<Window> win, const std::string& name, WindowFactory::VoidHandle func,
-                   bool isShow, const EventParam& param);
+                   bool isShow, const EventParam& param, WindowFactory::VoidHandle failed = nullptr);
 
   // The view node's name for a bundle: "_pad" removed, "Panel" appended.
   static std::string PanelName(const std::string& bundle);
@@ -35,7 +36,8 @@ class PanelManager : public Singleton<PanelManager> {
   std::weak_ptr<void> parentLife_;
   void OnViewLoaded(const std::shared_ptr<Window>& win, const std::string& name,
                     const std::shared_ptr<const nlohmann::ordered_json>& view,
-                    const WindowFactory::VoidHandle& func, bool isShow, const EventParam& param);
+                    const WindowFactory::VoidHandle& func, bool isShow, const EventParam& param,
+                    const WindowFactory::VoidHandle& failed);
 };
 
 }  // namespace bm

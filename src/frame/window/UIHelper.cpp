@@ -23,11 +23,12 @@ void UIHelper::SetActive(engine::Node* go, bool isActive) const {
 }
 
 void UIHelper::CreateWindow(std::shared_ptr<Window> win, WindowFactory::VoidHandle handle, bool isShow,
-                            const EventParam& param) {
+                            const EventParam& param, WindowFactory::VoidHandle failed) {
   if (!win) return;
   if (WindowManager::instance().m_isCloseingAll) {
     // Left marked, the type would ignore every later request for good.
     WindowFactory::instance().OnStopLoad(win->m_winEnumType);
+    if (failed) failed({});
     return;
   }
   if (win->IsLoad()) {
@@ -37,7 +38,7 @@ void UIHelper::CreateWindow(std::shared_ptr<Window> win, WindowFactory::VoidHand
       win->Hide();
     return;
   }
-  PanelManager::instance().CreatePanel(win, win->bundle(), std::move(handle), isShow, param);
+  PanelManager::instance().CreatePanel(win, win->bundle(), std::move(handle), isShow, param, std::move(failed));
 }
 
 void UIHelper::CreateWindow(std::shared_ptr<Window> win) { CreateWindow(std::move(win), nullptr, true, {}); }

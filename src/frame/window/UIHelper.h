@@ -26,8 +26,9 @@ class UIHelper : public Singleton<UIHelper> {
   void SetActive(engine::Node* go, bool isActive) const;
   // Loads the window's view, unless every window is being closed right now
   // (the creation is then given up and its type freed for later requests).
+  // `failed` runs when the window is not made.
   void CreateWindow(std::shared_ptr<Window> win, WindowFactory::VoidHandle handle, bool isShow,
-                    const EventParam& param);
+                    const EventParam& param, WindowFactory::VoidHandle failed = nullptr);
   // The same, shown, with no handle and no parameters.
   void CreateWindow(std::shared_ptr<Window> win);
 };

@@ -15,8 +15,8 @@ WindowFactory::WindowFactory() {
   AddGameWindowClasses(*this);
 }
 
-void WindowFactory::CreateWindow(WindowType winType, VoidHandle handle, bool isShow,
-                                 const EventParam& param) {
+void WindowFactory::CreateWindow(WindowType winType, VoidHandle handle, bool isShow, const EventParam& param,
+                                 VoidHandle failed) {
   if (IsCreating(winType)) return;
   Window* w = WindowManager::instance().GetWindow(winType);
   m_winList.push_back(winType);
@@ -36,13 +36,14 @@ void WindowFactory::CreateWindow(WindowType winType, VoidHandle handle, bool isS
     engine::Log::Error("CreateWindow: " + WindowManager::instance().GetWindowTypeName(winType) + " (" +
                        std::to_string(static_cast<int>(winType)) + ") has no window class yet");
     OnStopLoad(winType);
+    if (failed) failed({});
     return;
   }
   std::shared_ptr<Window> win = make->second();
   win->m_winEnumType = winType;
   win->m_name = WindowTypeName(winType);
   win->m_wndType = winType::TypeNormal;
-  UIHelper::instance().CreateWindow(std::move(win), std::move(handle), isShow, param);
+  UIHelper::instance().CreateWindow(std::move(win), std::move(handle), isShow, param, std::move(failed));
 }
 
 void WindowFactory::OnCreateWindow(Window* win) {

@@ -38,7 +38,10 @@ class WindowFactory : public Singleton<WindowFactory> {
   // Shows (or, with isShow false, hides) the registered window of that type,
   // calling `handle` first; builds and loads it when there is none, calling
   // `handle` after it is shown. A request for a type being created is ignored.
-  void CreateWindow(WindowType winType, VoidHandle handle, bool isShow, const EventParam& param);
+  // `failed` runs instead of `handle` when the window cannot be made (no
+  // class, no view), so a caller waiting for it is never left waiting.
+  void CreateWindow(WindowType winType, VoidHandle handle, bool isShow, const EventParam& param,
+                    VoidHandle failed = nullptr);
   // A creation ended with the window registered.
   void OnCreateWindow(Window* win);
   // A creation ended without a window.

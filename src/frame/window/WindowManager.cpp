@@ -23,13 +23,21 @@ void WindowManager::Init(const ResolveFunc& resolve, const RejectFunc& reject) {
       if (resolve) resolve();
       return;
     }
-    auto loaded = std::make_shared<size_t>(0);
+    // A window that cannot be made is said and counted as settled: start-up
+    // goes on without it rather than waiting for ever.
+    auto settled = std::make_shared<size_t>(0);
     const size_t wanted = m_PreLoadWindow.size();
-    WindowFactory::VoidHandle counter = [loaded, wanted, resolve](const EventParam&) {
-      if (++*loaded == wanted && resolve) resolve();
+    WindowFactory::VoidHandle counter = [settled, wanted, resolve](const EventParam&) {
+      if (++*settled == wanted && resolve) resolve();
     };
-    for (WindowType type : std::vector<WindowType>(m_PreLoadWindow))
-      WindowFactory::instance().CreateWindow(type, counter, false, {});
+    for (WindowType type : std::vector<WindowType>(m_PreLoadWindow)) {
+      WindowFactory::VoidHandle failed = [this, type, counter](const EventParam& p) {
+        engine::Log::Error("[WindowManager Init] the " + GetWindowTypeName(type) +
+                           " could not be made (see above); start-up goes on without it");
+        counter(p);
+      };
+      WindowFactory::instance().CreateWindow(type, counter, false, {}, failed);
+    }
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("[WindowManager Init] ") + e.what());
     if (reject) reject(e);

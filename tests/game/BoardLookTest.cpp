@@ -1,0 +1,117 @@
+// How the board reads on the game screen: what the danger glow, the board's
+// clip and the make-20 counter leave visible; screenshots of a combo and a burst.
+#include <filesystem>
+
+#include "GameScreenFixture.h"
+#include "frame/EventManager.h"
+#include "frame/Param.h"
+
+namespace bm {
+namespace {
+
+struct Box {
+  float left, right, down, up;
+  bool Contains(const Box& o) const {
+    return o.left >= left - 0.01f && o.right <= right + 0.01f && o.down >= down - 0.01f && o.up <= up + 0.01f;
+  }
+};
+
+class BoardLookTest : public test::GameScreenTest {
+ protected:
+  static Box BoxOf(const engine::Node* n, engine::Vec2 size) {
+    const engine::Vec3 p = n->position();
+    return {p.x - size.x / 2, p.x + size.x / 2, p.y - size.y / 2, p.y + size.y / 2};
+  }
+  Box Clip() {
+    engine::Node* content = Screen().blockParent->parent();
+    return BoxOf(content, content->GetComponent<engine::Image>()->size);
+  }
+  static Box BlockBox(const Block* view) {
+    const engine::Node* icon = view->go->Find("icon");
+    return BoxOf(icon, icon->GetComponent<engine::Image>()->size);
+  }
+};
+
+TEST_F(BoardLookTest, TheDangerGlowSitsBehindTheBlocks) {
+  Board({"9 - - - - -", "8 - - - - -", "7 - - - - -", "6 - - - - -", "5 - - - - -", "4 - - - - -",
+         "3 - - - - -", "2 7 - - - 1"});
+  Open();
+  engine::Node* alarm = Screen().alarmGo->node();
+  ASSERT_TRUE(alarm->activeSelf());
+  ASSERT_EQ(alarm->parent(), Screen().blockParent->parent()) << "the glow belongs to the board";
+  // Drawn before the blocks' group, so the top row keeps its colours.
+  EXPECT_LT(alarm->GetSiblingIndex(), Screen().blockParent->GetSiblingIndex());
+  EXPECT_GT(alarm->GetSiblingIndex(), Screen().blockParent->parent()->Find("well")->GetSiblingIndex())
+      << "and over the well, so it is seen";
+}
+
+TEST_F(BoardLookTest, ABlockPulledToAnyBorderIsShownWholeOrGoesUnderTheRim) {
+  struct Case {
+    const char* what;
+    int r, c;
+    float dx, dy;
+    bool whole;  // else it is cut exactly at the well's lower rim
+  };
+  const std::vector<Case> cases = {
+      {"left", 0, 0, -200, 0, true},
+      {"right", 0, 5, 200, 0, true},
+      {"up", 1, 2, 0, 400, true},
+      {"down", 0, 3, 0, -200, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Board({"- - 3 - - -", "2 4 6 8 9 7"});
+    Open();
+    Press(k.r, k.c);
+    Move(k.dx, k.dy, 8);
+    Block* pulled = Logic().pointBlock;
+    ASSERT_NE(pulled, nullptr);
+    const Box block = BlockBox(pulled);
+    if (k.whole) {
+      EXPECT_TRUE(Clip().Contains(block)) << "cut at " << Clip().left << ".." << Clip().right;
+    } else {
+      const engine::Node* well = Screen().blockParent->parent()->Find("well");
+      const Box rim = BoxOf(well, well->GetComponent<engine::Image>()->size);
+      EXPECT_LT(block.down, rim.down) << "pulled past the rim";
+      EXPECT_NEAR(Clip().down, rim.down, 1.0f) << "the cut follows the well's lower rim";
+    }
+    Release();
+    Frames(0.8f);
+    WindowManager::instance().HideWindow(WindowType::GameWindow);
+    Logic().DestoryRoundData();
+  }
+}
+
+TEST_F(BoardLookTest, TheMakeTwentyTileShowsATwenty) {
+  Open();
+  engine::Node* icon = Screen().View()->Find("info/make20/icon");
+  ASSERT_NE(icon, nullptr);
+  engine::Node* num = icon->Find("num");
+  ASSERT_NE(num, nullptr) << "the gold tile carries its number";
+  EXPECT_EQ(num->GetComponent<engine::Text>()->text, "20");
+  EXPECT_TRUE(num->activeInHierarchy());
+}
+
+TEST_F(BoardLookTest, ScreenshotsOfAComboAndABurst) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
+  fs::create_directories(dir);
+  Board({"- 6 - - - -", "5 9 3 - - -", "12 7 8 2 9 20"});
+  Open();
+  auto raise = [](UIEventType type, const EventParam& p) { EventManager::instance().NotifyUIEvent(type, p); };
+  raise(UIEventType::ComboEft, Param::Make(6));
+  raise(UIEventType::DoMerge, Param::Make(9, Cell(1, 1)));
+  raise(UIEventType::DoMerge, Param::Make(20, Cell(0, 5)));
+  raise(UIEventType::ScoreUp, Param::Make(24, Cell(1, 1)));
+  for (float at : {0.12f, 0.3f}) {
+    Frames(at - (at > 0.2f ? 0.12f : 0));
+    const std::string shot =
+        (dir / ("game-combo-burst-" + std::to_string(static_cast<int>(at * 100)) + ".png")).string();
+    ASSERT_TRUE(app_->SaveScreenshot(shot));
+    EXPECT_GT(fs::file_size(shot), 10000u);
+    EXPECT_TRUE(Screen().comboPanel->activeSelf()) << "the banner is up while the burst plays";
+  }
+}
+
+}  // namespace
+}  // namespace bm

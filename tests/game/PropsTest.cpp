@@ -1,0 +1,232 @@
+// The prop buttons end to end: pressed with the mouse, paid from stock or gold
+// exactly once, the scissors and the bomb acting on the board until it settles.
+#include <nlohmann/json.hpp>
+
+#include "PropsFixture.h"
+#include "engine/store/KeyValueStore.h"
+#include "support/BoardInvariants.h"
+
+namespace bm {
+namespace {
+
+using test::PropsTest;
+
+bool On(engine::Node* button, const std::string& path) { return button->Find(path)->activeSelf(); }
+std::string Txt(engine::Node* button, const std::string& path) {
+  return button->Find(path)->GetComponent<engine::Text>()->text;
+}
+
+TEST_F(PropsTest, ButtonsShowLockStockOrPrice) {
+  Board({"3 5 7 9 2 4"});
+  Props(0, 500);
+  Player().prop[0].num = 2;
+  Player().propState = {1, 0, 1};
+  Open();
+  engine::Node* time = Button(ItemType::Time);
+  EXPECT_TRUE(On(time, "unlock/num"));
+  EXPECT_FALSE(On(time, "unlock/price"));
+  EXPECT_EQ(Txt(time, "unlock/num/txt"), "2");
+  engine::Node* cut = Button(ItemType::Cut);
+  EXPECT_FALSE(On(cut, "unlock"));
+  EXPECT_TRUE(On(cut, "lock"));
+  engine::Node* boom = Button(ItemType::Boom);
+  EXPECT_FALSE(On(boom, "unlock/num"));
+  EXPECT_TRUE(On(boom, "unlock/price"));
+  EXPECT_EQ(Txt(boom, "unlock/price/txt"), std::to_string(Price(ItemType::Boom)));
+  EXPECT_EQ(Txt(Screen().cancleBoomProp, "unlock/price/txt"), std::to_string(Price(ItemType::Boom)));
+
+  Run();
+  TapNode(cut);
+  EXPECT_EQ(LastMsg(), "道具未解锁");
+  EXPECT_EQ(GameData::gameState, GameState::Running);
+}
+
+// Each prop bought or taken from stock by a double press (and, for the bomb, a
+// double touch of its target) costs exactly one.
+TEST_F(PropsTest, ADoubleClickPaysOnce) {
+  struct Case {
+    ItemType type;
+    int stock;
+    int goldAbovePrice;
+  };
+  for (const Case& k : {Case{ItemType::Time, 0, 0}, Case{ItemType::Time, 2, 0}, Case{ItemType::Cut, 0, 7},
+                        Case{ItemType::Cut, 1, 0}, Case{ItemType::Boom, 0, 0}, Case{ItemType::Boom, 3, 5}}) {
+    SCOPED_TRACE(static_cast<int>(k.type) * 100 + k.stock);
+    TearDown();
+    SetUp();
+    Board({"- - 6 - - -", "- - 4 - - -", "3 5 7 9 2 4", "8 1 6 2 7 5"});
+    Link(1, 0, 1, 1);
+    const int gold = GameConfig::propPrice[static_cast<size_t>(k.type)] + k.goldAbovePrice;
+    Props(0, gold);
+    Player().prop[static_cast<size_t>(k.type)].num = k.stock;
+    Open();
+    Run();
+    if (k.type == ItemType::Boom) {
+      // The bomb's second press would land on its cancel button; the double touch is on the target.
+      TapNode(Button(k.type));
+      ASSERT_EQ(GameData::gameState, GameState::UsingProp);
+      const engine::Vec3 target = View(0, 2)->go->position();
+      Tap(target);
+      Tap(target);
+    } else {
+      DoubleTap(Button(k.type));
+    }
+    Settle();
+    if (k.stock > 0) {
+      EXPECT_EQ(Stock(k.type), k.stock - 1);
+      EXPECT_EQ(Player().Gold(), gold);
+    } else {
+      EXPECT_EQ(Stock(k.type), 0);
+      EXPECT_EQ(Player().Gold(), gold - Price(k.type));
+    }
+    EXPECT_EQ(GameData::gameState, GameState::Running);
+    EXPECT_EQ(Round().usingSkill, SkillType::Null);
+    EXPECT_TRUE(test::BoardIsSound());
+    const nlohmann::json saved =
+        nlohmann::json::parse(engine::KeyValueStore::Default().GetString("playerData"), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved.value("gold", -1), Player().Gold()) << "the payment is saved";
+    EXPECT_EQ(saved["prop"][static_cast<size_t>(k.type)].value("num", -1), Stock(k.type));
+  }
+}
+
+TEST_F(PropsTest, GoldOneShortBuysNothingAndSaysWhy) {
+  Board({"3 5 7 9 2 4"});
+  Link(0, 0, 0, 1);
+  Props(0, 0);
+  Open();
+  Run();
+  for (ItemType type : {ItemType::Time, ItemType::Cut, ItemType::Boom}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Player().SetGold(Price(type) - 1);
+    TapNode(Button(type));
+    Frames(1.2f);
+    EXPECT_EQ(Player().Gold(), Price(type) - 1);
+    EXPECT_EQ(LastMsg(), "金币不足");
+    EXPECT_EQ(GameData::gameState, GameState::Running);
+  }
+}
+
+TEST_F(PropsTest, ExtraTimeFliesThenRunsAndCannotStartTwice) {
+  Board({"3 5 7 9 2 4"});
+  Props(2, 0);
+  Open();
+  Run();
+  TapNode(Button(ItemType::Time));
+  EXPECT_EQ(GameData::gameState, GameState::UsingProp) << "the icon flies";
+  EXPECT_EQ(Stock(ItemType::Time), 1) << "paid at the press";
+  Frames(GameWindow::kTimeIconFlight + 0.1f);
+  EXPECT_EQ(GameData::gameState, GameState::Running);
+  EXPECT_GT(Round().extendTime, 0);
+  EXPECT_TRUE(Screen().plusTimeBar->node()->activeSelf());
+  const float roundTime = Round().roundTime;
+  Frames(0.5f);
+  EXPECT_EQ(Round().roundTime, roundTime) << "the round clock stands while extra time runs";
+
+  TapNode(Button(ItemType::Time));
+  EXPECT_EQ(LastMsg(), "额外时间进行中");
+  EXPECT_EQ(Stock(ItemType::Time), 1);
+}
+
+TEST_F(PropsTest, ScissorsCutEveryLinkAndTheBoardSettles) {
+  Board({"- - - - - -", "9 8 - - 2 3", "3 5 7 4 2 6"});
+  Link(1, 0, 1, 1);
+  Link(0, 0, 0, 1);
+  Link(1, 4, 0, 4);
+  Props(1, 0);
+  Open();
+  Run();
+  ASSERT_EQ(Screen().linkGoDic.size(), 3u);
+  TapNode(Button(ItemType::Cut));
+  EXPECT_EQ(GameData::gameState, GameState::UsingProp);
+  Frames(GameWindow::kCutBreak + 0.05f);
+  EXPECT_TRUE(Round().bindData.empty()) << "all three links are cut";
+  EXPECT_TRUE(Screen().linkGoDic.empty());
+  Settle();
+  EXPECT_EQ(GameData::gameState, GameState::Running);
+  EXPECT_EQ(Stock(ItemType::Cut), 0);
+  EXPECT_TRUE(test::BoardIsSound());
+  EXPECT_EQ(Num(0, 4), 3) << "the cut twos merged into a 3";
+
+  // No link left: the scissors say so and cost nothing.
+  Player().SetGold(1000);
+  TapNode(Button(ItemType::Cut));
+  EXPECT_EQ(LastMsg(), GameConfig::GetContext("Tip_NoLink"));
+  EXPECT_EQ(Player().Gold(), 1000);
+}
+
+TEST_F(PropsTest, TheBombClearsThreeRowsInsideTheBoard) {
+  struct Case {
+    int row;          // the touched block's row
+    int firstCleared; // lowest row of the window
+  };
+  for (const Case& k : {Case{0, 0}, Case{3, 2}, Case{GameConfig::row - 1, GameConfig::row - 3}}) {
+    SCOPED_TRACE(k.row);
+    TearDown();
+    SetUp();
+    // Full rows in a pattern of three, so rows that fall three never land on an equal number.
+    const char* pattern[] = {"1 2 3 4 5 6", "7 8 9 10 11 12", "13 14 15 16 17 18"};
+    std::vector<std::string> rows;
+    for (int r = GameConfig::row - 1; r >= 0; --r) rows.push_back(pattern[r % 3]);
+    Board(rows);
+    Props(1, 0);
+    Open();
+    Run();
+    std::vector<int> before;
+    for (int r = 0; r < GameConfig::row; ++r) before.push_back(Num(r, 0));
+    TapNode(Button(ItemType::Boom));
+    EXPECT_TRUE(Screen().skillMask->activeSelf());
+    EXPECT_TRUE(Screen().cancleBoomProp->activeSelf());
+    TapBlock(k.row, 3);
+    EXPECT_TRUE(Screen().selectBoomMask->activeSelf());
+    EXPECT_FLOAT_EQ(Screen().selectBoomMask->localPosition.y, Cell(k.firstCleared + 1, 0).y)
+        << "the highlight sits on the middle row";
+    EXPECT_FALSE(Screen().skillMask->activeSelf());
+    Settle();
+    EXPECT_FALSE(Screen().selectBoomMask->activeSelf());
+    EXPECT_EQ(GameData::gameState, GameState::Running);
+    EXPECT_TRUE(test::BoardIsSound());
+    // The rows above the window fell three rows; nothing stays above them.
+    for (int r = 0; r < GameConfig::row; ++r) {
+      const int from = r < k.firstCleared ? r : r + 3;
+      EXPECT_EQ(Num(r, 0), from < GameConfig::row ? before[static_cast<size_t>(from)] : 0) << "row " << r;
+    }
+  }
+}
+
+TEST_F(PropsTest, CancellingTheBombCostsNothing) {
+  Board({"3 5 7 9 2 4"});
+  Props(0, 1000);
+  Open();
+  Run();
+  TapNode(Button(ItemType::Boom));
+  ASSERT_EQ(Round().usingSkill, SkillType::Boom);
+  for (engine::Node* cancel : {Screen().cancleBoomProp, Screen().cancleBoomBtn}) {
+    if (GameData::gameState != GameState::UsingProp) TapNode(Button(ItemType::Boom));
+    TapNode(cancel);
+    EXPECT_EQ(GameData::gameState, GameState::Running);
+    EXPECT_EQ(Round().usingSkill, SkillType::Null);
+    EXPECT_FALSE(Screen().skillMask->activeSelf());
+  }
+  TapBlock(0, 0);
+  Settle();
+  EXPECT_EQ(Player().Gold(), 1000);
+  EXPECT_EQ(Num(0, 0), 3) << "a touch after the cancel clears nothing";
+}
+
+TEST_F(PropsTest, ARoundNotStartedTakesNoProp) {
+  Board({"3 5 7 9 2 4"});
+  Link(0, 0, 0, 1);
+  Props(1, 1000);
+  Open();
+  for (ItemType type : {ItemType::Time, ItemType::Cut, ItemType::Boom}) {
+    TapNode(Button(type));
+    EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
+    EXPECT_FALSE(LastMsg().empty()) << "the button says why";
+  }
+  EXPECT_EQ(Stock(ItemType::Cut), 1);
+  EXPECT_EQ(Player().Gold(), 1000);
+}
+
+}  // namespace
+}  // namespace bm
