@@ -79,15 +79,14 @@ TEST(StillLayer, DrawsTheSamePicturesAsDrawingEverything) {
   struct Case {
     const char* what;
     std::function<void(LayerScene&)> change;
+    bool layered;  // whether a layer still stands after it
   } cases[] = {
-      {"as built", [](LayerScene&) {}},
-      {"a block moves over the well",
-       [](LayerScene& s) {
-         s.block->localPosition = {150, 250, 0};
-       }},
-      {"the well changes colour", [](LayerScene& s) { s.well->color = Color(0.3f, 0.1f, 0.1f, 0.8f); }},
-      {"what lies under the badge moves", [](LayerScene& s) { s.early->localPosition.x = 60; }},
-      {"the background hides", [](LayerScene& s) { s.bg->node()->SetActive(false); }},
+      {"as built", [](LayerScene&) {}, true},
+      {"a block moves over the well", [](LayerScene& s) { s.block->localPosition = {150, 250, 0}; }, true},
+      {"the well changes colour", [](LayerScene& s) { s.well->color = Color(0.3f, 0.1f, 0.1f, 0.8f); }, true},
+      {"what lies under the badge moves", [](LayerScene& s) { s.early->localPosition.x = 60; }, true},
+      // What is left still has just changed: no layer this frame.
+      {"the background hides", [](LayerScene& s) { s.bg->node()->SetActive(false); }, false},
   };
   for (bool software : {false, true}) {
     LayerScene plain(false, software);
@@ -99,7 +98,7 @@ TEST(StillLayer, DrawsTheSamePicturesAsDrawingEverything) {
       c.change(layered);
       FramePixels want = plain.Frame();
       FramePixels got = layered.Frame();
-      EXPECT_TRUE(layered.app.renderer()->lastFrame().layered);
+      EXPECT_EQ(layered.app.renderer()->lastFrame().layered, c.layered);
       EXPECT_EQ(Differences(got, want), 0);
     }
     // The scene did change along the way, so equal frames mean something.
@@ -107,33 +106,46 @@ TEST(StillLayer, DrawsTheSamePicturesAsDrawingEverything) {
   }
 }
 
-TEST(StillLayer, IsDrawnAgainOnlyWhenOneOfItsPicturesChanges) {
-  LayerScene scene(true, false);
-  Renderer& r = *scene.app.renderer();
-  scene.Frame();
-  const long first = r.layerRedrawCount();
-  EXPECT_EQ(first, 1);
+// A change to a still picture, or to what it must stay over, takes it out of
+// the layer while it goes on changing (one redraw), and a calm spell puts it
+// back (one more); changes above the layer never redraw it.
+TEST(StillLayer, IsDrawnAgainOnlyWhenItsPicturesChangeOrSettle) {
   struct Case {
     const char* what;
-    std::function<void(LayerScene&)> change;
-    bool redraws;
+    std::function<void(LayerScene&, int frame)> change;  // called on each of 20 frames
+    long whileChanging, afterwards;                       // layer redraws
   } cases[] = {
-      {"nothing", [](LayerScene&) {}, false},
-      {"a block moves", [](LayerScene& s) { s.block->localPosition.y += 50; }, false},
-      {"a text changes", [](LayerScene& s) { s.canvas->Find("score")->GetComponent<Text>()->text = "99"; },
-       false},
-      {"the well fades", [](LayerScene& s) { s.well->color.a = 0.5f; }, true},
-      // Drawn before a still badge it overlaps, it stands in the layer with it.
-      {"what lies under the badge moves", [](LayerScene& s) { s.early->localPosition.x = 60; }, true},
-      {"the background moves", [](LayerScene& s) { s.bg->node()->localPosition.x = 5; }, true},
+      {"nothing", [](LayerScene&, int) {}, 0, 0},
+      {"a block moves", [](LayerScene& s, int f) { s.block->localPosition.y = 5.0f * f; }, 0, 0},
+      {"a text counts up",
+       [](LayerScene& s, int f) { s.canvas->Find("score")->GetComponent<Text>()->text = std::to_string(f); }, 0,
+       0},
+      {"the well fades out", [](LayerScene& s, int f) { s.well->color.a = 0.9f - 0.02f * f; }, 1, 1},
+      {"what lies under the badge moves", [](LayerScene& s, int f) { s.early->localPosition.x = 3.0f * f; }, 1,
+       1},
+      // Everything still stands on the background: no layer until it settles.
+      {"the background moves once",
+       [](LayerScene& s, int f) {
+         if (f == 0) s.bg->node()->localPosition.x = 5;
+       },
+       0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const long before = r.layerRedrawCount();
-    c.change(scene);
-    scene.Frame();
-    EXPECT_EQ(r.layerRedrawCount() - before, c.redraws ? 1 : 0);
-    EXPECT_EQ(r.lastFrame().layerRedrawn, c.redraws);
+    LayerScene scene(true, false);
+    Renderer& r = *scene.app.renderer();
+    for (int i = 0; i < 40; ++i) scene.Frame();
+    EXPECT_EQ(r.layerRedrawCount(), 1);
+    long before = r.layerRedrawCount();
+    for (int f = 0; f < 20; ++f) {
+      c.change(scene, f);
+      scene.Frame();
+    }
+    EXPECT_EQ(r.layerRedrawCount() - before, c.whileChanging);
+    before = r.layerRedrawCount();
+    for (int i = 0; i < 60; ++i) scene.Frame();
+    EXPECT_EQ(r.layerRedrawCount() - before, c.afterwards);
+    EXPECT_TRUE(r.lastFrame().layered);
   }
 }
 

@@ -35,5 +35,24 @@ TEST_F(OpeningTest, TheGameScreenOpensOnPicturesMadeDuringStartUp) {
   EXPECT_LT(app_->renderer()->textRenderCount() - textsBefore, 20);
 }
 
+// The still layer under the board holds what does not move; the shrinking
+// time bar and the blocks are drawn over it, so a running round does not
+// redraw the layer as the clock runs down.
+TEST_F(OpeningTest, ARunningClockLeavesTheStillLayerAlone) {
+  Board({"3 2 1 2 3 4"});
+  Open();
+  Logic().SetGameState(GameState::Running);
+  Round().roundTime = Round().maxRoundTime = 4;
+  Screen().RefreshTimeProgress();
+  Frames(0.1f);
+  engine::Renderer& r = *app_->renderer();
+  const long layers = r.layerRedrawCount();
+  const float width = Screen().curTimeBar->size.x;
+  Frames(2.0f);
+  EXPECT_LT(Screen().curTimeBar->size.x, width * 0.7f) << "the bar shrank";
+  EXPECT_TRUE(r.lastFrame().layered);
+  EXPECT_EQ(r.layerRedrawCount(), layers);
+}
+
 }  // namespace
 }  // namespace bm::test

@@ -11,25 +11,45 @@ LayerCache::~LayerCache() {
   if (texture_) SDL_DestroyTexture(texture_);
 }
 
-bool LayerCache::Split(const std::vector<DrawItem>& items, const RectOf& rectOf, std::vector<size_t>& layer,
-                       std::vector<size_t>& rest) {
+bool LayerCache::Split(const std::vector<DrawItem>& items, const RectOf& rectOf, const IsRestless& restless,
+                       std::vector<size_t>& layer, std::vector<size_t>& rest) {
   layer.clear();
   rest.clear();
   const size_t n = items.size();
   std::vector<SDL_Rect> rects(n);
-  std::vector<char> inLayer(n, 0);
+  std::vector<char> drawn(n, 0), inLayer(n, 0), pulled(n, 0);
   for (size_t i = 0; i < n; ++i) {
     rects[i] = rectOf(i);
-    inLayer[i] = items[i].image && items[i].image->cached && rects[i].w > 0 && rects[i].h > 0;
+    drawn[i] = rects[i].w > 0 && rects[i].h > 0;
   }
   // The layer stands under everything else, so whatever is drawn before one
   // of its items and overlaps it joins the layer too (the clock over the
-  // well's corner), in its own order. Pulled-in items pull in theirs.
-  for (size_t i = n; i-- > 0;) {
-    if (!inLayer[i]) continue;
-    for (size_t k = 0; k < i; ++k)
-      if (!inLayer[k] && rects[k].w > 0 && rects[k].h > 0 && SDL_HasIntersection(&rects[i], &rects[k]))
-        inLayer[k] = 1;
+  // well's corner), in its own order, and pulls in what it overlaps in turn.
+  // A still picture that would pull in something that keeps changing (the
+  // time bar under that clock) stays out: the layer would be drawn again
+  // every time it changes.
+  std::vector<size_t> group, stack;
+  for (size_t c = 0; c < n; ++c) {
+    if (!drawn[c] || inLayer[c] || !items[c].image || !items[c].image->cached || restless(c)) continue;
+    group.assign(1, c);
+    stack.assign(1, c);
+    pulled[c] = 1;
+    bool still = true;
+    while (still && !stack.empty()) {
+      const size_t x = stack.back();
+      stack.pop_back();
+      for (size_t k = 0; k < x && still; ++k) {
+        if (!drawn[k] || inLayer[k] || pulled[k] || !SDL_HasIntersection(&rects[x], &rects[k])) continue;
+        if (restless(k)) still = false;
+        pulled[k] = 1;
+        group.push_back(k);
+        stack.push_back(k);
+      }
+    }
+    for (size_t k : group) {
+      pulled[k] = 0;
+      if (still) inLayer[k] = 1;
+    }
   }
   for (size_t i = 0; i < n; ++i) (inLayer[i] ? layer : rest).push_back(i);
   return !layer.empty();

@@ -13,7 +13,8 @@ namespace engine {
 // of the window's size and copied in place of the clear on later frames,
 // until one of its items changes. Pictures marked `cached` join the layer
 // with whatever is drawn before them and overlaps them, so the layer stands
-// at the bottom of the frame and the picture is the same as drawing in order.
+// at the bottom of the frame and the picture is the same as drawing in order;
+// those that would bring in something that keeps changing stay out.
 class LayerCache {
  public:
   // `flipped`: the layer is drawn upside down and copied back mirrored (GL,
@@ -25,11 +26,14 @@ class LayerCache {
 
   // Screen box of what an item draws; empty when it draws nothing.
   using RectOf = std::function<SDL_Rect(size_t index)>;
+  // Whether an item has changed lately (it would make the layer redraw).
+  using IsRestless = std::function<bool(size_t index)>;
   // Puts the indices of the cached items, and of what they must stay over,
-  // into `layer`, the others into `rest`, both in draw order. False when the
-  // layer is empty.
-  static bool Split(const std::vector<DrawItem>& items, const RectOf& rectOf, std::vector<size_t>& layer,
-                    std::vector<size_t>& rest);
+  // into `layer`, the others into `rest`, both in draw order; a cached item
+  // that is restless, or must stay over something restless, stays out. False
+  // when the layer is empty.
+  static bool Split(const std::vector<DrawItem>& items, const RectOf& rectOf, const IsRestless& restless,
+                    std::vector<size_t>& layer, std::vector<size_t>& rest);
 
   // Whether the texture must be drawn again for a layer with this signature
   // at this output size.

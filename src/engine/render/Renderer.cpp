@@ -183,6 +183,29 @@ void Renderer::Collect(Node& root) {
   renderedSignature_ = DrawSignature::Of(items_, viewport_);
 }
 
+void Renderer::NoteChanges() {
+  // What changed within this many frames counts as restless.
+  constexpr uint64_t kRestlessFrames = 30;
+  ++frameNumber_;
+  restless_.assign(items_.size(), 0);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    DrawSignature d;
+    d.Add(items_[i], viewport_.Scale());
+    if (items_[i].clip) d.AddClip(items_[i].clip);
+    auto [it, fresh] = history_.try_emplace(items_[i].node, ItemHistory{d.value(), 0, frameNumber_});
+    ItemHistory& h = it->second;
+    if (!fresh && h.hash != d.value()) {
+      h.hash = d.value();
+      h.changed = frameNumber_;
+    }
+    h.seen = frameNumber_;
+    restless_[i] = h.changed > 0 && frameNumber_ - h.changed < kRestlessFrames;
+  }
+  // Nodes gone from the screen are forgotten now and then.
+  if (frameNumber_ % 256 == 0)
+    std::erase_if(history_, [&](const auto& e) { return e.second.seen + 256 < frameNumber_; });
+}
+
 SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
   *area = 0;
   // The same early outs as drawing, in the same order, and the same picture
@@ -263,8 +286,10 @@ void Renderer::RenderCollected() {
     areas_.push_back(area);
   }
   const SDL_Rect whole = ViewportRect();
+  NoteChanges();
   bool layered = layer_ && LayerCache::Split(
-                               items_, [this](size_t i) { return rects_[i]; }, layerItems_, restItems_);
+                               items_, [this](size_t i) { return rects_[i]; },
+                               [this](size_t i) { return restless_[i] != 0; }, layerItems_, restItems_);
   if (layered) {
     DrawSignature layerSignature;
     layerSignature.Add(viewport_);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/App.h"
@@ -125,6 +126,15 @@ class Renderer {
   std::vector<size_t> allItems_;
   std::vector<SDL_Rect> rects_;
   std::vector<double> areas_;
+  // Per drawn node: its look's hash, the frame it last changed and was last seen.
+  struct ItemHistory {
+    uint64_t hash = 0;
+    uint64_t changed = 0;
+    uint64_t seen = 0;
+  };
+  std::unordered_map<const Node*, ItemHistory> history_;
+  std::vector<char> restless_;  // per item of this frame: changed lately
+  uint64_t frameNumber_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<ClipEntry> clips_;
@@ -135,6 +145,8 @@ class Renderer {
   // Collects the draw order of `root` and its signature.
   void Collect(Node& root);
   void RenderCollected();
+  // Updates history_ and restless_ for this frame's items.
+  void NoteChanges();
   void DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole);
   // Screen box of what an item draws (a pixel of margin for snapping); empty
   // when nothing. `area`: the pixels it covers, without the margin.
