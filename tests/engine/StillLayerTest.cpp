@@ -82,7 +82,11 @@ TEST(StillLayer, DrawsTheSamePicturesAsDrawingEverything) {
     bool layered;  // whether a layer still stands after it
   } cases[] = {
       {"as built", [](LayerScene&) {}, true},
-      {"a block moves over the well", [](LayerScene& s) { s.block->localPosition = {150, 250, 0}; }, true},
+      {"a block moves over the well",
+       [](LayerScene& s) {
+         s.block->localPosition = {150, 250, 0};
+       },
+       true},
       {"the well changes colour", [](LayerScene& s) { s.well->color = Color(0.3f, 0.1f, 0.1f, 0.8f); }, true},
       {"what lies under the badge moves", [](LayerScene& s) { s.early->localPosition.x = 60; }, true},
       // What is left still has just changed: no layer this frame.
@@ -113,16 +117,16 @@ TEST(StillLayer, IsDrawnAgainOnlyWhenItsPicturesChangeOrSettle) {
   struct Case {
     const char* what;
     std::function<void(LayerScene&, int frame)> change;  // called on each of 20 frames
-    long whileChanging, afterwards;                       // layer redraws
+    long whileChanging, afterwards;                      // layer redraws
   } cases[] = {
       {"nothing", [](LayerScene&, int) {}, 0, 0},
       {"a block moves", [](LayerScene& s, int f) { s.block->localPosition.y = 5.0f * f; }, 0, 0},
       {"a text counts up",
-       [](LayerScene& s, int f) { s.canvas->Find("score")->GetComponent<Text>()->text = std::to_string(f); }, 0,
-       0},
+       [](LayerScene& s, int f) { s.canvas->Find("score")->GetComponent<Text>()->text = std::to_string(f); },
+       0, 0},
       {"the well fades out", [](LayerScene& s, int f) { s.well->color.a = 0.9f - 0.02f * f; }, 1, 1},
-      {"what lies under the badge moves", [](LayerScene& s, int f) { s.early->localPosition.x = 3.0f * f; }, 1,
-       1},
+      {"what lies under the badge moves", [](LayerScene& s, int f) { s.early->localPosition.x = 3.0f * f; },
+       1, 1},
       // Everything still stands on the background: no layer until it settles.
       {"the background moves once",
        [](LayerScene& s, int f) {
