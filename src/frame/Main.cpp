@@ -48,7 +48,12 @@ void Main::GameInit() {
   AudioManager::instance().Init();
   PoolManager::instance().Init();
   // Each step waits for the one before: the menu's pictures, then the float window.
-  ResManager->Init([this] { WindowManager::instance().Init([this] { OnInit(); }); });
+  ResManager->Init([this] {
+    // While the splash is up, the game screen's pictures are rasterised, so
+    // the frame that opens it does not stall.
+    ResourceManager::PrepareWindowPictures(WindowType::GameWindow);
+    WindowManager::instance().Init([this] { OnInit(); });
+  });
 }
 
 void Main::OnInit() {

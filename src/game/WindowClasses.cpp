@@ -1,4 +1,12 @@
+#include <string>
+#include <vector>
+
+#include "core/_block.h"
+#include "engine/resource/Resources.h"
+#include "engine/resource/ViewPictures.h"
+#include "frame/resource/PoolManager.h"
 #include "frame/window/WindowFactory.h"
+#include "game/BlockStyle.h"
 #include "game/GameWindow.h"
 #include "game/PauseWindow.h"
 #include "game/QuitWindow.h"
@@ -13,6 +21,23 @@ void AddGameWindowClasses(WindowFactory& factory) {
   factory.SetConstructor(WindowType::ReliveWindow, [] { return std::make_shared<ReliveWindow>(); });
   factory.SetConstructor(WindowType::ResultWindow, [] { return std::make_shared<ResultWindow>(); });
   factory.SetConstructor(WindowType::QuitWindow, [] { return std::make_shared<QuitWindow>(); });
+  // Block faces are picked by number in code: every number, the star and the locked face.
+  std::vector<std::string> faces{"block/-1", "block/" + std::to_string(_block::kStarNum)};
+  for (int n = 1; n <= 20; ++n) faces.push_back("block/" + std::to_string(n));
+  factory.AddPictures(WindowType::GameWindow, faces, {100, 100});
+  // And the numbers on them, in the block template's text dressed per number.
+  factory.AddTexts(WindowType::GameWindow, [] {
+    std::vector<engine::Text> numbers;
+    auto block = engine::Resources::Instance().LoadTemplate(PoolManager::TemplatePath("block"));
+    std::vector<engine::Text> texts = block ? engine::TextsOf(*block) : std::vector<engine::Text>{};
+    if (texts.empty()) return numbers;
+    for (int n = 1; n <= 20; ++n) {
+      engine::Text t = texts.front();
+      BlockStyle::instance().DressNumber(t, n);
+      numbers.push_back(t);
+    }
+    return numbers;
+  });
 }
 
 }  // namespace bm

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,55 @@ TEST(Collider, HiddenOrDestroyedAreasEndTheirOverlaps) {
   }
   EXPECT_EQ(enters, 1);
   EXPECT_FALSE(block->activeSelf());
+}
+
+// Resting areas keep their overlaps without being tested again; anything
+// that changes one side (its parent moving, its layer, its being shown) is seen.
+TEST(Collider, RestingAreasKeepTheirOverlapsAndChangesAreSeen) {
+  struct Case {
+    const char* what;
+    std::function<void(Node* sweep, Node* holder, Node* block)> change;
+    Lines after;  // the log after the change and ten more frames
+  } cases[] = {
+      {"nothing", [](Node*, Node*, Node*) {}, {}},
+      {"the holder of the sweep moves it away",
+       [](Node*, Node* holder, Node*) { holder->localPosition.x = 500; },
+       {"sweep>block:exit", "block>sweep:exit"}},
+      {"the block changes layer",
+       [](Node*, Node*, Node* block) {
+         block->GetComponent<Collider>()->layer = 3;
+         block->GetComponent<Collider>()->collidesWith = 1u << 3;
+       },
+       {"sweep>block:exit", "block>sweep:exit"}},
+      {"the block hides and shows again",
+       [](Node*, Node*, Node* block) {
+         block->SetActive(false);
+         App::Current()->Step(0.016f);
+         block->SetActive(true);
+       },
+       {"sweep>block:exit", "sweep>block:enter", "block>sweep:enter"}},
+      {"the sweep grows off the block and back",
+       [](Node* sweep, Node*, Node*) {
+         sweep->GetComponent<Collider>()->offset = {400, 0};
+         App::Current()->Step(0.016f);
+         sweep->GetComponent<Collider>()->offset = {0, 0};
+       },
+       {"sweep>block:exit", "block>sweep:exit", "sweep>block:enter", "block>sweep:enter"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app({.headless = true});
+    Lines log;
+    Node* holder = app.root()->CreateChild("holder");
+    Node* sweep = Area(holder, "sweep", {0, 0}, {100, 100}, &log);
+    Node* block = Area(app.root(), "block", {60, 0}, {100, 100}, &log);
+    for (int i = 0; i < 10; ++i) app.Step(0.016f);
+    ASSERT_EQ(log, (Lines{"sweep>block:enter", "block>sweep:enter"}));
+    log.clear();
+    c.change(sweep, holder, block);
+    for (int i = 0; i < 10; ++i) app.Step(0.016f);
+    EXPECT_EQ(log, c.after);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Clock.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -95,14 +96,18 @@ void App::Update(float dt) {
 
   // Snapshot: components added during the walk start next frame; destroyed
   // ones are only flagged, so the pointers stay valid until the flush below.
-  std::vector<Component*> active;
-  CollectActive(*root_, active);
-  for (Component* c : active)
+  // One walk of the tree a frame: what an Update hid or disabled gets no
+  // LateUpdate; what it showed starts taking part next frame.
+  active_.clear();
+  CollectActive(*root_, active_);
+  const uint64_t hidden = Node::hiddenOrMovedCount();
+  for (Component* c : active_)
     if (!c->destroyed_ && c->enabled) c->Update(frameTime_.deltaTime);
-  active.clear();
-  CollectActive(*root_, active);
-  for (Component* c : active)
-    if (!c->destroyed_ && c->enabled) c->LateUpdate(frameTime_.deltaTime);
+  const bool recheck = Node::hiddenOrMovedCount() != hidden;
+  for (Component* c : active_)
+    if (!c->destroyed_ && c->enabled && (!recheck || c->node_->activeInHierarchy()))
+      c->LateUpdate(frameTime_.deltaTime);
+  active_.clear();
   Collider::StepAll();
 
   TweenManager::Instance().Step(frameTime_.deltaTime, frameTime_.unscaledDeltaTime);
@@ -123,6 +128,8 @@ void App::PumpEvents() {
         NotifyFocus(true);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         NotifyFocus(false);
+      else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        redrawNeeded_ = true;  // the window system lost what was shown
     }
     Input::Instance().HandleEvent(e);
   }
@@ -135,21 +142,24 @@ void App::NotifyFocus(bool focus) {
 }
 
 int App::Run(int maxFrames) {
-  Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
+  FramePacer pacer;
+  pacer.SetRate(targetFrameRate);
+  pacer.SetVsync(renderer_ && renderer_->vsync());
+  FramePacer::Clock::time_point last = pacer.now();
   int frames = 0;
+  redrawNeeded_ = true;
   while (!quit_) {
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = double(now - last) / double(freq);
+    FramePacer::Clock::time_point now = pacer.now();
+    double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     // A long stall (a dragged window, a debugger) must not teleport the round.
-    Step(static_cast<float>(std::min(dt, 0.1)));
+    Update(static_cast<float>(std::min(dt, 0.1)));
+    // An unchanged frame is not drawn again: an idle screen costs next to nothing.
+    bool presented = renderer_ && renderer_->DrawIfChanged(*root_, redrawNeeded_);
+    redrawNeeded_ = false;
     if (maxFrames > 0 && ++frames >= maxFrames) break;
-    if (targetFrameRate > 0) {
-      double budget = 1.0 / targetFrameRate;
-      double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
-      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-    }
+    pacer.SetRate(targetFrameRate);
+    pacer.EndFrame(presented);
   }
   return 0;
 }

@@ -53,8 +53,10 @@ class App {
   void Step(float dt);
   // Step without the drawing at its end (the frame benchmark draws apart).
   void Update(float dt);
-  // Runs frames in real time until Quit (or the window closes). With
-  // maxFrames > 0 stops after that many frames (used with --screenshot).
+  // Runs frames in real time until Quit (or the window closes), paced to
+  // targetFrameRate (by vsync where the display offers it, else by sleeping);
+  // a frame that would show nothing new is not drawn. With maxFrames > 0
+  // stops after that many frames (used with --screenshot).
   int Run(int maxFrames = 0);
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
@@ -89,6 +91,7 @@ class App {
   std::unique_ptr<Node> root_;
   std::unique_ptr<Renderer> renderer_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> active_;  // this frame's live components, reused
   FrameTime frameTime_;
   double time_ = 0;
   double unscaledTime_ = 0;
@@ -96,6 +99,7 @@ class App {
   long frameCount_ = 0;
   bool quit_ = false;
   bool sdlStarted_ = false;
+  bool redrawNeeded_ = false;  // the next frame is drawn even if it shows nothing new
 
   void PumpEvents();
   void CollectActive(Node& n, std::vector<Component*>& out);

@@ -40,6 +40,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 }
 
 void Node::SetParent(Node* newParent, bool keepWorldPosition) {
+  ++hiddenOrMoved_;
   if (!newParent) return;
   if (newParent == parent_) {
     SetAsLastSibling();

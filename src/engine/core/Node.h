@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +32,13 @@ class Node {
   // Active flag of this node alone, and of the node with all its ancestors.
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
-  void SetActive(bool active) { active_ = active; }
+  void SetActive(bool active) {
+    if (active_ && !active) ++hiddenOrMoved_;
+    active_ = active;
+  }
+  // Counts hides and re-parentings, so a walker can tell whether what it
+  // found active may have gone inactive since.
+  static uint64_t hiddenOrMovedCount() { return hiddenOrMoved_; }
 
   // Tree.
   Node* parent() const { return parent_; }
@@ -123,6 +130,7 @@ class Node {
   void FlushDestroyed();
 
  private:
+  static inline uint64_t hiddenOrMoved_ = 0;
   friend class App;
   int instanceId_;
   Lifetime lifetime_;

@@ -4,11 +4,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "engine/core/Log.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/DrawSignature.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/resource/Sprite.h"
 #include "engine/ui/Image.h"
@@ -33,6 +36,18 @@ void SetScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
   SDL_SetTextureScaleMode(texture, mode);
 }
 
+// The screen box of four corners: min x, min y, max x, max y.
+std::array<float, 4> Bounds(const SDL_FPoint (&p)[4]) {
+  std::array<float, 4> b{p[0].x, p[0].y, p[0].x, p[0].y};
+  for (const SDL_FPoint& q : p) {
+    b[0] = std::min(b[0], q.x);
+    b[1] = std::min(b[1], q.y);
+    b[2] = std::max(b[2], q.x);
+    b[3] = std::max(b[3], q.y);
+  }
+  return b;
+}
+
 bool AxisAligned(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
 
 }  // namespace
@@ -46,6 +61,7 @@ SDL_Color FramePixels::At(int x, int y) const {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+  layer_.reset();
   texts_.reset();
   atlas_.reset();
   Sprite::OnRendererDestroyed();
@@ -79,10 +95,16 @@ bool Renderer::Init(const AppOptions& options) {
     return false;
   }
   SDL_RendererInfo info;
+  std::string rendererName;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    Log::Info(std::string("renderer: ") + info.name);
+    rendererName = info.name;
+    Log::Info("renderer: " + rendererName);
   }
+  // A window on a display presents on its refresh; the offscreen driver has none.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!software_ && !options.offscreen && !(driver && std::string(driver) == "offscreen"))
+    vsync_ = SDL_RenderSetVSync(renderer_, 1) == 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (TTF_Init() == 0)
     ttfStarted_ = true;
@@ -90,12 +112,16 @@ bool Renderer::Init(const AppOptions& options) {
     Log::Warning(std::string("SDL_ttf failed to start, texts are not drawn: ") + TTF_GetError());
   atlas_ = std::make_unique<Atlas>(renderer_);
   texts_ = std::make_unique<TextCache>(renderer_, atlas_.get());
+  layer_ = std::make_unique<LayerCache>(renderer_, !software_ && rendererName.rfind("opengl", 0) == 0);
+  if (!software_ && SDL_GL_GetCurrentContext())
+    glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   UpdateViewport();
   return true;
 }
 
 int Renderer::cachedTextCount() const { return texts_ ? texts_->size() : 0; }
 long Renderer::textRenderCount() const { return texts_ ? texts_->renderCount() : 0; }
+long Renderer::layerRedrawCount() const { return layer_ ? layer_->redrawCount() : 0; }
 
 void Renderer::UpdateViewport() {
   int w = 0, h = 0;
@@ -133,13 +159,7 @@ const Renderer::ClipEntry& Renderer::ClipFor(Node* clipNode) {
   float hw = size.x * 0.5f, hh = size.y * 0.5f;
   SDL_FPoint p[4] = {ToScreen(world, -hw, -hh), ToScreen(world, hw, -hh), ToScreen(world, hw, hh),
                      ToScreen(world, -hw, hh)};
-  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-  for (auto& q : p) {
-    minX = std::min(minX, q.x);
-    maxX = std::max(maxX, q.x);
-    minY = std::min(minY, q.y);
-    maxY = std::max(maxY, q.y);
-  }
+  auto [minX, minY, maxX, maxY] = Bounds(p);
   int x0 = static_cast<int>(std::lround(minX)), y0 = static_cast<int>(std::lround(minY));
   SDL_Rect rect{x0, y0, static_cast<int>(std::lround(maxX)) - x0, static_cast<int>(std::lround(maxY)) - y0};
   rect = Intersect(rect, ViewportRect());
@@ -155,51 +175,258 @@ const Renderer::ClipEntry& Renderer::ClipFor(Node* clipNode) {
   return clips_.back();
 }
 
-void Renderer::Render(Node& root) {
-  if (!renderer_) return;
+void Renderer::Collect(Node& root) {
   UpdateViewport();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-
   items_.clear();
   clips_.clear();
   CollectDrawOrder(root, items_);
+  renderedSignature_ = DrawSignature::Of(items_, viewport_);
+}
+
+void Renderer::NoteChanges() {
+  // What changed within this many frames counts as restless.
+  constexpr uint64_t kRestlessFrames = 30;
+  ++frameNumber_;
+  restless_.assign(items_.size(), 0);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    DrawSignature d;
+    d.Add(items_[i], viewport_.Scale());
+    if (items_[i].clip) d.AddClip(items_[i].clip);
+    auto [it, fresh] = history_.try_emplace(items_[i].node, ItemHistory{d.value(), 0, frameNumber_});
+    ItemHistory& h = it->second;
+    if (!fresh && h.hash != d.value()) {
+      h.hash = d.value();
+      h.changed = frameNumber_;
+    }
+    h.seen = frameNumber_;
+    restless_[i] = h.changed > 0 && frameNumber_ - h.changed < kRestlessFrames;
+  }
+  // Nodes gone from the screen are forgotten now and then.
+  if (frameNumber_ % 256 == 0)
+    std::erase_if(history_, [&](const auto& e) { return e.second.seen + 256 < frameNumber_; });
+}
+
+SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
+  *area = 0;
+  // The same early outs as drawing, in the same order, and the same picture
+  // and text look-ups: atlas pages fill in draw order either way.
+  if (item.clip && ClipFor(item.clip).empty) return {};
+  Affine world = item.node->WorldMatrix();
+  float w = 0, h = 0, x0 = 0;
+  if (item.image) {
+    const Image& img = *item.image;
+    if (item.clip == item.node)
+      if (auto* m = item.node->GetComponent<Mask>(); m && m->enabled && !m->showMaskGraphic) return {};
+    if (img.color.a * item.alpha <= 0.001f || img.fillAmount <= 0.0f) return {};
+    w = std::fabs(img.size.x);
+    h = std::fabs(img.size.y);
+    if (w == 0 || h == 0) return {};
+    x0 = -w * 0.5f;
+    if (Sprite* sprite = img.sprite.get()) {
+      // The box of the whole size holds the aspect-fitted picture.
+      float dw = w, dh = h;
+      if (img.preserveAspect && sprite->width > 0 && sprite->height > 0) {
+        float aspect = float(sprite->width) / float(sprite->height);
+        if (dw / dh > aspect)
+          dw = dh * aspect;
+        else
+          dh = dw / aspect;
+      }
+      float s = viewport_.Scale();
+      int pw = static_cast<int>(std::ceil(dw * world.ScaleX() * s));
+      int ph = static_cast<int>(std::ceil(dh * world.ScaleY() * s));
+      const int restW = static_cast<int>(std::ceil(dw * s)), restH = static_cast<int>(std::ceil(dh * s));
+      if (pw <= 0 || ph <= 0 || !sprite->RegionFor(renderer_, pw, ph, !capturing_, restW, restH).texture)
+        return {};
+    }
+  } else if (item.text) {
+    const Text& t = *item.text;
+    if (t.color.a * item.alpha <= 0.001f || !texts_) return {};
+    float s = viewport_.Scale();
+    TextCache::Rendered r = texts_->Get(t, s);
+    if (!r.texture) return {};
+    w = r.width / s;
+    h = r.height / s;
+    x0 = t.alignment == TextAlign::Left    ? -t.size.x * 0.5f
+         : t.alignment == TextAlign::Right ? t.size.x * 0.5f - w
+                                           : -w * 0.5f;
+  } else {
+    return {};
+  }
+  SDL_FPoint p[4] = {ToScreen(world, x0, -h * 0.5f), ToScreen(world, x0 + w, -h * 0.5f),
+                     ToScreen(world, x0 + w, h * 0.5f), ToScreen(world, x0, h * 0.5f)};
+  auto [minX, minY, maxX, maxY] = Bounds(p);
+  // The area drawn, for the frame's figures: the box without margin, clipped.
+  const SDL_Rect clip = item.clip ? ClipFor(item.clip).rect : ViewportRect();
+  const float cx0 = std::max(minX, float(clip.x)), cy0 = std::max(minY, float(clip.y));
+  const float cx1 = std::min(maxX, float(clip.x + clip.w)), cy1 = std::min(maxY, float(clip.y + clip.h));
+  *area = cx1 > cx0 && cy1 > cy0 ? double(cx1 - cx0) * (cy1 - cy0) : 0;
+  // A pixel of margin: pictures drawn texel for pixel snap by up to half a pixel.
+  int ix0 = static_cast<int>(std::floor(minX)) - 1, iy0 = static_cast<int>(std::floor(minY)) - 1;
+  SDL_Rect rect{ix0, iy0, static_cast<int>(std::ceil(maxX)) + 1 - ix0,
+                static_cast<int>(std::ceil(maxY)) + 1 - iy0};
+  return Intersect(rect, clip);
+}
+
+void Renderer::Render(Node& root) {
+  if (!renderer_) return;
+  Collect(root);
+  RenderCollected();
+}
+
+void Renderer::RenderCollected() {
+  stats_ = {};
+  rects_.clear();
+  areas_.clear();
+  allItems_.clear();
+  for (const DrawItem& item : items_) {
+    allItems_.push_back(rects_.size());
+    double area = 0;
+    rects_.push_back(ItemRect(item, &area));
+    areas_.push_back(area);
+  }
   const SDL_Rect whole = ViewportRect();
+  NoteChanges();
+  bool layered = layer_ && LayerCache::Split(
+                               items_, [this](size_t i) { return rects_[i]; },
+                               [this](size_t i) { return restless_[i] != 0; }, layerItems_, restItems_);
+  if (layered) {
+    DrawSignature layerSignature;
+    layerSignature.Add(viewport_);
+    for (size_t i : layerItems_) {
+      layerSignature.Add(items_[i], viewport_.Scale());
+      if (items_[i].clip) layerSignature.AddClip(items_[i].clip);
+    }
+    uint64_t signature = layerSignature.value();
+    int w = viewport_.windowWidth, h = viewport_.windowHeight;
+    if (layer_->Stale(signature, w, h)) {
+      if (layer_->BeginRedraw(w, h)) {
+        stats_.layerRedrawn = true;
+        // GL draws into a texture with y the other way up from the window;
+        // drawn upside down, the layer rasterises exactly as the window
+        // would (edges on pixel centres round the same way) and is copied
+        // back flipped.
+        if (layer_->flipped()) flipHeight_ = float(h);
+        DrawList(layerItems_, whole);
+        flipHeight_ = 0;
+        layer_->EndRedraw(signature);
+      } else {
+        layered = false;
+      }
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (layered) {
+    layer_->DrawOnto();
+    stats_.layered = true;
+    stats_.pixels += double(viewport_.windowWidth) * viewport_.windowHeight;
+    DrawList(restItems_, whole);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    DrawList(allItems_, whole);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (texts_) texts_->EndFrame();
+  if (atlas_) atlas_->EndFrame();
+  Sprite::EndFrame();
+}
+
+void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole) {
   // Nothing spills into the bars: the design space is the clip when no mask is.
-  SDL_RenderSetClipRect(renderer_, &whole);
+  SetClip(whole);
   Node* currentClip = nullptr;
   bool clipEmpty = false;
-  for (const DrawItem& item : items_) {
+  for (size_t index : indices) {
+    const DrawItem& item = items_[index];
+    const SDL_Rect& box = rects_[index];
+    if (box.w <= 0 || box.h <= 0) continue;  // draws nothing
     if (item.clip != currentClip) {
       currentClip = item.clip;
       if (currentClip) {
         ClipEntry c = ClipFor(currentClip);
         clipEmpty = c.empty;
-        if (!clipEmpty) SDL_RenderSetClipRect(renderer_, &c.rect);
+        if (!clipEmpty) SetClip(c.rect);
       } else {
         clipEmpty = false;
-        SDL_RenderSetClipRect(renderer_, &whole);
+        SetClip(whole);
       }
     }
     if (clipEmpty) continue;
+    ++stats_.draws;
+    stats_.pixels += areas_[index];
     if (item.image)
       DrawImage(item);
     else if (item.text)
       DrawText(item);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  if (texts_) texts_->EndFrame();
-  if (atlas_) atlas_->EndFrame();
+}
+
+void Renderer::Geometry(SDL_Texture* texture, const int* indices, int count) {
+  if (flipHeight_ > 0)
+    for (auto& v : vertices_) v.position.y = flipHeight_ - v.position.y;
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices,
+                     count);
+}
+
+void Renderer::SetClip(const SDL_Rect& rect) {
+  if (flipHeight_ <= 0) {
+    SDL_RenderSetClipRect(renderer_, &rect);
+    return;
+  }
+  SDL_Rect flipped{rect.x, int(flipHeight_) - rect.y - rect.h, rect.w, rect.h};
+  SDL_RenderSetClipRect(renderer_, &flipped);
 }
 
 void Renderer::Present() {
-  if (renderer_) SDL_RenderPresent(renderer_);
+  if (!renderer_) return;
+  SDL_RenderPresent(renderer_);
+  presentedSignature_ = renderedSignature_;
+  presentedOnce_ = true;
+  ++presents_;
 }
 
 void Renderer::Draw(Node& root) {
   Render(root);
   Present();
+}
+
+bool Renderer::DrawIfChanged(Node& root, bool force) {
+  if (!renderer_) return false;
+  Collect(root);
+  if (!force && presentedOnce_ && renderedSignature_ == presentedSignature_) return false;
+  RenderCollected();
+  Present();
+  return true;
+}
+
+bool Renderer::Prepare(Sprite& sprite, Vec2 size, bool preserveAspect) {
+  if (!renderer_ || size.x <= 0 || size.y <= 0) return false;
+  UpdateViewport();
+  if (preserveAspect && sprite.width > 0 && sprite.height > 0) {
+    float aspect = float(sprite.width) / float(sprite.height);
+    if (size.x / size.y > aspect)
+      size.x = size.y * aspect;
+    else
+      size.y = size.x / aspect;
+  }
+  const float s = viewport_.Scale();
+  return sprite
+             .RegionFor(renderer_, static_cast<int>(std::ceil(size.x * s)),
+                        static_cast<int>(std::ceil(size.y * s)))
+             .texture != nullptr;
+}
+
+bool Renderer::Prepare(const Text& text) {
+  if (!renderer_ || !texts_) return false;
+  UpdateViewport();
+  return texts_->Get(text, viewport_.Scale()).texture != nullptr;
+}
+
+void Renderer::Finish() {
+  if (!renderer_) return;
+  SDL_RenderFlush(renderer_);
+  if (glFinish_) glFinish_();
 }
 
 void Renderer::Quad(const Affine& world, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
@@ -282,7 +509,8 @@ void Renderer::DrawImage(const DrawItem& item) {
     int pw = static_cast<int>(std::ceil(std::fabs(w) * world.ScaleX() * s));
     int ph = static_cast<int>(std::ceil(std::fabs(h) * world.ScaleY() * s));
     if (pw <= 0 || ph <= 0) return;
-    st = sprite->RegionFor(renderer_, pw, ph);
+    st = sprite->RegionFor(renderer_, pw, ph, !capturing_, static_cast<int>(std::ceil(std::fabs(w) * s)),
+                           static_cast<int>(std::ceil(std::fabs(h) * s)));
     if (!st.texture) return;  // undecodable, warned once by the sprite
   }
   SDL_Texture* texture = st.texture;
@@ -299,8 +527,7 @@ void Renderer::DrawImage(const DrawItem& item) {
     Pie(world, w, h, u0, v0, u1, v1, fill, img.fillOrigin, color);
     MapUv(st.uv);
     setBlend();
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    Geometry(texture, indices_.data(), static_cast<int>(indices_.size()));
     return;
   }
   if (fill < 1.0f && img.fillMethod == FillMethod::Horizontal) {
@@ -347,7 +574,7 @@ void Renderer::DrawImage(const DrawItem& item) {
     if (!st.shared) SetScaleMode(texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, kQuad, 6);
+  Geometry(texture, kQuad, 6);
 }
 
 void Renderer::DrawText(const DrawItem& item) {
@@ -380,12 +607,15 @@ void Renderer::DrawText(const DrawItem& item) {
   else
     SetScaleMode(r.texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, r.texture, vertices_.data(), 4, kQuad, 6);
+  Geometry(r.texture, kQuad, 6);
 }
 
 bool Renderer::Capture(Node& root, FramePixels& out) {
   if (!renderer_) return false;
+  // A frame kept for later shows every picture at its own size.
+  capturing_ = true;
   Render(root);
+  capturing_ = false;
   out.width = viewport_.windowWidth;
   out.height = viewport_.windowHeight;
   out.rgba.assign(size_t(out.width) * out.height * 4, 0);

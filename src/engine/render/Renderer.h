@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/App.h"
@@ -13,7 +14,21 @@
 namespace engine {
 
 class Atlas;
+class Sprite;
+class LayerCache;
 class TextCache;
+
+// What the last frame cost the renderer.
+struct FrameStats {
+  int draws = 0;         // draw items that reached the window or the still layer
+  double pixels = 0;     // pixels covered, counted by the boxes of the draws (clipped)
+  bool layered = false;  // the still layer stood in for the clear
+  bool layerRedrawn = false;
+  // Pixels covered in whole windows.
+  double Screens(int width, int height) const {
+    return width > 0 && height > 0 ? pixels / (double(width) * height) : 0;
+  }
+};
 
 // A frame read back from the renderer, RGBA bytes, rows top to bottom.
 struct FramePixels {
@@ -40,9 +55,27 @@ class Renderer {
   bool Init(const AppOptions& options);
   // Render and Present.
   void Draw(Node& root);
+  // Render and Present unless the frame would show exactly what the last
+  // presented one shows (and `force` is false). True when it presented.
+  bool DrawIfChanged(Node& root, bool force = false);
   // Draws the frame into the back buffer without showing it.
   void Render(Node& root);
   void Present();
+  // Rasterises a picture at the size it will be drawn at (design units), so
+  // the frame that first shows it does not have to. False when it cannot be.
+  bool Prepare(Sprite& sprite, Vec2 size, bool preserveAspect = false);
+  // Renders a text (unscaled) ahead of the frame that first shows it.
+  bool Prepare(const Text& text);
+  // Waits until the renderer has drawn everything queued (a present alone
+  // does not make an offscreen GL renderer draw).
+  void Finish();
+  const FrameStats& lastFrame() const { return stats_; }
+  // Frames shown so far.
+  long presentCount() const { return presents_; }
+  // Whether presents wait for the display's refresh.
+  bool vsync() const { return vsync_; }
+  // Times the still layer has been drawn.
+  long layerRedrawCount() const;
   // Renders `root` and reads the frame back (then shows it).
   bool Capture(Node& root, FramePixels& out);
   // Saves the last scene drawn (re-rendered, since a shown frame cannot be
@@ -76,8 +109,32 @@ class Renderer {
   Node* lastRoot_ = nullptr;
   std::unique_ptr<Atlas> atlas_;
   std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<LayerCache> layer_;
+  void (*glFinish_)() = nullptr;
+  bool vsync_ = false;
+  bool capturing_ = false;
+  float flipHeight_ = 0;  // > 0: geometry and clips are mirrored in y (drawing the still layer)
+  long presents_ = 0;
+  FrameStats stats_;
+  uint64_t renderedSignature_ = 0;
+  uint64_t presentedSignature_ = 0;
+  bool presentedOnce_ = false;
   // Reused every frame so drawing allocates nothing once warm.
   std::vector<DrawItem> items_;
+  std::vector<size_t> layerItems_;
+  std::vector<size_t> restItems_;
+  std::vector<size_t> allItems_;
+  std::vector<SDL_Rect> rects_;
+  std::vector<double> areas_;
+  // Per drawn node: its look's hash, the frame it last changed and was last seen.
+  struct ItemHistory {
+    uint64_t hash = 0;
+    uint64_t changed = 0;
+    uint64_t seen = 0;
+  };
+  std::unordered_map<const Node*, ItemHistory> history_;
+  std::vector<char> restless_;  // per item of this frame: changed lately
+  uint64_t frameNumber_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<ClipEntry> clips_;
@@ -85,6 +142,18 @@ class Renderer {
   void UpdateViewport();
   SDL_Rect ViewportRect() const;
   const ClipEntry& ClipFor(Node* clipNode);
+  // Collects the draw order of `root` and its signature.
+  void Collect(Node& root);
+  void RenderCollected();
+  // Updates history_ and restless_ for this frame's items.
+  void NoteChanges();
+  void DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole);
+  // Screen box of what an item draws (a pixel of margin for snapping); empty
+  // when nothing. `area`: the pixels it covers, without the margin.
+  SDL_Rect ItemRect(const DrawItem& item, double* area);
+  // SDL_RenderGeometry of vertices_ and a clip rectangle, mirrored while flipHeight_ is set.
+  void Geometry(SDL_Texture* texture, const int* indices, int count);
+  void SetClip(const SDL_Rect& rect);
   void DrawImage(const DrawItem& item);
   void DrawText(const DrawItem& item);
   void Quad(const Affine& world, float x0, float y0, float x1, float y1, float u0, float v0, float u1,

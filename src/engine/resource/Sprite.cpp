@@ -24,6 +24,12 @@ namespace {
 // died with their renderer.
 uint64_t rendererGeneration = 1;
 uint64_t useTick = 0;
+uint64_t frameNumber = 1;
+// A size wanted this many frames in a row is rasterised; until then a raster
+// at most this many buckets away (twice or half the size) stands in for it,
+// so a block scaling in does not rasterise a new size every frame.
+constexpr uint64_t kSettleFrames = 8;
+constexpr int kBorrowBuckets = 4;
 
 // An SVG keeps at most this many rasterised sizes; the least recently used goes.
 constexpr size_t kMaxBuckets = 3;
@@ -142,6 +148,24 @@ struct Sprite::Cache {
   bool failed = false;  // decoding failed once; do not retry every frame
   uint64_t generation = 0;
   std::vector<Tex> textures;
+  struct Want {
+    int bucket;
+    uint64_t since, last;  // frames
+  };
+  std::vector<Want> wants;  // sizes asked for that have no raster yet
+  long rasters = 0;
+
+  // Whether a size without a raster has been asked for long enough to get one.
+  bool Settled(int bucket) {
+    std::erase_if(wants, [](const Want& w) { return w.last + 1 < frameNumber; });
+    auto it = std::find_if(wants.begin(), wants.end(), [&](const Want& w) { return w.bucket == bucket; });
+    if (it == wants.end()) {
+      wants.push_back({bucket, frameNumber, frameNumber});
+      it = wants.end() - 1;
+    }
+    it->last = frameNumber;
+    return frameNumber - it->since + 1 >= kSettleFrames;
+  }
 
   // Textures whose renderer went away, and regions whose page was freed.
   void ForgetDead() {
@@ -173,7 +197,11 @@ Sprite::~Sprite() {
 
 void Sprite::OnRendererDestroyed() { ++rendererGeneration; }
 
+void Sprite::EndFrame() { ++frameNumber; }
+
 bool Sprite::isVector() const { return cache_->vector || EndsWith(path, ".svg"); }
+
+long Sprite::rasterCount() const { return cache_->rasters; }
 
 int Sprite::textureCount() const {
   cache_->ForgetDead();
@@ -201,20 +229,20 @@ SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   return RegionFor(renderer, pixelWidth, pixelHeight).texture;
 }
 
-SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight) {
+SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight, bool mayBorrow,
+                                int restWidth, int restHeight) {
   Cache& c = *cache_;
   c.ForgetDead();
   if (!renderer || c.failed) return {};
   c.vector = c.vector || EndsWith(path, ".svg");
 
   // Pixels per design unit, rounded up to a quarter octave (about 19 % apart).
-  int bucket = 0;
-  if (c.vector) {
+  auto bucketOf = [&](int pw, int ph) {
     float w = width > 0 ? float(width) : 100.0f, h = height > 0 ? float(height) : 100.0f;
-    float scale = std::max(pixelWidth / w, pixelHeight / h);
-    scale = std::max(scale, 1.0f / 64);
-    bucket = static_cast<int>(std::ceil(std::log2(scale) * 4.0f - 1e-4f));
-  }
+    float scale = std::max(std::max(pw / w, ph / h), 1.0f / 64);
+    return static_cast<int>(std::ceil(std::log2(scale) * 4.0f - 1e-4f));
+  };
+  int bucket = c.vector ? bucketOf(pixelWidth, pixelHeight) : 0;
   Atlas* atlas = Atlas::For(renderer);
   auto result = [&](Cache::Tex& t) {
     SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque, false};
@@ -232,6 +260,35 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
     }
   }
 
+  if (mayBorrow && c.vector) {
+    // Any larger raster (shrinking blurs little), or a smaller one up to half the size.
+    Cache::Tex* near = nullptr;
+    for (auto& t : c.textures) {
+      if (t.owner != renderer || t.bucket < bucket - kBorrowBuckets) continue;
+      auto better = [&](const Cache::Tex& a, const Cache::Tex& b) {
+        if ((a.bucket > bucket) != (b.bucket > bucket)) return a.bucket > bucket;
+        return a.bucket > bucket ? a.bucket < b.bucket : a.bucket > b.bucket;
+      };
+      if (!near || better(t, *near)) near = &t;
+    }
+    if (near && !c.Settled(bucket)) {
+      if (near->region && atlas) atlas->Use(near->region);
+      near->lastUse = ++useTick;
+      return result(*near);
+    }
+    // Nothing to borrow, mid-tween: the size at rest serves the whole tween.
+    if (!near && restWidth > 0 && restHeight > 0) {
+      int rest = bucketOf(restWidth, restHeight);
+      if (rest > bucket) {
+        c.Settled(bucket);
+        bucket = rest;
+      }
+    }
+  }
+  c.wants.erase(std::remove_if(c.wants.begin(), c.wants.end(),
+                               [&](const Cache::Want& w) { return w.bucket == bucket; }),
+                c.wants.end());
+
   if (!c.bytesRead) {
     c.bytesRead = true;
     if (!Paths::ReadFile(path, c.bytes)) {
@@ -242,6 +299,7 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   }
   SDL_RWops* rw = SDL_RWFromConstMem(c.bytes.data(), static_cast<int>(c.bytes.size()));
   SDL_Surface* surface = nullptr;
+  ++c.rasters;
   if (c.vector) {
     float scale = std::exp2(bucket / 4.0f);
     float w = width > 0 ? float(width) : 100.0f, h = height > 0 ? float(height) : 100.0f;

@@ -42,13 +42,22 @@ class Sprite {
   SDL_Texture* TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight);
   // The same with where the picture lies: small rasters go on the renderer's
   // shared atlas pages (when it has an atlas), large ones get their own texture.
-  SpriteTexture RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight);
+  // With `mayBorrow`, a size asked for only in the last few frames (a scale
+  // tween) is drawn from a raster of a near size until it holds still; when
+  // there is none, the size at rest (`restWidth` x `restHeight`, the picture
+  // unscaled), if larger, is rasterised for the whole tween.
+  SpriteTexture RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight, bool mayBorrow = false,
+                          int restWidth = 0, int restHeight = 0);
   // Live textures of this sprite (for tests and the benchmark).
   int textureCount() const;
+  // Times the picture has been decoded or rasterised.
+  long rasterCount() const;
 
   // The renderer that made every texture is going away; SDL frees the
   // textures with it, so they are forgotten, not destroyed.
   static void OnRendererDestroyed();
+  // Counts frames for sizes that must hold still before they are rasterised.
+  static void EndFrame();
 
  private:
   struct Cache;

@@ -118,10 +118,10 @@ void BuildImage(Node& n, const Json& j, const Vec2* nodeSize, BuildContext& ctx,
   ReadField(j, "fillOrigin", img->fillOrigin, ctx, where);
   ReadField(j, "raycast", img->raycastTarget, ctx, where);
   ReadField(j, "preserveAspect", img->preserveAspect, ctx, where);
+  ReadField(j, "cached", img->cached, ctx, where);
 }
 
-void BuildText(Node& n, const Json& j, const Vec2* nodeSize, BuildContext& ctx, const std::string& where) {
-  auto* t = n.AddComponent<Text>();
+void ReadText(Text* t, const Json& j, const Vec2* nodeSize, BuildContext& ctx, const std::string& where) {
   ReadField(j, "text", t->text, ctx, where);
   ReadField(j, "size", t->fontSize, ctx, where);
   if (j.contains("box"))
@@ -206,7 +206,7 @@ std::unique_ptr<Node> BuildNode(const Json& j, BuildContext& ctx, const std::str
     ReadField(*c, "blocksRaycasts", group->blocksRaycasts, ctx, where);
   }
   if (const Json* c = component("image")) BuildImage(n, *c, nodeSize, ctx, where);
-  if (const Json* c = component("text")) BuildText(n, *c, nodeSize, ctx, where);
+  if (const Json* c = component("text")) ReadText(n.AddComponent<Text>(), *c, nodeSize, ctx, where);
   if (const Json* c = component("mask")) {
     auto* mask = n.AddComponent<Mask>();
     ReadField(*c, "showGraphic", mask->showMaskGraphic, ctx, where);
@@ -248,6 +248,11 @@ std::unique_ptr<Node> BuildNode(const Json& j, BuildContext& ctx, const std::str
 }
 
 }  // namespace
+
+void ViewLoader::ReadText(const Json& text, const Vec2* nodeSize, Text& out, const std::string& source) {
+  BuildContext ctx{source, {}};
+  engine::ReadText(&out, text, nodeSize, ctx, "");
+}
 
 std::unique_ptr<Node> ViewLoader::Build(const Json& view, const std::string& source) {
   if (!view.is_object()) {

@@ -9,6 +9,7 @@
 namespace engine {
 
 class Node;
+class Text;
 
 // Builds node trees from view and template JSON (docs/VIEWS.md). The loader
 // reads the node members and the components image, text, canvasGroup,
@@ -21,6 +22,10 @@ class ViewLoader {
   // A fresh tree for `view`; null (and an error) when it is not a JSON object.
   // `source` names the view in log lines.
   static std::unique_ptr<Node> Build(const nlohmann::ordered_json& view, const std::string& source = "");
+  // Reads a "text" member into `out` as a view's node would get it (`nodeSize`:
+  // the node's size, if it has one).
+  static void ReadText(const nlohmann::ordered_json& text, const Vec2* nodeSize, Text& out,
+                       const std::string& source = "");
   // Registers the builder of a component member; a later one replaces it.
   static void RegisterComponent(const std::string& member, Builder build);
   static void UnregisterComponent(const std::string& member);

@@ -141,28 +141,59 @@ void Collider::StepAll() {
     Collider* c;
     std::array<Vec3, 4> corners;
     float minX, maxX, minY, maxY;
+    bool moved;  // or newly live, or on other layers: its pairs are tested again
   };
-  std::vector<Entry> live;
+  static std::vector<Entry> live;  // reused: this runs every frame
+  live.clear();
+  bool anyMoved = false;
   for (auto& [serial, c] : w.all) {
-    if (!c->IsLive()) continue;
-    Entry e{c, c->WorldCorners(), INFINITY, -INFINITY, INFINITY, -INFINITY};
+    if (!c->IsLive()) {
+      c->wasLive_ = false;
+      continue;
+    }
+    Entry e{c, c->WorldCorners(), INFINITY, -INFINITY, INFINITY, -INFINITY, false};
     for (const Vec3& v : e.corners) {
       e.minX = std::min(e.minX, v.x);
       e.maxX = std::max(e.maxX, v.x);
       e.minY = std::min(e.minY, v.y);
       e.maxY = std::max(e.maxY, v.y);
     }
+    auto same = [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y; };
+    e.moved = !c->wasLive_ || c->lastLayer_ != c->layer || c->lastCollidesWith_ != c->collidesWith ||
+              !std::equal(e.corners.begin(), e.corners.end(), c->lastCorners_.begin(), same);
+    anyMoved = anyMoved || e.moved;
+    c->wasLive_ = true;
+    c->lastCorners_ = e.corners;
+    c->lastLayer_ = c->layer;
+    c->lastCollidesWith_ = c->collidesWith;
     live.push_back(e);
   }
+  auto test = [](const Entry& a, const Entry& b) {
+    if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) return false;
+    return LayersMeet(*a.c, *b.c) && QuadsOverlap(a.corners, b.corners);
+  };
+  auto find = [&](int serial) -> const Entry* {
+    auto it = std::lower_bound(live.begin(), live.end(), serial,
+                               [](const Entry& e, int s) { return e.c->serial_ < s; });
+    return it != live.end() && it->c->serial_ == serial ? &*it : nullptr;
+  };
+  // Two areas that both stand where they stood overlap as they did: only
+  // pairs with a moving side are tested (a sweeping beam against resting
+  // blocks), not every pair of a resting board each frame.
   std::set<Pair> now;
-  for (size_t i = 0; i < live.size(); ++i)
-    for (size_t j = i + 1; j < live.size(); ++j) {
-      const Entry& a = live[i];
-      const Entry& b = live[j];
-      if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) continue;
-      if (!LayersMeet(*a.c, *b.c)) continue;
-      if (QuadsOverlap(a.corners, b.corners)) now.insert(MakePair(a.c->serial_, b.c->serial_));
+  for (const Pair& p : w.touching) {
+    const Entry* a = find(p.first);
+    const Entry* b = find(p.second);
+    if (a && b && !a->moved && !b->moved) now.insert(p);
+  }
+  if (!anyMoved && now.size() == w.touching.size()) return;  // nothing began or ended
+  for (size_t i = 0; i < live.size(); ++i) {
+    if (!live[i].moved) continue;
+    for (size_t j = 0; j < live.size(); ++j) {
+      if (j == i || (live[j].moved && j < i)) continue;
+      if (test(live[i], live[j])) now.insert(MakePair(live[i].c->serial_, live[j].c->serial_));
     }
+  }
 
   // Handlers may destroy or hide areas; every report re-checks that its pair still stands.
   std::vector<Pair> ended;

@@ -42,6 +42,11 @@ class Collider : public Component {
 
  private:
   int serial_;
+  // Where the last StepAll saw it.
+  bool wasLive_ = false;
+  std::array<Vec3, 4> lastCorners_{};
+  int lastLayer_ = 0;
+  uint32_t lastCollidesWith_ = 0;
   void Register();
 };
 

@@ -23,6 +23,9 @@ class Image : public Component {
   bool fillOrigin = false;
   bool raycastTarget = false;   // catches touches
   bool preserveAspect = false;  // fit the sprite's aspect inside `size`
+  // Never moves: drawn once into the renderer's still layer (LayerCache) and
+  // reused while it stays the same.
+  bool cached = false;
 
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
 };

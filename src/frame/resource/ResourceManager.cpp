@@ -7,12 +7,16 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
+#include "engine/resource/ViewPictures.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "frame/Main.h"
 #include "frame/Util.h"
+#include "frame/resource/PoolManager.h"
 #include "frame/ui/ViewComponents.h"
+#include "frame/window/WindowFactory.h"
 
 namespace bm {
 namespace {
@@ -62,6 +66,41 @@ void ResourceManager::Init(const ResolveFunc& resolve, const RejectFunc& reject)
         if (resolve) resolve();
       },
       reject);
+}
+
+namespace {
+
+// Rasterises and renders what a view or template draws; adds to the counts.
+void PrepareView(engine::Renderer& renderer, const nlohmann::ordered_json& view, int& pictures, int& texts) {
+  for (const engine::ViewPicture& p : engine::PicturesOf(view))
+    pictures += renderer.Prepare(*p.sprite, p.size, p.preserveAspect) ? 1 : 0;
+  for (const engine::Text& t : engine::TextsOf(view)) texts += renderer.Prepare(t) ? 1 : 0;
+}
+
+}  // namespace
+
+int ResourceManager::PrepareWindowPictures(WindowType winType) {
+  engine::App* app = engine::App::Current();
+  engine::Renderer* renderer = app ? app->renderer() : nullptr;
+  const WindowTypeInfo* info = FindWindowTypeInfo(winType);
+  if (!renderer || !info) return 0;
+  int prepared = 0, texts = 0;
+  const std::string bundle = info->bundle;
+  if (!bundle.empty())
+    if (Template view =
+            engine::Resources::Instance().LoadTemplate("Prefab/View/" + Util::UpperFirstLetter(bundle)))
+      PrepareView(*renderer, *view, prepared, texts);
+  const WindowFactory& factory = WindowFactory::instance();
+  for (const WindowFactory::Picture& p : factory.Pictures(winType))
+    if (auto sprite = engine::Resources::Instance().LoadSprite("Image/" + p.sprite))
+      prepared += renderer->Prepare(*sprite, p.size) ? 1 : 0;
+  for (const engine::Text& t : factory.Texts(winType)) texts += renderer->Prepare(t) ? 1 : 0;
+  // The pooled objects (blocks, scores, effects) show up on the game screens.
+  for (const auto& [key, tpl] : PoolManager::instance().prefabList)
+    if (tpl) PrepareView(*renderer, *tpl, prepared, texts);
+  engine::Log::Info("prepared " + std::to_string(prepared) + " pictures and " + std::to_string(texts) +
+                    " texts of " + info->name);
+  return prepared;
 }
 
 engine::Routine ResourceManager::LoadView(std::string name, TemplateFunc func) {

@@ -9,6 +9,7 @@
 #include "data/LoadCallbacks.h"
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "frame/window/WindowType.h"
 
 namespace engine {
 class AudioClip;
@@ -50,6 +51,12 @@ class ResourceManager : public engine::Component {
   // Empties the cache and loads the 21 menu pictures on Main::Mono; resolve
   // runs when all of them have arrived, found or not.
   void preLoadSprite(const ResolveFunc& resolve, const RejectFunc& reject = nullptr);
+
+  // Rasterises the pictures of a window's view, those its code picks and those
+  // of the pooled objects, at the sizes they are drawn at (and renders their
+  // texts), so the frame that opens the window does not stall on them. The
+  // number of pictures prepared; none when headless.
+  static int PrepareWindowPictures(WindowType winType);
 
   // The cached sprite, loading it now when it is not cached (skeleton pictures).
   std::shared_ptr<engine::Sprite> GetSprite(const std::string& name);

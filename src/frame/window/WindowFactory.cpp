@@ -66,4 +66,28 @@ void WindowFactory::SetConstructor(WindowType winType, Constructor make) {
 
 bool WindowFactory::HasConstructor(WindowType winType) const { return constructors_.count(winType) > 0; }
 
+void WindowFactory::AddPictures(WindowType winType, const std::vector<std::string>& sprites,
+                                engine::Vec2 size) {
+  auto& list = pictures_[winType];
+  for (const std::string& s : sprites) list.push_back({s, size});
+}
+
+void WindowFactory::AddTexts(WindowType winType, TextMaker make) {
+  if (make) texts_[winType].push_back(std::move(make));
+}
+
+std::vector<engine::Text> WindowFactory::Texts(WindowType winType) const {
+  std::vector<engine::Text> out;
+  if (auto it = texts_.find(winType); it != texts_.end())
+    for (const TextMaker& make : it->second)
+      for (engine::Text& t : make()) out.push_back(std::move(t));
+  return out;
+}
+
+const std::vector<WindowFactory::Picture>& WindowFactory::Pictures(WindowType winType) const {
+  static const std::vector<Picture> none;
+  auto it = pictures_.find(winType);
+  return it == pictures_.end() ? none : it->second;
+}
+
 }  // namespace bm

@@ -2,8 +2,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/ui/Text.h"
 #include "frame/Param.h"
 #include "frame/Singleton.h"
 #include "frame/window/WindowType.h"
@@ -51,8 +54,26 @@ class WindowFactory : public Singleton<WindowFactory> {
   void SetConstructor(WindowType winType, Constructor make);
   bool HasConstructor(WindowType winType) const;
 
+  // A picture a window shows that its view does not name (its code picks
+  // it), by sprite name, with the size it is drawn at: rasterised with the
+  // view's pictures before the window opens.
+  struct Picture {
+    std::string sprite;
+    engine::Vec2 size;
+  };
+  void AddPictures(WindowType winType, const std::vector<std::string>& sprites, engine::Vec2 size);
+  const std::vector<Picture>& Pictures(WindowType winType) const;
+  // Texts a window shows that its view does not hold (its code writes them),
+  // styled as they are drawn, made when asked: rendered with the view's
+  // before the window opens.
+  using TextMaker = std::function<std::vector<engine::Text>()>;
+  void AddTexts(WindowType winType, TextMaker make);
+  std::vector<engine::Text> Texts(WindowType winType) const;
+
  private:
   std::map<WindowType, Constructor> constructors_;
+  std::map<WindowType, std::vector<Picture>> pictures_;
+  std::map<WindowType, std::vector<TextMaker>> texts_;
 };
 
 }  // namespace bm

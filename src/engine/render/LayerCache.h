@@ -1,0 +1,65 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/ui/DrawOrder.h"
+
+namespace engine {
+
+// What never moves (a background, a board well) is drawn once into a texture
+// of the window's size and copied in place of the clear on later frames,
+// until one of its items changes. Pictures marked `cached` join the layer
+// with whatever is drawn before them and overlaps them, so the layer stands
+// at the bottom of the frame and the picture is the same as drawing in order;
+// those that would bring in something that keeps changing stay out.
+class LayerCache {
+ public:
+  // `flipped`: the layer is drawn upside down and copied back mirrored (GL,
+  // whose texture targets run y the other way from its windows).
+  LayerCache(SDL_Renderer* renderer, bool flipped) : renderer_(renderer), flipped_(flipped) {}
+  ~LayerCache();
+  LayerCache(const LayerCache&) = delete;
+  LayerCache& operator=(const LayerCache&) = delete;
+
+  // Screen box of what an item draws; empty when it draws nothing.
+  using RectOf = std::function<SDL_Rect(size_t index)>;
+  // Whether an item has changed lately (it would make the layer redraw).
+  using IsRestless = std::function<bool(size_t index)>;
+  // Puts the indices of the cached items, and of what they must stay over,
+  // into `layer`, the others into `rest`, both in draw order; a cached item
+  // that is restless, or must stay over something restless, stays out. False
+  // when the layer is empty.
+  static bool Split(const std::vector<DrawItem>& items, const RectOf& rectOf, const IsRestless& restless,
+                    std::vector<size_t>& layer, std::vector<size_t>& rest);
+
+  // Whether the texture must be drawn again for a layer with this signature
+  // at this output size.
+  bool Stale(uint64_t signature, int width, int height) const;
+  // Points the renderer at the layer's texture, cleared to opaque black. False
+  // when the renderer cannot draw into a texture (the frame is drawn directly).
+  bool BeginRedraw(int width, int height);
+  // Back to the window; the texture now holds the layer of `signature`.
+  void EndRedraw(uint64_t signature);
+  // Copies the layer over the whole window, replacing the frame's clear.
+  void DrawOnto();
+  // Forget the texture's content (the next frame draws it again).
+  void Invalidate() { valid_ = false; }
+
+  long redrawCount() const { return redraws_; }
+  bool flipped() const { return flipped_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  bool flipped_;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;
+  uint64_t signature_ = 0;
+  bool valid_ = false;
+  bool unsupported_ = false;
+  long redraws_ = 0;
+};
+
+}  // namespace engine

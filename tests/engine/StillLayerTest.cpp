@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+// A background and a well marked still, with moving things over, under and
+// beside them; `cached` false draws the same scene the plain way.
+struct LayerScene {
+  App app;
+  Node* canvas = nullptr;
+  Image* bg = nullptr;
+  Image* well = nullptr;
+  Node* block = nullptr;
+  Node* early = nullptr;  // moves, under a still badge
+
+  LayerScene(bool cached, bool software)
+      : app({.offscreen = true, .windowWidth = 450, .windowHeight = 1000, .softwareRenderer = software}) {
+    EXPECT_TRUE(app.Init());
+    canvas = app.root()->CreateChild("Canvas");
+    canvas->AddComponent<Canvas>();
+    bg = Add(canvas, "bg", {0, 0}, {720, 1600}, Color(0.1f, 0.1f, 0.3f));
+    early = Add(canvas, "early", {0, 700}, {300, 60}, Color(1, 1, 0, 0.5f))->node();
+    // Marked still, but it must stay over what was drawn before it. Its edges
+    // stay off pixel centres: there the flipped texture target may round an
+    // edge to the other side.
+    Image* badge = Add(canvas, "badge", {101, 701}, {80, 80}, Color(0, 0.8f, 0.8f));
+    Node* content = canvas->CreateChild("content");
+    content->AddComponent<Mask>()->size = {600, 900};
+    well = Add(content, "well", {0, 0}, {560, 800}, Color(0.05f, 0.05f, 0.15f, 0.9f));
+    Add(content, "slot", {-100, -100}, {90, 90}, Color(0.2f, 0.2f, 0.4f));
+    block = Add(content, "block", {-100, -100}, {100, 100}, Color(1, 0.3f, 0.3f))->node();
+    auto* t = canvas->CreateChild("score")->AddComponent<Text>();
+    t->text = "1234";
+    t->fontSize = 60;
+    t->node()->localPosition = {0, 600};
+    bg->cached = well->cached = badge->cached = cached;
+    content->Find("slot")->GetComponent<Image>()->cached = cached;
+  }
+  static Image* Add(Node* parent, const std::string& name, Vec2 pos, Vec2 size, Color color) {
+    Node* n = parent->CreateChild(name);
+    n->localPosition = pos;
+    auto* img = n->AddComponent<Image>();
+    img->size = size;
+    img->color = color;
+    return img;
+  }
+  FramePixels Frame() {
+    FramePixels px;
+    EXPECT_TRUE(app.renderer()->Capture(*app.root(), px));
+    return px;
+  }
+};
+
+// Count of pixels that differ by more than `tolerance` in a channel.
+int Differences(const FramePixels& a, const FramePixels& b, int tolerance = 1) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int n = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])) > tolerance) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+TEST(StillLayer, DrawsTheSamePicturesAsDrawingEverything) {
+  struct Case {
+    const char* what;
+    std::function<void(LayerScene&)> change;
+    bool layered;  // whether a layer still stands after it
+  } cases[] = {
+      {"as built", [](LayerScene&) {}, true},
+      {"a block moves over the well",
+       [](LayerScene& s) {
+         s.block->localPosition = {150, 250, 0};
+       },
+       true},
+      {"the well changes colour", [](LayerScene& s) { s.well->color = Color(0.3f, 0.1f, 0.1f, 0.8f); }, true},
+      {"what lies under the badge moves", [](LayerScene& s) { s.early->localPosition.x = 60; }, true},
+      // What is left still has just changed: no layer this frame.
+      {"the background hides", [](LayerScene& s) { s.bg->node()->SetActive(false); }, false},
+  };
+  for (bool software : {false, true}) {
+    LayerScene plain(false, software);
+    FramePixels before = plain.Frame();
+    LayerScene layered(true, software);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (software ? " (software)" : " (accelerated)"));
+      c.change(plain);
+      c.change(layered);
+      FramePixels want = plain.Frame();
+      FramePixels got = layered.Frame();
+      EXPECT_EQ(layered.app.renderer()->lastFrame().layered, c.layered);
+      EXPECT_EQ(Differences(got, want), 0);
+    }
+    // The scene did change along the way, so equal frames mean something.
+    EXPECT_GT(Differences(plain.Frame(), before), 1000);
+  }
+}
+
+// A change to a still picture, or to what it must stay over, takes it out of
+// the layer while it goes on changing (one redraw), and a calm spell puts it
+// back (one more); changes above the layer never redraw it.
+TEST(StillLayer, IsDrawnAgainOnlyWhenItsPicturesChangeOrSettle) {
+  struct Case {
+    const char* what;
+    std::function<void(LayerScene&, int frame)> change;  // called on each of 20 frames
+    long whileChanging, afterwards;                      // layer redraws
+  } cases[] = {
+      {"nothing", [](LayerScene&, int) {}, 0, 0},
+      {"a block moves", [](LayerScene& s, int f) { s.block->localPosition.y = 5.0f * f; }, 0, 0},
+      {"a text counts up",
+       [](LayerScene& s, int f) { s.canvas->Find("score")->GetComponent<Text>()->text = std::to_string(f); },
+       0, 0},
+      {"the well fades out", [](LayerScene& s, int f) { s.well->color.a = 0.9f - 0.02f * f; }, 1, 1},
+      {"what lies under the badge moves", [](LayerScene& s, int f) { s.early->localPosition.x = 3.0f * f; },
+       1, 1},
+      // Everything still stands on the background: no layer until it settles.
+      {"the background moves once",
+       [](LayerScene& s, int f) {
+         if (f == 0) s.bg->node()->localPosition.x = 5;
+       },
+       0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayerScene scene(true, false);
+    Renderer& r = *scene.app.renderer();
+    for (int i = 0; i < 40; ++i) scene.Frame();
+    EXPECT_EQ(r.layerRedrawCount(), 1);
+    long before = r.layerRedrawCount();
+    for (int f = 0; f < 20; ++f) {
+      c.change(scene, f);
+      scene.Frame();
+    }
+    EXPECT_EQ(r.layerRedrawCount() - before, c.whileChanging);
+    before = r.layerRedrawCount();
+    for (int i = 0; i < 60; ++i) scene.Frame();
+    EXPECT_EQ(r.layerRedrawCount() - before, c.afterwards);
+    EXPECT_TRUE(r.lastFrame().layered);
+  }
+}
+
+TEST(StillLayer, CoversFewerPixelsThanDrawingEverything) {
+  LayerScene plain(false, false), layered(true, false);
+  plain.Frame();
+  layered.Frame();
+  layered.Frame();  // the layer stands from the second frame on
+  const FrameStats& p = plain.app.renderer()->lastFrame();
+  const FrameStats& l = layered.app.renderer()->lastFrame();
+  EXPECT_FALSE(p.layered);
+  EXPECT_TRUE(l.layered);
+  EXPECT_FALSE(l.layerRedrawn);
+  // The copy of the layer stands in for the background; the well and slot go.
+  EXPECT_LT(l.pixels, p.pixels);
+  EXPECT_LT(l.draws, p.draws);
+}
+
+}  // namespace
