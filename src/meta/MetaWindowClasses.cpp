@@ -3,10 +3,12 @@
 #include "frame/window/WindowFactory.h"
 #include "meta/GoldShortageWindow.h"
 #include "meta/GoldWindow.h"
+#include "meta/MenuWindow.h"
 
 namespace bm {
 
 void AddMetaWindowClasses(WindowFactory& factory) {
+  factory.SetConstructor(WindowType::MenuWindow, [] { return std::make_shared<MenuWindow>(); });
   factory.SetConstructor(WindowType::GoldShortageWindow,
                          [] { return std::make_shared<GoldShortageWindow>(); });
 }
