@@ -1,5 +1,7 @@
 #include "game/RoundExit.h"
 
+#include "core/GameData.h"
+#include "data/Storage.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "frame/EventManager.h"
@@ -20,6 +22,13 @@ void LeaveRoundToMenu(const EventParam& menuParam) {
   }
   // Until the main menu exists, leaving a round starts a fresh one of the same mode.
   EventManager::instance().NotifyUIEvent(UIEventType::Restart);
+}
+
+bool OfferVote() {
+  if (!HasWindow(WindowType::VoteWindow)) return false;
+  if (GameData::playData.playTime < kVoteAfterRounds || Storage::instance().IsVoteShow()) return false;
+  WindowManager::instance().ShowWindow(WindowType::VoteWindow);
+  return true;
 }
 
 void PopIn(engine::Node* panel) {
