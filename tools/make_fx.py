@@ -424,6 +424,32 @@ def menu_effect(duration=8.0):
     return {"duration": duration, "parts": parts}
 
 
+# ---------------------------------------------------------------- record celebration
+# The word's curves run to the banner's end, so the celebration lasts as long.
+FLAUNT = BANNER
+
+
+def flaunt_show(fill, word, size, rays):
+    """Rays open behind a crest of light, the word pops in over it, sparkles drift out."""
+    outline = mix(fill, "#000000", 0.62)
+    parts = [part("rays", "fx/starburst", [420, 420], fill,
+                  scale=[[0, 0.2, "OutBack"], [0.4, rays], [FLAUNT, rays * 1.1]],
+                  rotation=[[0, 0], [FLAUNT, 50]],
+                  alpha=[[0, 0], [0.12, 0.6], [1.9, 0.5, "InQuad"], [FLAUNT, 0]]),
+             part("glow", "fx/glow", [320, 320], mix(fill, WHITE, 0.4),
+                  scale=[[0, 0.3, "OutCubic"], [0.35, 1.2], [FLAUNT, 1.3]],
+                  alpha=[[0, 0], [0.1, 0.9], [1.9, 0.7, "InQuad"], [FLAUNT, 0]])]
+    parts += sparks(10, 230, 0.9, [fill, WHITE, GOLD_FACE], start=40)
+    parts += lettering("word", word, size, fill, outline, 8, 0.1, 1.25, 1.06)
+    parts += twinkles(fill, 150)
+    return {"duration": FLAUNT, "parts": parts}
+
+
+def flaunt():
+    return {"animations": {"animation2": flaunt_show(GOLD_FACE, "NEW BEST!", 92, 1.6),
+                           "animation": flaunt_show("#7CE3FF", "TODAY'S BEST!", 70, 1.3)}}
+
+
 def write(name, data):
     """One part per line: small enough to read, easy to compare."""
     def one(v):
@@ -447,7 +473,8 @@ def main():
                write("starSkill", {"animations": {"wujiao": star_beam()}}),
                write("cutEffect", {"animations": {"animation": cut_effect()}}),
                write("gift", {"animations": {"gift": gift()}}),
-               write("menuEffect", {"animations": {"idle": menu_effect()}})]
+               write("menuEffect", {"animations": {"idle": menu_effect()}}),
+               write("flaunt", flaunt())]
     print("effects under assets/FX: " + ", ".join(written))
 
 

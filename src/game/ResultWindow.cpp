@@ -112,6 +112,7 @@ void ResultWindow::OnContinue() {
     LogicMgr::instance().DestoryRoundData();
     WindowManager::instance().CloseWindow(WindowType::ResultWindow);
     LeaveRoundToMenu();
+    OfferVote();
   };
   if (m_gold <= 0) {
     leave();

@@ -1,5 +1,7 @@
 #include "game/RoundExit.h"
 
+#include "core/GameData.h"
+#include "data/Storage.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "frame/window/WindowManager.h"
@@ -14,6 +16,13 @@ constexpr float kPopTime = 0.25f;
 void LeaveRoundToMenu(const EventParam& menuParam) {
   WindowManager::instance().CloseWindow(WindowType::GameWindow);
   WindowManager::instance().ShowWindow(WindowType::MenuWindow, menuParam);
+}
+
+bool OfferVote() {
+  if (!HasWindow(WindowType::VoteWindow)) return false;
+  if (GameData::playData.playTime < kVoteAfterRounds || Storage::instance().IsVoteShow()) return false;
+  WindowManager::instance().ShowWindow(WindowType::VoteWindow);
+  return true;
 }
 
 void PopIn(engine::Node* panel) {

@@ -1,5 +1,7 @@
 #include "frame/window/WindowFactory.h"
+#include "game/FlauntWindow.h"
 #include "game/GameWindow.h"
+#include "game/MarkerWindow.h"
 #include "game/PauseWindow.h"
 #include "game/QuitWindow.h"
 #include "game/ReliveWindow.h"
@@ -13,6 +15,8 @@ void AddGameWindowClasses(WindowFactory& factory) {
   factory.SetConstructor(WindowType::ReliveWindow, [] { return std::make_shared<ReliveWindow>(); });
   factory.SetConstructor(WindowType::ResultWindow, [] { return std::make_shared<ResultWindow>(); });
   factory.SetConstructor(WindowType::QuitWindow, [] { return std::make_shared<QuitWindow>(); });
+  factory.SetConstructor(WindowType::MarkerWindow, [] { return std::make_shared<MarkerWindow>(); });
+  factory.SetConstructor(WindowType::FlauntWindow, [] { return std::make_shared<FlauntWindow>(); });
 }
 
 }  // namespace bm

@@ -9,6 +9,7 @@
 #include "data/GameConfig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Clock.h"
+#include "engine/core/LinkOpener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -51,6 +52,7 @@ void ResetWorld() {
   engine::KeyValueStore::ResetDefault();
   engine::Random::Seed(1);
   engine::Clock::UseSystemClock();
+  engine::LinkOpener::Reset();
   // Tests read the log through LogCapture; stderr keeps only the problems.
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 }
