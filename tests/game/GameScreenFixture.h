@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -35,11 +36,16 @@ class GameScreenTest : public ::testing::Test {
 
   void SetUp() override {
     ResetWorld();
+    StartApp();
+  }
+  // The program's start as far as the GameManager; `beforeStart` runs just before start-up begins.
+  void StartApp(const std::function<void()>& beforeStart = nullptr) {
     app_ = std::make_unique<engine::App>(
         engine::AppOptions{.offscreen = true, .windowWidth = 720, .windowHeight = 1600});
     ASSERT_TRUE(app_->Init());
     engine::Node* canvas = app_->root()->CreateChild("Canvas");
     canvas->AddComponent<engine::Canvas>();
+    if (beforeStart) beforeStart();
     engine::Node* start = StartGame(*app_);
     for (int i = 0; i < 10 && !start->GetComponent<GameManager>(); ++i) Frame();
     Frame();

@@ -26,7 +26,7 @@ std::string ScratchDir() {
   return std::string(BM_BINARY_DIR) + "/test-scratch/" + std::to_string(static_cast<long>(getpid()));
 }
 
-void ResetWorld() {
+void ResetWorld(bool keepData) {
   static bool cleanupRegistered = false;
   if (!cleanupRegistered) {
     cleanupRegistered = true;
@@ -36,7 +36,7 @@ void ResetWorld() {
     });
   }
   std::error_code ec;
-  std::filesystem::remove_all(ScratchDir(), ec);
+  if (!keepData) std::filesystem::remove_all(ScratchDir(), ec);
   std::filesystem::create_directories(ScratchDir() + "/data", ec);
   engine::Paths::SetDataDir(ScratchDir() + "/data");
   engine::Paths::SetAssetsDir("");
