@@ -66,6 +66,8 @@ TEST_F(ScoreEffectsTest, AMergeBurstsAtTheNewNumberWithItsNameAndSoundAndGoesBac
   for (const Case& k : cases) {
     SCOPED_TRACE(k.row);
     Board({"- - - - 6 9", k.row});
+    // Records out of reach: a celebration's own sound could take the merge's source.
+    GameData::playData.bestScore = GameData::playData.todayBestScore = 1000000;
     Open();
     engine::Node* fx = LendMergeNode({"01", "05", "20", "star"}, 0.6f);
     const engine::Vec3 target = Cell(0, 1);
