@@ -39,11 +39,14 @@ TEST_F(RoundWindowsTest, ScreenshotsOfTheSmallWindows) {
     shot("flaunt-" + kind);
     WindowManager::instance().CloseWindow(WindowType::FlauntWindow);
   }
+  // The settings sit under the game screen, over the menu.
+  WindowManager::instance().HideWindow(WindowType::GameWindow);
   WindowManager::instance().ShowWindow(WindowType::SettingWindow);
   Frames(0.5f);
   ASSERT_TRUE(IsShown(WindowType::SettingWindow));
   shot("setting");
   WindowManager::instance().CloseWindow(WindowType::SettingWindow);
+  Open();
   WindowManager::instance().ShowWindow(WindowType::VoteWindow);
   Frames(0.7f);
   ASSERT_TRUE(IsShown(WindowType::VoteWindow));
