@@ -11,7 +11,6 @@
 #include "frame/window/UIEventListener.h"
 #include "frame/window/WindowManager.h"
 #include "game/NodeHelpers.h"
-#include "game/RoundExit.h"
 
 namespace bm {
 namespace {
@@ -57,7 +56,6 @@ void MarkerWindow::OnShow(const EventParam& param) {
   SetShown(context_15, numType == 15);
   SetShown(item_20, numType == kGoal);
   SetShown(context_20, numType == kGoal);
-  PopIn(Find("content"));
   if (numType == kGoal) {
     Util::Duang(item_20);
     AudioManager::instance().PlaySound(SfxType::best);

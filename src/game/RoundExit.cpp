@@ -1,6 +1,5 @@
 #include "game/RoundExit.h"
 
-#include "core/GameData.h"
 #include "data/Storage.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
@@ -18,9 +17,9 @@ void LeaveRoundToMenu(const EventParam& menuParam) {
   WindowManager::instance().ShowWindow(WindowType::MenuWindow, menuParam);
 }
 
-bool OfferVote() {
+bool OfferVote(int roundsPlayed) {
   if (!HasWindow(WindowType::VoteWindow)) return false;
-  if (GameData::playData.playTime < kVoteAfterRounds || Storage::instance().IsVoteShow()) return false;
+  if (roundsPlayed < kVoteAfterRounds || Storage::instance().IsVoteShow()) return false;
   WindowManager::instance().ShowWindow(WindowType::VoteWindow);
   return true;
 }
