@@ -8,14 +8,14 @@
 
 namespace {
 
-// Runs the game for 60 frames offscreen (past the game screen's pop-in) and saves what it shows.
+// Runs the game for 30 frames offscreen and saves what it shows.
 std::string Shot(const std::string& name, const std::string& extra) {
   std::string dir = std::string(BM_BINARY_DIR) + "/test-scratch/float-msg";
   std::filesystem::create_directories(dir + "/data");
   std::string png = dir + "/" + name + ".png";
   std::filesystem::remove(png);
   std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BM_BLOCKMERGE_EXE) +
-                    " --data-dir " + dir + "/data --screenshot " + png + " --frames 60 " + extra +
+                    " --data-dir " + dir + "/data --screenshot " + png + " --frames 30 " + extra +
                     " 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   return png;
