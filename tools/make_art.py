@@ -991,6 +991,69 @@ def make_menu_pictures():
         save(f"diffPic/pause_{mode}", s)
 
 
+def make_menu_icons():
+    """The four activity buttons, their red tip and the mode choosers: one shape each, house colours."""
+    # challenge: a trophy on a secondary disc
+    s = Svg(120, 120)
+    round_button(s, 60, 58, 52, "#36D1F4", "#1E93B0")
+    s.add(path("M38,34 H82 V50 Q82,72 60,76 Q38,72 38,50 Z", fill="#FFD166", stroke="#F4A100", stroke_width=3))
+    s.add(path("M38,40 H28 Q28,58 42,60", fill="none", stroke="#F4A100", stroke_width=5))
+    s.add(path("M82,40 H92 Q92,58 78,60", fill="none", stroke="#F4A100", stroke_width=5))
+    s.add(rect(54, 76, 12, 10, 2, fill="#F4A100"))
+    s.add(rect(44, 86, 32, 10, 4, fill="#FFD166", stroke="#F4A100", stroke_width=2))
+    save("menu/challenge", s)
+
+    # spin wheel: six coloured slices and a pointer
+    s = Svg(120, 120)
+    round_button(s, 60, 58, 52, "#FFB830", "#C7861A")
+    slices = ["#FF4D6A", "#36D1F4", "#4CD964", "#BB6BD9", "#F2994A", "#56CCF2"]
+    for i, colour in enumerate(slices):
+        a0, a1 = math.radians(i * 60 - 90), math.radians(i * 60 - 30)
+        s.add(poly([(60, 58), (60 + 38 * math.cos(a0), 58 + 38 * math.sin(a0)),
+                    (60 + 38 * math.cos((a0 + a1) / 2) * 1.03, 58 + 38 * math.sin((a0 + a1) / 2) * 1.03),
+                    (60 + 38 * math.cos(a1), 58 + 38 * math.sin(a1))], fill=colour))
+    s.add(circle(60, 58, 38, fill="none", stroke="#FFFFFF", stroke_width=4))
+    s.add(circle(60, 58, 8, fill="#FFFFFF"))
+    s.add(poly([(52, 12), (68, 12), (60, 28)], fill="#FFFFFF"))
+    save("menu/draw", s)
+
+    # sign-in: a calendar page with a tick
+    s = Svg(120, 120)
+    round_button(s, 60, 58, 52, "#4CD964", "#2E9E45")
+    s.add(rect(32, 34, 56, 50, 8, fill="#FFFFFF"))
+    s.add(rect(32, 34, 56, 14, 8, fill="#FF4D6A"))
+    s.add(rect(42, 26, 6, 14, 3, fill="#2B3262"))
+    s.add(rect(72, 26, 6, 14, 3, fill="#2B3262"))
+    s.add(path("M44,66 L56,76 L78,54", fill="none", stroke="#2E9E45", stroke_width=7,
+               stroke_linecap="round", stroke_linejoin="round"))
+    save("menu/sign", s)
+
+    # tasks: a clipboard with three lines
+    s = Svg(120, 120)
+    round_button(s, 60, 58, 52, "#BB6BD9", "#8A45A8")
+    s.add(rect(36, 28, 48, 60, 8, fill="#FFFFFF"))
+    s.add(rect(48, 22, 24, 12, 5, fill="#FFB830"))
+    for i in range(3):
+        s.add(circle(46, 46 + i * 14, 3.5, fill="#BB6BD9"))
+        s.add(rect(54, 43 + i * 14, 22, 6, 3, fill="#A9B1D6"))
+    save("menu/task", s)
+
+    # the red tip: a danger dot with a white rim
+    s = Svg(36, 36)
+    s.add(circle(18, 18, 16, fill="#FFFFFF"))
+    s.add(circle(18, 18, 12, fill="#FF4D6A"))
+    s.add(ellipse(14, 13, 4, 2.5, fill="#FFFFFF", fill_opacity=0.6))
+    save("menu/red", s)
+
+    # mode chooser: a dark pill, and the ring that marks the chosen one
+    s = Svg(150, 70)
+    pill(s, 3, 3, 144, 64, "#1B2145", 0.85, "#3E478A", 3)
+    save("menu/modeChip", s)
+    s = Svg(150, 70)
+    pill(s, 2, 2, 146, 66, "#FFB830", 0.25, "#FFB830", 4)
+    save("menu/modeSelect", s)
+
+
 def main():
     make_blocks()
     make_block_parts()
@@ -1007,6 +1070,7 @@ def main():
     make_fx()
     make_skill_fx()
     make_menu_pictures()
+    make_menu_icons()
     print(f"{len(WRITTEN)} pictures under assets/Image, block colours in assets/Config/blockStyle.json")
 
 

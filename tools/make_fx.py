@@ -400,6 +400,56 @@ def combo_number():
     return {"animations": animations}
 
 
+def menu_effect(duration=8.0):
+    """Slow lights drifting up the menu's sky; white, so the menu tints them by mode."""
+    parts = []
+    for i, (x, y, big) in enumerate(((-250, -520, 1.0), (210, -300, 0.8), (-90, -90, 0.6), (290, 120, 0.9),
+                                      (-300, 300, 0.7), (60, 460, 1.0), (-170, 620, 0.6), (240, -640, 0.7))):
+        size = r(90 * big)
+        lift = 170 + 30 * (i % 3)
+        phase = i / 8
+        parts.append(part(f"light{i}", "fx/glow", [size, size], WHITE,
+                          position=looping(duration, lambda ph, x=x, y=y, lift=lift, phase=phase:
+                                           [r(x + 18 * math.sin(2 * math.pi * (ph + phase))),
+                                            r(y + lift * math.sin(2 * math.pi * (ph + phase)))]),
+                          alpha=looping(duration, lambda ph, phase=phase:
+                                        r(0.35 + 0.3 * math.sin(2 * math.pi * (2 * ph + phase))))))
+    for i, (x, y) in enumerate(((-200, 180), (180, 380), (-40, -360), (260, -120), (-280, -240), (20, 660))):
+        phase = i / 6
+        parts.append(part(f"twinkle{i}", "fx/twinkle", [44, 44], WHITE,
+                          position=[[0, [x, y]]],
+                          scale=looping(duration, lambda ph, phase=phase:
+                                        r(max(0.0, math.sin(2 * math.pi * (3 * ph + phase))))),
+                          rotation=[[0, 0], [duration, 180]]))
+    return {"duration": duration, "parts": parts}
+
+
+# ---------------------------------------------------------------- record celebration
+# The word's curves run to the banner's end, so the celebration lasts as long.
+FLAUNT = BANNER
+
+
+def flaunt_show(fill, word, size, rays):
+    """Rays open behind a crest of light, the word pops in over it, sparkles drift out."""
+    outline = mix(fill, "#000000", 0.62)
+    parts = [part("rays", "fx/starburst", [420, 420], fill,
+                  scale=[[0, 0.2, "OutBack"], [0.4, rays], [FLAUNT, rays * 1.1]],
+                  rotation=[[0, 0], [FLAUNT, 50]],
+                  alpha=[[0, 0], [0.12, 0.6], [1.9, 0.5, "InQuad"], [FLAUNT, 0]]),
+             part("glow", "fx/glow", [320, 320], mix(fill, WHITE, 0.4),
+                  scale=[[0, 0.3, "OutCubic"], [0.35, 1.2], [FLAUNT, 1.3]],
+                  alpha=[[0, 0], [0.1, 0.9], [1.9, 0.7, "InQuad"], [FLAUNT, 0]])]
+    parts += sparks(10, 230, 0.9, [fill, WHITE, GOLD_FACE], start=40)
+    parts += lettering("word", word, size, fill, outline, 8, 0.1, 1.25, 1.06)
+    parts += twinkles(fill, 150)
+    return {"duration": FLAUNT, "parts": parts}
+
+
+def flaunt():
+    return {"animations": {"animation2": flaunt_show(GOLD_FACE, "NEW BEST!", 92, 1.6),
+                           "animation": flaunt_show("#7CE3FF", "TODAY'S BEST!", 70, 1.3)}}
+
+
 def write(name, data):
     """One part per line: small enough to read, easy to compare."""
     def one(v):
@@ -422,7 +472,9 @@ def main():
                write("comboWord", combo_word()), write("comboNumber", combo_number()),
                write("starSkill", {"animations": {"wujiao": star_beam()}}),
                write("cutEffect", {"animations": {"animation": cut_effect()}}),
-               write("gift", {"animations": {"gift": gift()}})]
+               write("gift", {"animations": {"gift": gift()}}),
+               write("menuEffect", {"animations": {"idle": menu_effect()}}),
+               write("flaunt", flaunt())]
     print("effects under assets/FX: " + ", ".join(written))
 
 

@@ -9,6 +9,7 @@
 #include "frame/Main.h"
 #include "meta/AchieveManager.h"
 #include "meta/TaskManager.h"
+#include "meta/VoteWindow.h"
 #include "platform/AdManager.h"
 
 namespace bm {
@@ -28,10 +29,26 @@ void ReadVideoSeconds() {
   }
 }
 
+// BM_STORE_PACKAGE_ID names the game in the store the rating window links to.
+void ReadStorePackageId() {
+  const char* env = std::getenv("BM_STORE_PACKAGE_ID");
+  if (!env || !*env) return;
+  const std::string id = env;
+  // It goes into a link: letters, digits, dots and underscores only.
+  const bool sound = id.size() <= 150 && id.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                               "0123456789._") == std::string::npos;
+  if (sound)
+    VoteWindow::storePackageId = id;
+  else
+    engine::Log::Warning("BM_STORE_PACKAGE_ID may hold letters, digits, dots and underscores only; keeping " +
+                         VoteWindow::storePackageId);
+}
+
 }  // namespace
 
 engine::Node* StartGame(engine::App& app) {
   ReadVideoSeconds();
+  ReadStorePackageId();
   AdManager::instance().onVideoWatched = [] {
     TaskManager::instance().UpdateWatchVideo();
     AchieveManager::instance().UpdateAchieveProgress(AchieveType::WatchVideo, 0);

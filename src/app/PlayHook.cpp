@@ -21,6 +21,7 @@ void PlayHook::Update(float) {
     LogicMgr::instance().DestoryRoundData();
   }
   engine::Log::Info("--play " + GameModelName(mode_));
+  WindowManager::instance().HideWindow(WindowType::MenuWindow);
   WindowManager::instance().ShowWindow(WindowType::GameWindow);
   // The splash behind start-up would otherwise be drawn, unseen, under every frame of the round.
   if (engine::App* app = engine::App::Current())

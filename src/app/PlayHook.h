@@ -6,7 +6,7 @@ namespace bm {
 
 // --play MODE: once start-up has reached OnInit (the GameManager is on the
 // start node), opens the game screen on a fresh round of the mode, puts the
-// start splash away, then removes itself. Stands in for the main menu's start button.
+// start splash and the menu away, then removes itself: a round without the menu, for tests and tools.
 class PlayHook : public engine::Component {
  public:
   explicit PlayHook(GameModel mode) : mode_(mode) {}

@@ -17,6 +17,8 @@
 #include "frame/Param.h"
 #include "frame/Timer.h"
 #include "frame/Util.h"
+#include "frame/window/WindowFactory.h"
+#include "frame/window/WindowManager.h"
 #include "game/Block.h"
 #include "meta/AchieveManager.h"
 #include "meta/ChallengeManager.h"
@@ -470,9 +472,10 @@ void LogicMgr::UpdateMaxNum(int num) {
 }
 
 void LogicMgr::ShowMarker(int num) {
-  // WindowManager::ShowWindow(WindowType::MarkerWindow, {num}) goes here once
-  // the window framework exists; the log line marks the moment until then.
   engine::Log::Info("MarkerWindow:" + std::to_string(num));
+  // Headless runs build no windows; the log line marks the moment there.
+  if (WindowFactory::instance().HasConstructor(WindowType::MarkerWindow))
+    WindowManager::instance().ShowWindow(WindowType::MarkerWindow, Param::Make(num));
 }
 
 bool LogicMgr::IsPropUnlock(ItemType type) const {

@@ -301,4 +301,6 @@ bool Storage::IsFirstMake10() {
 
 void Storage::SetVoteShow() { Store().SetInt("voteShow" + storeKey, 1); }
 
+bool Storage::IsVoteShow() { return Store().GetInt("voteShow" + storeKey, 0) == 1; }
+
 }  // namespace bm

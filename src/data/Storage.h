@@ -98,6 +98,8 @@ class Storage : public Singleton<Storage> {
   // True on the first call ever (per store key), false on every later one.
   bool IsFirstMake10();
   void SetVoteShow();
+  // Whether the rating window was ever offered.
+  bool IsVoteShow();
 
  private:
   // The refusal to save a player record that was never loaded is logged once.

@@ -8,17 +8,16 @@
 #include "engine/core/Log.h"
 #include "frame/EventManager.h"
 #include "frame/MgrEventType.h"
-#include "frame/audio/SettingManager.h"
 #include "frame/window/UIEventListener.h"
 #include "frame/window/WindowManager.h"
 #include "game/NodeHelpers.h"
 #include "game/QuitType.h"
 #include "game/RoundExit.h"
+#include "game/SettingSwitches.h"
 
 namespace bm {
 namespace {
 constexpr int kOrder = 4;
-_playData& Player() { return GameData::playData; }
 }  // namespace
 
 void PauseWindow::OnInit() {
@@ -43,9 +42,7 @@ void PauseWindow::RegistEvents() {
   click(closeBtn, &PauseWindow::OnClickClose);
   click(restartBtn, &PauseWindow::OnRestart);
   click(mainBtn, &PauseWindow::OnMain);
-  click(bgmBtn, &PauseWindow::OnBgm);
-  click(sfxBtn, &PauseWindow::OnSfx);
-  click(vibBtn, &PauseWindow::OnVib);
+  RegistSettingSwitches(*this, bgmBtn, sfxBtn, vibBtn);
   Window::RegistEvents();
 }
 
@@ -56,26 +53,7 @@ void PauseWindow::OnShow(const EventParam& param) {
   Window::OnShow(param);
 }
 
-void PauseWindow::RefreshBtnState() {
-  SetShown(bgmBtn ? bgmBtn->Find("on") : nullptr, Player().bgmOn);
-  SetShown(sfxBtn ? sfxBtn->Find("on") : nullptr, Player().sfxOn);
-  SetShown(vibBtn ? vibBtn->Find("on") : nullptr, Player().vibOn);
-}
-
-void PauseWindow::OnBgm() {
-  SettingManager::instance().SetBgmOn(!Player().bgmOn);
-  RefreshBtnState();
-}
-
-void PauseWindow::OnSfx() {
-  SettingManager::instance().SetSfxOn(!Player().sfxOn);
-  RefreshBtnState();
-}
-
-void PauseWindow::OnVib() {
-  SettingManager::instance().SetVibOn(!Player().vibOn);
-  RefreshBtnState();
-}
+void PauseWindow::RefreshBtnState() { ShowSettingSwitches(bgmBtn, sfxBtn, vibBtn); }
 
 void PauseWindow::OnRestart() {
   if (!LogicMgr::instance().CheckCanProceed()) return;

@@ -25,9 +25,6 @@ class PauseWindow : public SingletonWindow<PauseWindow> {
 
   // Each switch shows its "on" child while the player's setting is on.
   void RefreshBtnState();
-  void OnBgm();
-  void OnSfx();
-  void OnVib();
   // A fresh round of the same mode; refused while a block is held or moving.
   void OnRestart();
   // Asks through the quit window, then leaves the round; refused while the board is busy.

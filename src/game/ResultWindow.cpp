@@ -111,7 +111,10 @@ void ResultWindow::OnContinue() {
     isPlaying = false;
     LogicMgr::instance().DestoryRoundData();
     WindowManager::instance().CloseWindow(WindowType::ResultWindow);
+    // Counted before leaving: a fresh round started on the way out counts already.
+    const int played = GameData::playData.playTime;
     LeaveRoundToMenu();
+    OfferVote(played);
   };
   if (m_gold <= 0) {
     leave();

@@ -1,8 +1,8 @@
 #include "game/RoundExit.h"
 
+#include "data/Storage.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
-#include "frame/EventManager.h"
 #include "frame/window/WindowManager.h"
 #include "game/NodeHelpers.h"
 
@@ -13,13 +13,15 @@ constexpr float kPopTime = 0.25f;
 }  // namespace
 
 void LeaveRoundToMenu(const EventParam& menuParam) {
-  if (HasWindow(WindowType::MenuWindow)) {
-    WindowManager::instance().CloseWindow(WindowType::GameWindow);
-    WindowManager::instance().ShowWindow(WindowType::MenuWindow, menuParam);
-    return;
-  }
-  // Until the main menu exists, leaving a round starts a fresh one of the same mode.
-  EventManager::instance().NotifyUIEvent(UIEventType::Restart);
+  WindowManager::instance().CloseWindow(WindowType::GameWindow);
+  WindowManager::instance().ShowWindow(WindowType::MenuWindow, menuParam);
+}
+
+bool OfferVote(int roundsPlayed) {
+  if (!HasWindow(WindowType::VoteWindow)) return false;
+  if (roundsPlayed < kVoteAfterRounds || Storage::instance().IsVoteShow()) return false;
+  WindowManager::instance().ShowWindow(WindowType::VoteWindow);
+  return true;
 }
 
 void PopIn(engine::Node* panel) {

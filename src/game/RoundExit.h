@@ -11,6 +11,11 @@ namespace bm {
 // has discarded the round already.
 void LeaveRoundToMenu(const EventParam& menuParam = {});
 
+// Opens the rating window once, when the round that ended was at least the
+// kVoteAfterRounds-th; true when it opened.
+constexpr int kVoteAfterRounds = 5;
+bool OfferVote(int roundsPlayed);
+
 // Scales a popup's panel in from 0.8, the way every popup of the game opens.
 void PopIn(engine::Node* panel);
 

@@ -7,7 +7,9 @@
 #include "frame/resource/PoolManager.h"
 #include "frame/window/WindowFactory.h"
 #include "game/BlockStyle.h"
+#include "game/FlauntWindow.h"
 #include "game/GameWindow.h"
+#include "game/MarkerWindow.h"
 #include "game/PauseWindow.h"
 #include "game/QuitWindow.h"
 #include "game/ReliveWindow.h"
@@ -21,6 +23,8 @@ void AddGameWindowClasses(WindowFactory& factory) {
   factory.SetConstructor(WindowType::ReliveWindow, [] { return std::make_shared<ReliveWindow>(); });
   factory.SetConstructor(WindowType::ResultWindow, [] { return std::make_shared<ResultWindow>(); });
   factory.SetConstructor(WindowType::QuitWindow, [] { return std::make_shared<QuitWindow>(); });
+  factory.SetConstructor(WindowType::MarkerWindow, [] { return std::make_shared<MarkerWindow>(); });
+  factory.SetConstructor(WindowType::FlauntWindow, [] { return std::make_shared<FlauntWindow>(); });
   // Block faces are picked by number in code: every number, the star and the locked face.
   std::vector<std::string> faces{"block/-1", "block/" + std::to_string(_block::kStarNum)};
   for (int n = 1; n <= 20; ++n) faces.push_back("block/" + std::to_string(n));

@@ -19,6 +19,8 @@ class AchieveManager : public Singleton<AchieveManager> {
   // best score for Score5000, one more for the others. The tiers are counted
   // here once the achievement board exists; until then nothing is recorded.
   void UpdateAchieveProgress(AchieveType /*type*/, int /*num*/) {}
+  // An achievement waits to be claimed; none can until the board exists.
+  bool IsRed() const { return false; }
 };
 
 }  // namespace bm

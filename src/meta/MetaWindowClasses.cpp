@@ -1,18 +1,26 @@
 #include "engine/resource/ViewLoader.h"
 #include "frame/ui/ViewComponents.h"
 #include "frame/window/WindowFactory.h"
+#include "meta/CheckVipTip.h"
 #include "meta/GoldShortageWindow.h"
 #include "meta/GoldWindow.h"
+#include "meta/MenuWindow.h"
+#include "meta/SettingWindow.h"
+#include "meta/VoteWindow.h"
 
 namespace bm {
 
 void AddMetaWindowClasses(WindowFactory& factory) {
+  factory.SetConstructor(WindowType::MenuWindow, [] { return std::make_shared<MenuWindow>(); });
   factory.SetConstructor(WindowType::GoldShortageWindow,
                          [] { return std::make_shared<GoldShortageWindow>(); });
+  factory.SetConstructor(WindowType::SettingWindow, [] { return std::make_shared<SettingWindow>(); });
+  factory.SetConstructor(WindowType::VoteWindow, [] { return std::make_shared<VoteWindow>(); });
 }
 
 void RegisterMetaViewComponents() {
   engine::ViewLoader::RegisterComponent("goldWindow", GoldWindow::ReadJson);
+  engine::ViewLoader::RegisterComponent("checkVipTip", CheckVipTip::ReadJson);
 }
 
 }  // namespace bm

@@ -17,6 +17,8 @@ class TaskManager : public Singleton<TaskManager> {
   void UpdateTaskProgress(TaskType /*type*/) {}
   // A reward video was watched to the end.
   void UpdateWatchVideo() { UpdateTaskProgress(TaskType::WatchVideo); }
+  // A finished task waits to be claimed; none can until the task board exists.
+  bool IsRed() const { return false; }
 };
 
 }  // namespace bm

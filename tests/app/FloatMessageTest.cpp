@@ -40,8 +40,10 @@ Difference Compare(SDL_Surface* a, SDL_Surface* b, int top, int bottom) {
 }
 
 TEST(FloatMessage, TheCommandLineMessageAppearsAsAPillInTheMiddleOfTheScreen) {
-  std::string plain = Shot("plain", "");
-  std::string withMsg = Shot("message", "--float-msg 你好");
+  // The menu breathes and drifts in real time; a waiting round on a seeded board holds still.
+  const std::string still = "--play Normal_5 --seed 1 ";
+  std::string plain = Shot("plain", still);
+  std::string withMsg = Shot("message", still + "--float-msg 你好");
   SDL_Surface* a = IMG_Load(plain.c_str());
   SDL_Surface* b = IMG_Load(withMsg.c_str());
   ASSERT_NE(a, nullptr);

@@ -79,12 +79,13 @@ TEST_F(StartupTest, TheChainRunsInOrderAndAddsTheGameManagerLast) {
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
 
-  // The GameManager asks for the menu, which has no window class yet: the
-  // start scene stays and the request is logged.
-  app.Step(1.0f / 120);
+  // The GameManager opens the menu, which puts the start splash away.
+  for (int i = 0; i < 5 && !WindowManager::instance().isShow(WindowType::MenuWindow); ++i) app.Step(1.0f / 120);
   EXPECT_TRUE(manager->started());
-  EXPECT_EQ(log.Count(engine::LogLevel::Error, "MenuWindow (1) has no window class yet"), 1);
-  EXPECT_FALSE(WindowFactory::instance().IsCreating(WindowType::MenuWindow));
+  EXPECT_TRUE(WindowManager::instance().isShow(WindowType::MenuWindow));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "has no window class yet"), 0);
+  engine::Node* splash = app.root()->Find("Canvas/StartPanel");
+  EXPECT_TRUE(splash == nullptr || !splash->activeSelf());
   EXPECT_EQ(log.Count(engine::LogLevel::Info, "OnInit"), 1);
   std::vector<GameManager*> managers;
   app.root()->GetComponentsInChildren(managers);

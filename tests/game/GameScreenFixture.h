@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,6 +13,8 @@
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/render/Renderer.h"
@@ -19,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/GameManager.h"
+#include "frame/audio/AudioManager.h"
 #include "frame/window/WindowManager.h"
 #include "game/Block.h"
 #include "game/GameWindow.h"
@@ -35,11 +40,16 @@ class GameScreenTest : public ::testing::Test {
 
   void SetUp() override {
     ResetWorld();
+    StartApp();
+  }
+  // The program's start as far as the GameManager; `beforeStart` runs just before start-up begins.
+  void StartApp(const std::function<void()>& beforeStart = nullptr) {
     app_ = std::make_unique<engine::App>(
         engine::AppOptions{.offscreen = true, .windowWidth = 720, .windowHeight = 1600});
     ASSERT_TRUE(app_->Init());
     engine::Node* canvas = app_->root()->CreateChild("Canvas");
     canvas->AddComponent<engine::Canvas>();
+    if (beforeStart) beforeStart();
     engine::Node* start = StartGame(*app_);
     for (int i = 0; i < 10 && !start->GetComponent<GameManager>(); ++i) Frame();
     Frame();
@@ -98,6 +108,28 @@ class GameScreenTest : public ::testing::Test {
   void Frame(float dt = kFrame) { app_->Step(dt); }
   void Frames(float seconds) {
     for (float t = 0; t < seconds; t += kFrame) Frame();
+  }
+
+  // Effect clips started since the last ForgetSounds, by resource name
+  // ("merge/0", "starMerge"). Read off the sources' clips, not whether they
+  // still sound: on a loaded machine a short clip may end within a frame.
+  static std::vector<std::string> Sounds() {
+    std::vector<std::string> names;
+    for (engine::AudioSource* s : AudioManager::instance().sfx_sourceList)
+      if (s->clip) {
+        const std::string& path = s->clip->path();
+        const size_t from = path.rfind("/Audio/") + std::string("/Audio/").size();
+        names.push_back(path.substr(from, path.rfind('.') - from));
+      }
+    return names;
+  }
+  static void ForgetSounds() {
+    AudioManager::instance().StopAll();
+    for (engine::AudioSource* s : AudioManager::instance().sfx_sourceList) s->clip = nullptr;
+  }
+  static bool Sounding(const std::string& name) {
+    const auto all = Sounds();
+    return std::find(all.begin(), all.end(), name) != all.end();
   }
 
   Block* View(int r, int c) { return At(r, c) ? Logic().GetBlockObj(At(r, c)->id) : nullptr; }

@@ -84,7 +84,7 @@ TEST_F(PauseQuitTest, RestartIsRefusedWhileTheBoardIsBusy) {
 }
 
 // Back to the menu asks first, with the round's gains; "continue" resumes, "quit" leaves
-// the round (a fresh one of the same mode until the menu exists).
+// the round for the menu.
 TEST_F(PauseQuitTest, LeavingTheRoundGoesThroughTheQuitWindow) {
   Board({"- - - - 6 9", "3 3 5 2 9 8"}, GameModel::Normal_10);
   Round().roundGold = 4;
@@ -112,10 +112,10 @@ TEST_F(PauseQuitTest, LeavingTheRoundGoesThroughTheQuitWindow) {
   DoubleTap(Quit().quitBtn);
   Frames(0.3f);
   EXPECT_FALSE(IsShown(WindowType::QuitWindow));
-  EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
-  ASSERT_NE(GameData::roundData, nullptr);
-  EXPECT_EQ(Round().roundGold, 0) << "a fresh round";
-  EXPECT_EQ(Round().phase, 10) << "of the same mode";
+  EXPECT_FALSE(IsShown(WindowType::GameWindow));
+  EXPECT_TRUE(IsShown(WindowType::MenuWindow)) << "back on the menu";
+  EXPECT_EQ(GameData::roundData, nullptr) << "the round was given up";
+  EXPECT_EQ(GameData::selectModel, GameModel::Normal_10) << "the menu was asked not to reset the mode";
   EXPECT_FALSE(app_->quitRequested());
 }
 

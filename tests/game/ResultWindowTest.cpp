@@ -44,9 +44,8 @@ TEST_F(ResultTest, TheRoundsGoldFollowsItsScoreBand) {
     AwaitCoins();
     EXPECT_EQ(Player().Gold(), 7 + k.gold);
     EXPECT_FALSE(IsShown(WindowType::ResultWindow));
-    EXPECT_EQ(GameData::gameState, GameState::WaitToStart) << "a fresh round of the same mode";
-    ASSERT_NE(GameData::roundData, nullptr);
-    EXPECT_EQ(Round().score, 0);
+    EXPECT_TRUE(IsShown(WindowType::MenuWindow)) << "back on the menu";
+    EXPECT_EQ(GameData::roundData, nullptr);
   }
 }
 
@@ -104,9 +103,8 @@ TEST_F(ResultTest, ADoubleClickOnContinuePaysOnce) {
   DoubleTap(Result().continueBtn);
   AwaitCoins();
   EXPECT_EQ(Player().Gold(), 5);
-  EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
-  ASSERT_NE(GameData::roundData, nullptr);
-  EXPECT_EQ(Round().score, 0);
+  EXPECT_TRUE(IsShown(WindowType::MenuWindow));
+  EXPECT_EQ(GameData::roundData, nullptr);
 }
 
 // A video closed early doubles nothing and leaves the offer standing.

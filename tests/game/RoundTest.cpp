@@ -12,6 +12,7 @@
 #include "frame/window/UIEventListener.h"
 #include "game/ReliveWindow.h"
 #include "game/ResultWindow.h"
+#include "meta/MenuWindow.h"
 
 namespace bm {
 namespace {
@@ -202,8 +203,14 @@ TEST_F(RoundTest, AnOverflowingBoardOffersAReliveThenTheResultLeadsToTheNextRoun
   Frames(ResultWindow::kCountUp);
   Tap(ResultWindow::instance()->continueBtn->position());
   Frames(UIEventListener::kClickDelay + 0.3f);
-  EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
   EXPECT_FALSE(WindowManager::instance().isShow(WindowType::ResultWindow));
+  ASSERT_TRUE(WindowManager::instance().isShow(WindowType::MenuWindow)) << "the result leads to the menu";
+  EXPECT_EQ(GameData::roundData, nullptr);
+  // The menu's start opens the next round.
+  Tap(MenuWindow::instance()->startBtn->position());
+  Frames(UIEventListener::kClickDelay + 0.3f);
+  EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
+  EXPECT_TRUE(Screen().IsShow());
   ASSERT_NE(GameData::roundData, nullptr);
   EXPECT_EQ(At(GameConfig::row - 1, 0), nullptr) << "a fresh board";
   EXPECT_NE(At(0, 0), nullptr);

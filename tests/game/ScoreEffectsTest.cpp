@@ -46,27 +46,6 @@ class ScoreEffectsTest : public test::GameScreenTest {
     auto* anim = go ? go->GetComponent<engine::SkeletonAnimation>() : nullptr;
     return anim ? anim->AnimationName(0) : "";
   }
-  // Effect clips started since the last ForgetSounds, by resource name
-  // ("merge/0", "starMerge"). Read off the sources' clips, not whether they
-  // still sound: on a loaded machine a short clip may end within a frame.
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> names;
-    for (engine::AudioSource* s : AudioManager::instance().sfx_sourceList)
-      if (s->clip) {
-        const std::string& path = s->clip->path();
-        const size_t from = path.rfind("/Audio/") + std::string("/Audio/").size();
-        names.push_back(path.substr(from, path.rfind('.') - from));
-      }
-    return names;
-  }
-  static void ForgetSounds() {
-    AudioManager::instance().StopAll();
-    for (engine::AudioSource* s : AudioManager::instance().sfx_sourceList) s->clip = nullptr;
-  }
-  static bool Sounding(const std::string& name) {
-    const auto all = Sounds();
-    return std::find(all.begin(), all.end(), name) != all.end();
-  }
   static void Raise(UIEventType type, const EventParam& p) {
     EventManager::instance().NotifyUIEvent(type, p);
   }
@@ -87,6 +66,8 @@ TEST_F(ScoreEffectsTest, AMergeBurstsAtTheNewNumberWithItsNameAndSoundAndGoesBac
   for (const Case& k : cases) {
     SCOPED_TRACE(k.row);
     Board({"- - - - 6 9", k.row});
+    // Records out of reach: a celebration's own sound could take the merge's source.
+    GameData::playData.bestScore = GameData::playData.todayBestScore = 1000000;
     Open();
     engine::Node* fx = LendMergeNode({"01", "05", "20", "star"}, 0.6f);
     const engine::Vec3 target = Cell(0, 1);

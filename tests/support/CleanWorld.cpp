@@ -9,6 +9,7 @@
 #include "data/GameConfig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Clock.h"
+#include "engine/core/LinkOpener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -25,7 +26,7 @@ std::string ScratchDir() {
   return std::string(BM_BINARY_DIR) + "/test-scratch/" + std::to_string(static_cast<long>(getpid()));
 }
 
-void ResetWorld() {
+void ResetWorld(bool keepData) {
   static bool cleanupRegistered = false;
   if (!cleanupRegistered) {
     cleanupRegistered = true;
@@ -35,7 +36,7 @@ void ResetWorld() {
     });
   }
   std::error_code ec;
-  std::filesystem::remove_all(ScratchDir(), ec);
+  if (!keepData) std::filesystem::remove_all(ScratchDir(), ec);
   std::filesystem::create_directories(ScratchDir() + "/data", ec);
   engine::Paths::SetDataDir(ScratchDir() + "/data");
   engine::Paths::SetAssetsDir("");
@@ -51,6 +52,7 @@ void ResetWorld() {
   engine::KeyValueStore::ResetDefault();
   engine::Random::Seed(1);
   engine::Clock::UseSystemClock();
+  engine::LinkOpener::Reset();
   // Tests read the log through LogCapture; stderr keeps only the problems.
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 }

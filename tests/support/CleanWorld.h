@@ -5,8 +5,9 @@ namespace bm::test {
 
 // Resets every static holder and singleton, seeds the random generator with 1,
 // goes back to the system clock, keeps stderr to warnings and errors, and points the data folder at a fresh
-// per-process folder under the build tree (removed at exit).
-void ResetWorld();
+// per-process folder under the build tree (removed at exit). With `keepData` the
+// folder and its saves stay, as a restarted program would find them.
+void ResetWorld(bool keepData = false);
 
 // The per-process scratch folder ResetWorld uses as the data folder.
 std::string ScratchDir();

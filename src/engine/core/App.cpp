@@ -152,6 +152,9 @@ int App::Run(int maxFrames) {
     FramePacer::Clock::time_point now = pacer.now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    // A counted run (screenshots, tools) steps one frame's worth of game time per
+    // frame, so what it shows does not depend on how fast the machine is.
+    if (maxFrames > 0) dt = 1.0 / std::max(targetFrameRate, 1);
     // A long stall (a dragged window, a debugger) must not teleport the round.
     Update(static_cast<float>(std::min(dt, 0.1)));
     // An unchanged frame is not drawn again: an idle screen costs next to nothing.

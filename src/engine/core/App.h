@@ -56,7 +56,8 @@ class App {
   // Runs frames in real time until Quit (or the window closes), paced to
   // targetFrameRate (by vsync where the display offers it, else by sleeping);
   // a frame that would show nothing new is not drawn. With maxFrames > 0
-  // stops after that many frames (used with --screenshot).
+  // stops after that many frames (used with --screenshot), each frame
+  // stepping exactly 1 / targetFrameRate of game time.
   int Run(int maxFrames = 0);
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }

@@ -1,0 +1,88 @@
+#include "game/MarkerWindow.h"
+
+#include "core/GameData.h"
+#include "core/LogicMgr.h"
+#include "data/SoundType.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "frame/EventManager.h"
+#include "frame/Util.h"
+#include "frame/audio/AudioManager.h"
+#include "frame/window/UIEventListener.h"
+#include "frame/window/WindowManager.h"
+#include "game/NodeHelpers.h"
+
+namespace bm {
+namespace {
+constexpr int kOrder = 7;
+constexpr int kGoal = 20;
+}  // namespace
+
+void MarkerWindow::OnInit() {
+  m_sortingOrder = kOrder;
+  title = Find<engine::Text>("title");
+  light = Find("light");
+  item_10 = Find("item_10");
+  item_15 = Find("item_15");
+  item_20 = Find("item_20");
+  context_10 = Find("context_10");
+  context_15 = Find("context_15");
+  context_20 = Find("context_20");
+  playOn = Find("continue");
+  if (!playOn) engine::Log::Error("MarkerWindow: the view lacks continue; the round cannot go on");
+  Window::OnInit();
+}
+
+void MarkerWindow::RegistEvents() {
+  if (playOn)
+    Register(playOn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) { OnClickContinue(); };
+  Window::RegistEvents();
+}
+
+void MarkerWindow::OnShow(const EventParam& param) {
+  numType = Param::Get<int>(param, 0, 10);
+  if (numType != 10 && numType != 15 && numType != kGoal)
+    engine::Log::Warning("MarkerWindow: no milestone " + std::to_string(numType) + "; nothing is shown");
+  LogicMgr& logic = LogicMgr::instance();
+  logic.isPopWindow = true;
+  // Shown again over itself, the state it found first is the one to give back.
+  if (!holding_) found_ = GameData::gameState;
+  holding_ = true;
+  logic.SetGameState(GameState::Pause);
+
+  SetShown(item_10, numType == 10);
+  SetShown(context_10, numType == 10);
+  SetShown(item_15, numType == 15);
+  SetShown(context_15, numType == 15);
+  SetShown(item_20, numType == kGoal);
+  SetShown(context_20, numType == kGoal);
+  if (numType == kGoal) {
+    Util::Duang(item_20);
+    AudioManager::instance().PlaySound(SfxType::best);
+  }
+  AudioManager::instance().PlaySound(SfxType::make15);
+  Window::OnShow(param);
+}
+
+void MarkerWindow::OnUpdate() {
+  Window::OnUpdate();
+  engine::App* app = engine::App::Current();
+  if (light && app) light->localRotation += kLightTurn * app->unscaledDeltaTime();
+}
+
+void MarkerWindow::OnHide() {
+  holding_ = false;
+  Window::OnHide();
+  EventManager::instance().NotifyUIEvent(UIEventType::PopWindowClose);
+}
+
+void MarkerWindow::OnClickContinue() {
+  if (!holding_) return;
+  holding_ = false;
+  const int shown = numType;
+  WindowManager::instance().CloseWindow(WindowType::MarkerWindow);
+  LogicMgr::instance().SetGameState(found_);
+  if (shown == kGoal) EventManager::instance().NotifyUIEvent(UIEventType::Recycle20);
+}
+
+}  // namespace bm

@@ -1,0 +1,168 @@
+#include "meta/MenuWindow.h"
+
+#include "core/GameData.h"
+#include "core/LogicMgr.h"
+#include "data/SoundType.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "frame/audio/AudioManager.h"
+#include "frame/window/UIEventListener.h"
+#include "frame/window/WindowManager.h"
+#include "game/NodeHelpers.h"
+#include "game/QuitType.h"
+#include "meta/ChallengeManager.h"
+#include "meta/DrawManager.h"
+#include "meta/SignManager.h"
+
+namespace bm {
+namespace {
+constexpr int kOrder = 1;
+_playData& Player() { return GameData::playData; }
+}  // namespace
+
+void MenuWindow::OnInit() {
+  m_sortingOrder = kOrder;
+  startBtn = Find("startBtn");
+  menuBg = Find("bg");
+  leftGroup = Find("left");
+  challengeBtn = Find("left/challengeBtn");
+  drawBtn = Find("left/drawBtn");
+  signBtn = Find("left/signBtn");
+  taskBtn = Find("left/taskBtn");
+  settingBtn = Find("setting");
+  logoPanel = Find("logo");
+  logoGo = Find("logo/logo");
+  logoMask = Find("logo/mask");
+  loginPanel = Find("loginPanel");
+  goldGo = Find("Gold");
+  for (size_t i = 0; i < kModes.size(); ++i) modeBtns[i] = Find("mode/" + GameModelName(kModes[i]));
+  if (!startBtn) engine::Log::Error("MenuWindow: the view lacks startBtn; no round can be started");
+  LoadMenuEffect();
+  Window::OnInit();
+}
+
+void MenuWindow::RegistEvents() {
+  auto click = [this](engine::Node* go, std::function<void()> handle) {
+    if (go)
+      Register(go)->OnClick = [handle = std::move(handle)](engine::Node*, const engine::PointerEventData*) {
+        handle();
+      };
+  };
+  click(startBtn, [this] { OnClickStart(); });
+  click(challengeBtn, [this] { OnClickActivity(WindowType::ChallengeWindow, false); });
+  click(drawBtn, [this] { OnClickActivity(WindowType::DrawWindow, true); });
+  click(signBtn, [this] { OnClickActivity(WindowType::SignWindow, true); });
+  click(taskBtn, [this] { OnClickActivity(WindowType::TaskWindow, false); });
+  click(settingBtn, [this] { OnClickSetting(); });
+  click(loginPanel ? loginPanel->Find("login") : nullptr, [this] { DoTavroLogin({}); });
+  for (size_t i = 0; i < kModes.size(); ++i) click(modeBtns[i], [this, i] { ChooseModel(kModes[i]); });
+  RegistEvent(UIEventType::ShowMenuGold, [this](const EventParam&) { SetShown(goldGo, true); });
+  RegistEvent(UIEventType::HideMenuGold, [this](const EventParam&) { SetShown(goldGo, false); });
+  RegistEvent(UIEventType::RefreshRedTip, [this](const EventParam&) { RefreshRedTip(); });
+  Window::RegistEvents();
+}
+
+void MenuWindow::OnShow(const EventParam& param) {
+  Window::OnShow(param);
+  // The start splash lies under the menu's background: put away, it is not drawn unseen.
+  if (engine::App* app = engine::App::Current())
+    if (engine::Node* splash = app->root()->Find("Canvas/StartPanel")) splash->SetActive(false);
+  if (!m_isLogin) {
+    SetShown(loginPanel, true);
+    DoTavroLogin(param);
+    return;
+  }
+  SetShown(loginPanel, false);
+  SetShown(leftGroup, Player().playTime != 0);
+
+  DrawManager::instance().Init();
+  SignManager::instance().Init();
+  LogicMgr::instance().Login();
+  ChallengeManager::instance().InitTodayChallenge();
+
+  AudioManager::instance().PlayBgm(BgmType::MenuBgm);
+  RefreshChallengeBtn();
+  RefreshRedTip();
+
+  SetShown(logoPanel, true);
+  SetShown(logoMask, false);
+  const bool startUpCheck = !Param::Is<bool>(param, 0) || Param::Get<bool>(param, 0);
+  bool resumed = false;
+  if (startUpCheck) {
+    if (LogicMgr::instance().CheckHasHistoryData()) {
+      resumed = true;
+      WindowManager::instance().HideWindow(WindowType::MenuWindow);
+      WindowManager::instance().ShowWindow(WindowType::GameWindow);
+    } else {
+      if (!IsUnlocked(chosenModel)) chosenModel = GameModel::Normal_5;
+      GameData::selectModel = chosenModel;
+    }
+  }
+  if (!resumed) RefreshModes();
+  StartBreath();
+  PopUpWindow();
+  ++m_openTime;
+}
+
+void MenuWindow::OnUpdate() {
+  Window::OnUpdate();
+  if (engine::Input::Instance().BackPressedThisFrame())
+    WindowManager::instance().ShowWindow(WindowType::QuitWindow,
+                                         Param::Make(static_cast<int>(QuitType::Application)));
+}
+
+void MenuWindow::OnClickStart() {
+  GameData::selectModel = IsUnlocked(chosenModel) ? chosenModel : GameModel::Normal_5;
+  engine::Log::Info("click startBtn");
+  WindowManager::instance().HideWindow(WindowType::MenuWindow);
+  WindowManager::instance().ShowWindow(WindowType::GameWindow);
+}
+
+void MenuWindow::OnClickActivity(WindowType type, bool hidesGold) {
+  if (!HasWindow(type)) {
+    WindowManager::instance().ShowFloatMsg(kComingSoon);
+    return;
+  }
+  if (hidesGold) SetShown(goldGo, false);
+  WindowManager::instance().ShowWindow(type);
+}
+
+void MenuWindow::OnClickSetting() {
+  if (!HasWindow(WindowType::SettingWindow)) {
+    WindowManager::instance().ShowFloatMsg(kComingSoon);
+    return;
+  }
+  WindowManager::instance().ShowWindow(WindowType::SettingWindow);
+}
+
+void MenuWindow::DoTavroLogin(const EventParam& param) {
+  if (m_isLogin) return;
+  // No publisher SDK here: the saves stay those of the local guest, under unprefixed keys.
+  engine::Log::Info("no publisher login on this platform: playing as a local guest");
+  m_isLogin = true;
+  SetShown(loginPanel, false);
+  OnShow(param);
+}
+
+void MenuWindow::RefreshChallengeBtn() {
+  SetShown(challengeBtn, true);
+  // Built in two steps: g++ 12 warns falsely on "x" + std::to_string.
+  std::string stars = "x";
+  stars += std::to_string(GameData::challengeData.progress);
+  SetText(Find<engine::Text>("left/challengeBtn", "lv/text"), stars);
+}
+
+void MenuWindow::StartBreath() {
+  if (hasBreath || !startBtn) return;
+  hasBreath = true;
+  engine::Sequence::Create()
+      .Append(engine::Tween::Scale(startBtn, kBreathBig, kBreathHalf))
+      .Append(engine::Tween::Scale(startBtn, kBreathSmall, kBreathHalf))
+      .SetLoops(-1)
+      .SetTarget(startBtn);
+}
+
+}  // namespace bm

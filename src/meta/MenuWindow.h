@@ -1,0 +1,92 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/GameEnums.h"
+#include "frame/window/SingletonWindow.h"
+
+namespace engine {
+class Node;
+class Text;
+}  // namespace engine
+
+namespace bm {
+
+// The hub between rounds: passes the login gate, runs the day's resets, starts
+// a round (resuming an unfinished one on the first showing), opens the four
+// activities and, after a round, pops up in turn those with something to collect.
+class MenuWindow : public SingletonWindow<MenuWindow> {
+ public:
+  // Where each activity's red tip comes from: its manager, unless a test scripts it.
+  struct ActivityTips {
+    std::function<bool()> sign, challenge, task, draw;
+  };
+  static ActivityTips ManagerTips();
+
+  // The modes in the order their choosers stand beside the start button.
+  static constexpr std::array<GameModel, 3> kModes = {GameModel::Normal_5, GameModel::Normal_10,
+                                                      GameModel::Normal_15};
+  static constexpr float kBreathBig = 1.1f;
+  static constexpr float kBreathSmall = 0.98f;
+  static constexpr float kBreathHalf = 1.5f;  // seconds of each half of a breath
+  // Shown when a button's activity is not in the game yet.
+  static constexpr const char* kComingSoon = "即将开放";
+
+  engine::Node* startBtn = nullptr;
+  engine::Node* menuBg = nullptr;
+  engine::Node* leftGroup = nullptr;
+  engine::Node* challengeBtn = nullptr;
+  engine::Node* drawBtn = nullptr;
+  engine::Node* signBtn = nullptr;
+  engine::Node* taskBtn = nullptr;
+  engine::Node* settingBtn = nullptr;
+  engine::Node* logoPanel = nullptr;
+  engine::Node* logoGo = nullptr;
+  engine::Node* logoMask = nullptr;
+  engine::Node* loginPanel = nullptr;
+  engine::Node* menuEffect = nullptr;
+  engine::Node* goldGo = nullptr;
+  // One chooser per mode of kModes, under "mode"; each has a child "select".
+  std::array<engine::Node*, 3> modeBtns{};
+  bool hasBreath = false;  // the start button's endless breathing was created
+  int m_openTime = 0;      // showings while logged in since the process started
+  bool m_isLogin = false;
+  // The mode the start button starts; a locked mode is never kept here.
+  GameModel chosenModel = GameModel::Normal_5;
+  ActivityTips redTips = ManagerTips();
+
+  std::string bundle() const override { return "Menu"; }
+  void OnInit() override;
+  void RegistEvents() override;
+  // [false] skips the start-up check (resume or mode reset); no parameter runs it.
+  void OnShow(const EventParam& param) override;
+  // The Back key asks whether to leave the game.
+  void OnUpdate() override;
+
+  void OnClickStart();
+  // Each activity button: its window when it exists, else a floating word that it is coming.
+  void OnClickActivity(WindowType type, bool hidesGold);
+  void OnClickSetting();
+  // The desktop has no publisher login: it passes at once as a local guest.
+  void DoTavroLogin(const EventParam& param);
+  void RefreshRedTip();
+  // After a round: the sign-in once after the first, later the chain of
+  // activities with something to collect.
+  void PopUpWindow();
+  // Chooses the mode the start button starts; a locked mode is refused.
+  void ChooseModel(GameModel mode);
+  // Whether the player record lets the mode be chosen.
+  static bool IsUnlocked(GameModel mode);
+
+ private:
+  void RefreshChallengeBtn();
+  void RefreshModes();
+  void StartBreath();
+  void LoadMenuEffect();
+  void ColourMenuEffect();
+  // Opens the chain's window at `step` (0 sign-in .. 3 spin wheel) or the first later one with a tip.
+  void PopChain(int step);
+};
+
+}  // namespace bm

@@ -1,0 +1,138 @@
+// The menu's buttons: activities not in the game yet say so, the gear opens the
+// settings, unlocked modes can be chosen and dress the menu; screenshots per mode.
+#include <SDL_image.h>
+
+#include <array>
+#include <filesystem>
+
+#include "MenuFixture.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace bm {
+namespace {
+
+using test::MenuTest;
+
+std::string SpriteOf(engine::Node* n) {
+  engine::Image* image = ImageOf(n);
+  return image && image->sprite ? image->sprite->name : "";
+}
+
+TEST_F(MenuTest, AnActivityNotInTheGameYetSaysSoAndOpensNothing) {
+  struct Case {
+    engine::Node* MenuWindow::*button;
+    WindowType window;
+  };
+  const Case cases[] = {{&MenuWindow::challengeBtn, WindowType::ChallengeWindow},
+                        {&MenuWindow::drawBtn, WindowType::DrawWindow},
+                        {&MenuWindow::signBtn, WindowType::SignWindow},
+                        {&MenuWindow::taskBtn, WindowType::TaskWindow}};
+  TapStart();
+  LeaveByPause();
+  ASSERT_TRUE(Shown(Menu().leftGroup));
+  for (const Case& k : cases) {
+    SCOPED_TRACE(WindowTypeName(k.window));
+    if (FloatWindow::instance() && FloatWindow::instance()->text) FloatWindow::instance()->text->text.clear();
+    TapNode(Menu().*k.button);
+    EXPECT_EQ(LastMsg(), MenuWindow::kComingSoon);
+    EXPECT_FALSE(IsShown(k.window));
+    EXPECT_TRUE(Shown(Menu().goldGo)) << "the gold stays up when nothing opens";
+    EXPECT_TRUE(IsShown(WindowType::MenuWindow));
+  }
+  std::string stars = "x";
+  stars += std::to_string(GameData::challengeData.progress);
+  EXPECT_EQ(Menu().challengeBtn->Find("lv/text")->GetComponent<engine::Text>()->text, stars);
+}
+
+TEST_F(MenuTest, TheGearOpensTheSettings) {
+  TapNode(Menu().settingBtn);
+  Frames(0.3f);
+  EXPECT_TRUE(IsShown(WindowType::SettingWindow));
+}
+
+TEST_F(MenuTest, UnlockedModesCanBeChosenAndDressTheMenu) {
+  struct Case {
+    bool unlock10, unlock15;
+    GameModel choose;
+    GameModel plays;
+    int phase;  // the round's opening phase of that mode
+    engine::Color effect;
+  };
+  const engine::Color blue = engine::Color::FromBytes(0, 201, 243);
+  const engine::Color pink = engine::Color::FromBytes(255, 158, 244);
+  const engine::Color rose = engine::Color::FromBytes(255, 192, 194);
+  const Case cases[] = {
+      {false, false, GameModel::Normal_10, GameModel::Normal_5, 5, blue},  // locked: refused
+      {true, false, GameModel::Normal_10, GameModel::Normal_10, 10, pink},
+      {true, false, GameModel::Normal_15, GameModel::Normal_5, 5, blue},  // 15 still locked
+      {true, true, GameModel::Normal_15, GameModel::Normal_15, 15, rose},
+      {false, true, GameModel::Normal_15, GameModel::Normal_15, 15, rose},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "unlocked 10: " << k.unlock10 << ", 15: " << k.unlock15 << ", choose "
+                                    << GameModelName(k.choose));
+    TearDown();
+    SetUp();
+    Player().isUnlock10 = k.unlock10;
+    Player().isUnlock15 = k.unlock15;
+    // The choosers appear on the next showing of the menu, as after a round.
+    TapStart();
+    LeaveByPause();
+    ASSERT_TRUE(IsShown(WindowType::MenuWindow));
+    const bool unlocked[] = {true, k.unlock10, k.unlock15};
+    EXPECT_EQ(Shown(Menu().Find("mode")), k.unlock10 || k.unlock15) << "one mode is no choice";
+    for (size_t i = 0; i < MenuWindow::kModes.size(); ++i) EXPECT_EQ(Shown(Menu().modeBtns[i]), unlocked[i]);
+
+    const size_t chosen = k.choose == GameModel::Normal_10 ? 1 : 2;
+    Menu().ChooseModel(k.choose);  // a hidden chooser cannot be tapped; the refusal is still checked
+    if (Shown(Menu().modeBtns[chosen])) TapNode(Menu().modeBtns[chosen]);
+    const std::string mode = GameModelName(k.plays);
+    EXPECT_NE(SpriteOf(Menu().menuBg).find("menuBg_" + mode), std::string::npos) << SpriteOf(Menu().menuBg);
+    EXPECT_NE(SpriteOf(Menu().startBtn).find("startBtn_" + mode), std::string::npos);
+    auto* effect = Menu().menuEffect->GetComponent<engine::SkeletonAnimation>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NEAR(effect->color.r, k.effect.r, 1e-3);
+    EXPECT_NEAR(effect->color.g, k.effect.g, 1e-3);
+    EXPECT_NEAR(effect->color.b, k.effect.b, 1e-3);
+    for (size_t i = 0; i < MenuWindow::kModes.size(); ++i)
+      EXPECT_EQ(Shown(Menu().modeBtns[i]->Find("select")), MenuWindow::kModes[i] == k.plays);
+
+    TapStart();
+    ASSERT_TRUE(IsShown(WindowType::GameWindow));
+    EXPECT_EQ(GameData::selectModel, k.plays);
+    EXPECT_EQ(GameData::roundData->phase, k.phase);
+  }
+}
+
+TEST_F(MenuTest, ScreenshotsOfTheMenuInEachMode) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
+  fs::create_directories(dir);
+  Player().isUnlock10 = true;
+  Player().isUnlock15 = true;
+  TapStart();
+  LeaveByPause();
+  // The sky's colour at a spot no button covers, per mode; each mode must differ.
+  std::vector<std::array<int, 3>> skies;
+  for (GameModel mode : MenuWindow::kModes) {
+    Menu().ChooseModel(mode);
+    Frames(0.5f);
+    const std::string file = (dir / ("menu-" + GameModelName(mode))).string() + ".png";
+    ASSERT_TRUE(app_->SaveScreenshot(file));
+    EXPECT_GT(fs::file_size(file), 10000u);
+    SDL_Surface* shot = IMG_Load(file.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    Uint8 r, g, b;
+    SDL_GetRGB(static_cast<Uint32*>(argb->pixels)[1500 * argb->pitch / 4 + 360], argb->format, &r, &g, &b);
+    skies.push_back({r, g, b});
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(shot);
+  }
+  EXPECT_NE(skies[0], skies[1]);
+  EXPECT_NE(skies[1], skies[2]);
+  EXPECT_NE(skies[0], skies[2]);
+}
+
+}  // namespace
+}  // namespace bm
