@@ -116,6 +116,9 @@ void MenuWindow::OnUpdate() {
 
 void MenuWindow::OnClickStart() {
   GameData::selectModel = IsUnlocked(chosenModel) ? chosenModel : GameModel::Normal_5;
+  // The tutorial is not in the game yet: a new player's round is a normal one, and the
+  // stored tutorial flag stays unset so the tutorial runs once it exists.
+  GameData::isGuide = false;
   engine::Log::Info("click startBtn");
   WindowManager::instance().HideWindow(WindowType::MenuWindow);
   WindowManager::instance().ShowWindow(WindowType::GameWindow);

@@ -41,6 +41,20 @@ TEST_F(MenuTest, StartLoseSeeTheResultAndComeBackToTheMenu) {
   EXPECT_TRUE(Shown(Menu().leftGroup)) << "the activities appear once a round was played";
 }
 
+// A fresh store has the tutorial to come, but it is not in the game yet: the start
+// button must still give a new player a round that plays (clock, lines, saves).
+TEST_F(MenuTest, ANewPlayersStartIsANormalRoundUntilTheTutorialExists) {
+  ASSERT_TRUE(Storage::instance().IsGuide()) << "a fresh store";
+  GameData::isGuide = true;  // as start-up leaves it for a new player
+  TapStart();
+  ASSERT_TRUE(IsShown(WindowType::GameWindow));
+  EXPECT_FALSE(GameData::isGuide);
+  EXPECT_TRUE(Shown(Screen().timePanel)) << "the round's clock shows";
+  EXPECT_FALSE(Shown(Screen().guideMask));
+  EXPECT_TRUE(StoreHasRound()) << "the round is saved like any other";
+  EXPECT_TRUE(Storage::instance().IsGuide()) << "the tutorial is still to come";
+}
+
 TEST_F(MenuTest, AnUnfinishedRoundIsResumedWhenTheProgramStartsAgain) {
   TapStart();
   ASSERT_TRUE(IsShown(WindowType::GameWindow));
