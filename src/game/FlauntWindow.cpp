@@ -1,7 +1,6 @@
 #include "game/FlauntWindow.h"
 
 #include "data/SoundType.h"
-#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Tween.h"
@@ -63,8 +62,7 @@ void FlauntWindow::OnShow(const EventParam& param) {
 
 void FlauntWindow::OnUpdate() {
   Window::OnUpdate();
-  engine::App* app = engine::App::Current();
-  shownFor_ += app ? app->unscaledDeltaTime() : 0;
+  shownFor_ += UnscaledFrameDelta();
   if (closing_ || shownFor_ >= kLongestShow) CloseSelf();
 }
 

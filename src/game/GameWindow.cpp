@@ -11,7 +11,6 @@
 #include "data/GameConfig.h"
 #include "data/SoundType.h"
 #include "data/Storage.h"
-#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -60,14 +59,6 @@ constexpr float kGreyStep = 0.1f;
 
 _playData& Player() { return GameData::playData; }
 
-float DeltaTime() {
-  engine::App* app = engine::App::Current();
-  return app ? app->deltaTime() : 0;
-}
-float UnscaledDeltaTime() {
-  engine::App* app = engine::App::Current();
-  return app ? app->unscaledDeltaTime() : 0;
-}
 
 }  // namespace
 
@@ -257,10 +248,10 @@ void GameWindow::OnUpdate() {
   for (auto& [key, link] : linkGoDic) link->UpdatePos();
 
   _roundData* rd = GameData::roundData.get();
-  const float d = DeltaTime();
+  const float d = FrameDelta();
   if (!WindowManager::instance().isShow(WindowType::FlauntWindow) &&
       GameData::gameState == GameState::Running && !GameData::isGuide && rd) {
-    const float u = UnscaledDeltaTime();
+    const float u = UnscaledFrameDelta();
     const float shrink = fallSp * d * static_cast<float>(GameConfig::timeProWidth);
     if (rd->extendTime > 0) {
       if (plusTimeBar) SetBarWidth(plusTimeBar, plusTimeBar->size.x - shrink);

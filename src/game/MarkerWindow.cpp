@@ -3,7 +3,6 @@
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/SoundType.h"
-#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "frame/EventManager.h"
 #include "frame/Util.h"
@@ -66,8 +65,7 @@ void MarkerWindow::OnShow(const EventParam& param) {
 
 void MarkerWindow::OnUpdate() {
   Window::OnUpdate();
-  engine::App* app = engine::App::Current();
-  if (light && app) light->localRotation += kLightTurn * app->unscaledDeltaTime();
+  if (light) light->localRotation += kLightTurn * UnscaledFrameDelta();
 }
 
 void MarkerWindow::OnHide() {

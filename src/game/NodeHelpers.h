@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/App.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -22,6 +23,16 @@ inline void SetShown(engine::Node* n, bool on) {
 }
 inline void SetText(engine::Text* t, const std::string& value) {
   if (t) t->text = value;
+}
+
+// This frame's step in seconds, scaled by the time scale or not; 0 outside a frame loop.
+inline float FrameDelta() {
+  const engine::App* app = engine::App::Current();
+  return app ? app->deltaTime() : 0;
+}
+inline float UnscaledFrameDelta() {
+  const engine::App* app = engine::App::Current();
+  return app ? app->unscaledDeltaTime() : 0;
 }
 
 // A window of a later part of the game is not there until its class is.

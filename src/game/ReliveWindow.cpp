@@ -9,7 +9,6 @@
 #include "data/GameConfig.h"
 #include "data/SoundType.h"
 #include "data/Storage.h"
-#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "frame/EventManager.h"
@@ -33,10 +32,6 @@ constexpr float kTickShrink = 0.7f;
 constexpr float kDrainPerSecond = 1.0f / ReliveWindow::kCountFrom;
 
 _playData& Player() { return GameData::playData; }
-float DeltaTime() {
-  engine::App* app = engine::App::Current();
-  return app ? app->deltaTime() : 0;
-}
 }  // namespace
 
 void ReliveWindow::OnInit() {
@@ -141,7 +136,7 @@ void ReliveWindow::OnUpdate() {
     OnSkip();
     return;
   }
-  progressValue = std::max(0.0f, progressValue - DeltaTime() * kDrainPerSecond);
+  progressValue = std::max(0.0f, progressValue - FrameDelta() * kDrainPerSecond);
   if (timeProgress) timeProgress->fillAmount = progressValue;
 }
 
