@@ -94,8 +94,7 @@ void MenuWindow::OnShow(const EventParam& param) {
   if (startUpCheck) {
     if (LogicMgr::instance().CheckHasHistoryData()) {
       resumed = true;
-      WindowManager::instance().HideWindow(WindowType::MenuWindow);
-      WindowManager::instance().ShowWindow(WindowType::GameWindow);
+      OpenRound();
     } else {
       if (!IsUnlocked(chosenModel)) chosenModel = GameModel::Normal_5;
       GameData::selectModel = chosenModel;
@@ -116,10 +115,14 @@ void MenuWindow::OnUpdate() {
 
 void MenuWindow::OnClickStart() {
   GameData::selectModel = IsUnlocked(chosenModel) ? chosenModel : GameModel::Normal_5;
-  // The tutorial is not in the game yet: a new player's round is a normal one, and the
-  // stored tutorial flag stays unset so the tutorial runs once it exists.
-  GameData::isGuide = false;
   engine::Log::Info("click startBtn");
+  OpenRound();
+}
+
+void MenuWindow::OpenRound() {
+  // The tutorial is not in the game yet: a new player's round, started or resumed, is a
+  // normal one, and the stored tutorial flag stays unset so the tutorial runs once it exists.
+  GameData::isGuide = false;
   WindowManager::instance().HideWindow(WindowType::MenuWindow);
   WindowManager::instance().ShowWindow(WindowType::GameWindow);
 }

@@ -80,6 +80,8 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   static bool IsUnlocked(GameModel mode);
 
  private:
+  // Leaves the menu for the game screen (a fresh round or the saved one).
+  void OpenRound();
   void RefreshChallengeBtn();
   void RefreshModes();
   void StartBreath();

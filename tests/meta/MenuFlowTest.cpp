@@ -55,6 +55,21 @@ TEST_F(MenuTest, ANewPlayersStartIsANormalRoundUntilTheTutorialExists) {
   EXPECT_TRUE(Storage::instance().IsGuide()) << "the tutorial is still to come";
 }
 
+TEST_F(MenuTest, ANewPlayersUnfinishedRoundResumesAsANormalRound) {
+  GameData::isGuide = true;
+  TapStart();
+  ASSERT_TRUE(StoreHasRound());
+  app_.reset();
+  test::ResetWorld(true);
+  StartApp();
+  GameData::isGuide = true;  // as start-up leaves it while the tutorial flag is unset
+  AwaitMenu();
+  ASSERT_TRUE(IsShown(WindowType::GameWindow)) << "the saved round is resumed";
+  EXPECT_FALSE(GameData::isGuide);
+  EXPECT_TRUE(Shown(Screen().timePanel)) << "the round's clock shows";
+  EXPECT_FALSE(Shown(Screen().guideMask));
+}
+
 TEST_F(MenuTest, AnUnfinishedRoundIsResumedWhenTheProgramStartsAgain) {
   TapStart();
   ASSERT_TRUE(IsShown(WindowType::GameWindow));
