@@ -1054,6 +1054,90 @@ def make_menu_icons():
     save("menu/modeSelect", s)
 
 
+# ---------------------------------------------------------------- prize wheels and task list
+WHEEL_COLOURS = ("#36D1F4", "#FFB830", "#BB6BD9", "#4CD964", "#FF7EB6", "#F2994A")
+
+
+def wheel_disc(slots, size=560):
+    """A wheel of `slots` wedges, the first centred where the game puts slot 0,
+    with a gold rim of bulbs and a hub; the prizes are drawn over it by the game."""
+    s = Svg(size, size)
+    c = size / 2
+    s.add(circle(c, c + 6, c - 4, fill="#0B0F22", fill_opacity=0.55))
+    s.add(circle(c, c, c - 6, fill=s.linear(0, 0, 0, size, [(0, "#FFE39A", 1), (1, GOLD_RIM, 1)])))
+    s.add(circle(c, c, c - 30, fill="#1A1F45"))
+    # slot 0 of the 12-wheel sits 15 degrees past 12 o'clock, that of the 6-wheel at it
+    first = 15 if slots == 12 else 0
+    span = 360 / slots
+    for i in range(slots):
+        a0 = first + i * span - span / 2
+        face = WHEEL_COLOURS[i % len(WHEEL_COLOURS)] if slots == 6 else WHEEL_COLOURS[(i % 2) * 2 + (i // 6) % 2]
+        s.add(path(arc_segment(c, c, 40, c - 36, a0, a0 + span), fill=face))
+        s.add(path(arc_segment(c, c, c - 70, c - 36, a0, a0 + span), fill="#FFFFFF", fill_opacity=0.16))
+        s.add(path(arc_segment(c, c, 40, c - 36, a0 + span - 0.8, a0 + span), fill="#FFFFFF", fill_opacity=0.7))
+    bulbs = 24
+    for i in range(bulbs):
+        t = math.radians(i * 360 / bulbs - 90)
+        x, y = c + (c - 18) * math.cos(t), c + (c - 18) * math.sin(t)
+        s.add(circle(x, y, 7, fill="#FFFFFF" if i % 2 == 0 else "#FFF1C4"))
+    s.add(circle(c, c, 46, fill=s.linear(0, c - 46, 0, c + 46, [(0, "#FFE39A", 1), (1, GOLD_RIM, 1)])))
+    s.add(circle(c, c, 34, fill=PANEL, stroke=PANEL_BORDER, stroke_width=3))
+    return s
+
+
+def make_wheels():
+    save("draw/wheel12", wheel_disc(12))
+    save("draw/wheel6", wheel_disc(6))
+
+    # the pointer at 12 o'clock: a gold drop pointing down into the wheel
+    s = Svg(100, 130)
+    s.add(path("M50,126 L16,52 A38,38 0 1 1 84,52 Z", fill="#0B0F22", fill_opacity=0.4, transform="translate(0,4)"))
+    s.add(path("M50,122 L16,50 A38,38 0 1 1 84,50 Z",
+               fill=s.linear(0, 0, 0, 122, [(0, "#FFE39A", 1), (1, GOLD_RIM, 1)]), stroke="#C7861A", stroke_width=3))
+    s.add(circle(50, 42, 18, fill=DANGER))
+    s.add(ellipse(44, 36, 6, 4, fill="#FFFFFF", fill_opacity=0.6))
+    save("draw/arrow", s)
+
+    # the wheel's lights: a soft gold halo behind the disc
+    s = Svg(640, 640)
+    for i, a in enumerate((0.05, 0.08, 0.12, 0.18)):
+        s.add(circle(320, 320, 316 - i * 10, fill=GOLD_FACE, fill_opacity=a))
+    save("draw/halo", s)
+
+    # spins left: a dark pill with a ticket
+    s = Svg(240, 64)
+    pill(s, 2, 2, 236, 60, "#1B2145", 0.9, PANEL_BORDER, 3)
+    save("draw/spinPill", s)
+
+
+def make_task_list():
+    # a listed task: a card a shade lighter than the panel
+    s = Svg(560, 130)
+    s.add(rect(2, 6, 556, 122, 22, fill="#1A1F45"))
+    s.add(rect(2, 2, 556, 120, 22, fill="#343C74", stroke=PANEL_BORDER, stroke_width=3))
+    save("task/item", s)
+
+    # tabs: one shape, tinted by the window (white when chosen, grey when not)
+    s = Svg(250, 84)
+    s.add(path(top_rounded(2, 2, 246, 82, 24), fill=PRIMARY))
+    s.add(path(top_rounded(2, 2, 246, 30, 24), fill="#FFFFFF", fill_opacity=0.25))
+    save("task/tab", s)
+
+    # the progress bar: a dark track and a green fill
+    s = Svg(300, 26)
+    pill(s, 0, 0, 300, 26, WELL, 1.0, PANEL_BORDER, 2)
+    save("task/barBack", s)
+    s = Svg(300, 26)
+    pill(s, 2, 2, 296, 22, VIDEO)
+    s.add(rect(12, 5, 276, 6, 3, fill="#FFFFFF", fill_opacity=0.35))
+    save("task/barFill", s)
+
+    # "not reached": a flat grey button
+    s = Svg(170, 76)
+    square_button(s, 2, 2, 166, 72, 20, TEXT_OFF, "#4A5075")
+    save("task/btnOff", s)
+
+
 def main():
     make_blocks()
     make_block_parts()
@@ -1071,6 +1155,8 @@ def main():
     make_skill_fx()
     make_menu_pictures()
     make_menu_icons()
+    make_wheels()
+    make_task_list()
     print(f"{len(WRITTEN)} pictures under assets/Image, block colours in assets/Config/blockStyle.json")
 
 

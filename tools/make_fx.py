@@ -450,6 +450,31 @@ def flaunt():
                            "animation": flaunt_show("#7CE3FF", "TODAY'S BEST!", 70, 1.3)}}
 
 
+# ---------------------------------------------------------------- prize wheels
+def wheel_lights(duration=1.2, bulbs=24, radius=262):
+    """The rim's bulbs blink in two alternating sets while the wheel waits or turns."""
+    parts = []
+    for i in range(bulbs):
+        t = math.radians(i * 360 / bulbs)
+        x, y = r(radius * math.sin(t)), r(radius * math.cos(t))
+        lit, dim = (1.0, 0.15) if i % 2 == 0 else (0.15, 1.0)
+        parts.append(part(f"bulb{i}", "fx/glow", [34, 34], GOLD_FACE if i % 2 else WHITE,
+                          position=[[0, [x, y]]],
+                          alpha=[[0, lit], [duration / 2 - 0.05, lit], [duration / 2, dim],
+                                 [duration - 0.05, dim], [duration, lit]]))
+    return {"duration": duration, "parts": parts}
+
+
+def prize_shine(duration=4.0):
+    """Slow rays turning behind a prize, with a breathing glow."""
+    return {"duration": duration, "parts": [
+        part("rays", "fx/starburst", [420, 420], GOLD_FACE, rotation=[[0, 0], [duration, 360]],
+             alpha=[[0, 0.55]]),
+        part("glow", "fx/glow", [260, 260], WHITE,
+             scale=looping(duration, lambda ph: r(1.0 + 0.12 * math.sin(2 * math.pi * 2 * ph))),
+             alpha=[[0, 0.6]])]}
+
+
 def write(name, data):
     """One part per line: small enough to read, easy to compare."""
     def one(v):
@@ -474,7 +499,9 @@ def main():
                write("cutEffect", {"animations": {"animation": cut_effect()}}),
                write("gift", {"animations": {"gift": gift()}}),
                write("menuEffect", {"animations": {"idle": menu_effect()}}),
-               write("flaunt", flaunt())]
+               write("flaunt", flaunt()),
+               write("wheelLights", {"animations": {"idle": wheel_lights()}}),
+               write("prizeShine", {"animations": {"idle": prize_shine()}})]
     print("effects under assets/FX: " + ", ".join(written))
 
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "core/GameData.h"
 #include "data/Storage.h"
@@ -11,31 +12,55 @@
 
 namespace bm {
 
-void GoldBank::Grant(int amount, const engine::Vec3& from, std::function<void()> then, MgrEventType flight,
-                     int displayId) {
-  if (amount < 0) {
-    engine::Log::Error("GoldBank: a grant of " + std::to_string(amount) +
-                       " gold refused; gold is spent, not granted");
-    amount = 0;
-  }
+namespace {
+
+// Refuses a negative grant with a log line; the amount to use.
+int Checked(int amount) {
+  if (amount >= 0) return amount;
+  engine::Log::Error("GoldBank: a grant of " + std::to_string(amount) + " gold refused; gold is spent, not granted");
+  return 0;
+}
+
+void Add(int amount) {
+  if (amount <= 0) return;
+  // Widened, so a huge purse stops at the top instead of wrapping below 0.
+  const long long sum = static_cast<long long>(GameData::playData.Gold()) + amount;
+  GameData::playData.SetGold(static_cast<int>(std::min<long long>(sum, INT_MAX)));
+  Storage::instance().SavePlayerData();
+}
+
+void Raise(int amount, int goldBefore, const engine::Vec3& from, std::function<void()> then, MgrEventType flight,
+           int displayId) {
   auto grant = std::make_shared<GoldGrant>();
   grant->amount = amount;
-  grant->goldBefore = GameData::playData.Gold();
+  grant->goldBefore = goldBefore;
   grant->from = from;
   grant->then = std::move(then);
   grant->displayId = displayId;
-  if (amount > 0) {
-    // Widened, so a huge purse stops at the top instead of wrapping below 0.
-    const long long sum = static_cast<long long>(grant->goldBefore) + amount;
-    GameData::playData.SetGold(static_cast<int>(std::min<long long>(sum, INT_MAX)));
-    Storage::instance().SavePlayerData();
-  }
-  if (flight != MgrEventType::AddGold && flight != MgrEventType::AddGoldOnArea)
-    flight = MgrEventType::AddGold;
+  if (flight != MgrEventType::AddGold && flight != MgrEventType::AddGoldOnArea) flight = MgrEventType::AddGold;
   EventManager::instance().NotifyEvent(flight, Param::Make(amount, from, grant));
   if (grant->claimed) return;
   EventManager::instance().NotifyEvent(MgrEventType::RefreshGold);
   if (auto done = std::exchange(grant->then, nullptr)) done();
+}
+
+}  // namespace
+
+void GoldBank::Grant(int amount, const engine::Vec3& from, std::function<void()> then, MgrEventType flight,
+                     int displayId) {
+  amount = Checked(amount);
+  const int before = GameData::playData.Gold();
+  Add(amount);
+  Raise(amount, before, from, std::move(then), flight, displayId);
+}
+
+void GoldBank::Deposit(int amount) { Add(Checked(amount)); }
+
+void GoldBank::Fly(int amount, const engine::Vec3& from, std::function<void()> then, MgrEventType flight,
+                   int displayId) {
+  amount = std::max(0, amount);
+  const int before = std::max(0, GameData::playData.Gold() - amount);
+  Raise(amount, before, from, std::move(then), flight, displayId);
 }
 
 std::shared_ptr<GoldGrant> GoldBank::FromParam(const EventParam& param) {

@@ -30,6 +30,13 @@ class GoldBank {
   // own display passes that node's instance id as `displayId`.
   static void Grant(int amount, const engine::Vec3& from, std::function<void()> then = nullptr,
                     MgrEventType flight = MgrEventType::AddGold, int displayId = 0);
+  // Adds `amount` to the player's gold and saves, raising no flight: for a prize
+  // that must be kept the moment it is won, while its coins fly later through Fly.
+  static void Deposit(int amount);
+  // A flight of `amount` gold the record already holds (see Deposit): the same
+  // event and claiming as Grant, counting the label up to the gold held now.
+  static void Fly(int amount, const engine::Vec3& from, std::function<void()> then = nullptr,
+                  MgrEventType flight = MgrEventType::AddGold, int displayId = 0);
   // The grant an AddGold or AddGoldOnArea payload carries; null (logged) for any other payload.
   static std::shared_ptr<GoldGrant> FromParam(const EventParam& param);
 };

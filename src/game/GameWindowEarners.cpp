@@ -126,7 +126,9 @@ void GameWindow::GetHappyDrawReward(const std::vector<int>& reward, const Vec3& 
   }
   const int type = reward[0];
   if (type == kGoldPrize) {
-    AddGoldOnArea(reward[1], position, [] { LogicMgr::instance().ResumeGame(); });
+    // The wheel put the gold in the purse when it was drawn; here its coins only fly.
+    GoldBank::Fly(reward[1], position, [] { LogicMgr::instance().ResumeGame(); }, MgrEventType::AddGoldOnArea,
+                  m_goldCom ? m_goldCom->instanceId() : 0);
     return;
   }
   Node* button = type >= 0 && type < static_cast<int>(propGoList.size()) ? propGoList[static_cast<size_t>(type)]

@@ -35,7 +35,7 @@ MenuWindow::ActivityTips MenuWindow::ManagerTips() {
   return {[] { return SignManager::instance().isRedTip; },
           [] { return ChallengeManager::instance().IsRed(); },
           [] { return TaskManager::instance().IsRed() || AchieveManager::instance().IsRed(); },
-          [] { return DrawManager::instance().isRedTip; }};
+          [] { return DrawManager::instance().isRedTip(); }};
 }
 
 void MenuWindow::RefreshRedTip() {

@@ -2,10 +2,13 @@
 #include "frame/ui/ViewComponents.h"
 #include "frame/window/WindowFactory.h"
 #include "meta/CheckVipTip.h"
+#include "meta/DrawWindow.h"
 #include "meta/GoldShortageWindow.h"
 #include "meta/GoldWindow.h"
+#include "meta/HappyDrawWindow.h"
 #include "meta/MenuWindow.h"
 #include "meta/SettingWindow.h"
+#include "meta/TaskWindow.h"
 #include "meta/VoteWindow.h"
 
 namespace bm {
@@ -16,6 +19,9 @@ void AddMetaWindowClasses(WindowFactory& factory) {
                          [] { return std::make_shared<GoldShortageWindow>(); });
   factory.SetConstructor(WindowType::SettingWindow, [] { return std::make_shared<SettingWindow>(); });
   factory.SetConstructor(WindowType::VoteWindow, [] { return std::make_shared<VoteWindow>(); });
+  factory.SetConstructor(WindowType::TaskWindow, [] { return std::make_shared<TaskWindow>(); });
+  factory.SetConstructor(WindowType::DrawWindow, [] { return std::make_shared<DrawWindow>(); });
+  factory.SetConstructor(WindowType::HappyDrawWindow, [] { return std::make_shared<HappyDrawWindow>(); });
 }
 
 void RegisterMetaViewComponents() {

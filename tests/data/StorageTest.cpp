@@ -94,6 +94,9 @@ class StorageTest : public ::testing::Test {
     _playData d;
     d.achieveData = AchieveManager::instance().InitAchieve(GameConfig::achieveCfg);
     d.videoTimeStamp = D();
+    // The first load of a day deals the day's tasks.
+    for (const auto& [type, cfg] : GameConfig::taskCfg)
+      d.taskData.push_back({static_cast<TaskType>(type), cfg[0], 0, cfg[1], false});
     return d;
   }
 
@@ -105,7 +108,8 @@ TEST_F(StorageTest, AFirstStartBuildsFreshRecordsThatComeBackUnchangedAfterARest
   ASSERT_TRUE(InitAs(""));
   EXPECT_EQ(GameData::playData, FreshLoaded());
   EXPECT_EQ(GameData::playData.achieveData.size(), GameConfig::achieveCfg.size());
-  EXPECT_FALSE(Store().HasKey("playerData")) << "loading does not save the player";
+  EXPECT_EQ(Store().GetString("playerData"), GameData::playData.ToJsonText())
+      << "the first load of a day saves the day's tasks";
   EXPECT_EQ(GameData::challengeData, _challengeData());
   EXPECT_EQ(GameData::challengeData.InitTime, kDay);
   EXPECT_EQ(Store().GetString("challenge"), GameData::challengeData.ToJsonText()) << "saved at once";
@@ -302,6 +306,8 @@ TEST_F(StorageTest, TodaysBestStandsInAt200OnceTheBestIsAbove200) {
 
 TEST_F(StorageTest, DayValuesAndOneTimeFlags) {
   ASSERT_TRUE(InitAs(""));
+  EXPECT_EQ(S().GetTaskInitTime(), kDay) << "the load dealt today's tasks";
+  Store().DeleteKey("TaskStamp");
   EXPECT_EQ(S().GetTaskInitTime(), 0);
   EXPECT_EQ(S().GetTodayLoginTime(), 0);
   S().SetTaskTimeStamp();
@@ -869,6 +875,7 @@ TEST_F(StorageTest, ValuesThatCannotStandAreReplacedLoggedAndKeptAside) {
     c.edit(std::string(c.key) == "challenge" ? challenge : player);
     Store().SetString("playerData", player.dump());
     Store().SetString("challenge", challenge.dump());
+    S().SetTaskTimeStamp();  // today's tasks, read as saved
     const std::string original = std::string(c.key) == "challenge" ? challenge.dump() : player.dump();
     engine::LogCapture log;
     ASSERT_TRUE(Restart());

@@ -207,6 +207,7 @@ TEST_F(WindowFrameworkTest, AMissingViewOrClassEndsTheCreationAndALaterRequestTr
   EXPECT_TRUE(windows().isShow(WindowType::PauseWindow));
 
   // A type without a window class says so and stays free.
+  WindowFactory::instance().SetConstructor(WindowType::TaskWindow, nullptr);
   windows().ShowWindow(WindowType::TaskWindow);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "TaskWindow (21) has no window class yet"), 1);
   EXPECT_FALSE(WindowFactory::instance().IsCreating(WindowType::TaskWindow));

@@ -1,4 +1,4 @@
-// The menu's buttons: activities not in the game yet say so, the gear opens the
+// The menu's buttons: activities not in the game yet say so, the wheel and tasks open, the gear opens the
 // settings, unlocked modes can be chosen and dress the menu; screenshots per mode.
 #include <SDL_image.h>
 
@@ -24,9 +24,7 @@ TEST_F(MenuTest, AnActivityNotInTheGameYetSaysSoAndOpensNothing) {
     WindowType window;
   };
   const Case cases[] = {{&MenuWindow::challengeBtn, WindowType::ChallengeWindow},
-                        {&MenuWindow::drawBtn, WindowType::DrawWindow},
-                        {&MenuWindow::signBtn, WindowType::SignWindow},
-                        {&MenuWindow::taskBtn, WindowType::TaskWindow}};
+                        {&MenuWindow::signBtn, WindowType::SignWindow}};
   TapStart();
   LeaveByPause();
   ASSERT_TRUE(Shown(Menu().leftGroup));
@@ -42,6 +40,30 @@ TEST_F(MenuTest, AnActivityNotInTheGameYetSaysSoAndOpensNothing) {
   std::string stars = "x";
   stars += std::to_string(GameData::challengeData.progress);
   EXPECT_EQ(Menu().challengeBtn->Find("lv/text")->GetComponent<engine::Text>()->text, stars);
+}
+
+// The spin wheel covers the menu's gold with its own; the task window hides it while it shows.
+TEST_F(MenuTest, TheWheelAndTaskButtonsOpenTheirWindowsAndGiveTheGoldBack) {
+  struct Case {
+    engine::Node* MenuWindow::*button;
+    WindowType window;
+    const char* closePath;
+  };
+  const Case cases[] = {{&MenuWindow::drawBtn, WindowType::DrawWindow, "close"},
+                        {&MenuWindow::taskBtn, WindowType::TaskWindow, "frame/close"}};
+  TapStart();
+  LeaveByPause();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(WindowTypeName(k.window));
+    TapNode(Menu().*k.button);
+    Frames(0.3f);
+    ASSERT_TRUE(IsShown(k.window));
+    EXPECT_FALSE(Shown(Menu().goldGo));
+    TapNode(WindowManager::instance().GetWindow(k.window)->Find(k.closePath));
+    Frames(0.3f);
+    EXPECT_FALSE(IsShown(k.window));
+    EXPECT_TRUE(Shown(Menu().goldGo)) << "closing gives the menu its gold back";
+  }
 }
 
 TEST_F(MenuTest, TheGearOpensTheSettings) {

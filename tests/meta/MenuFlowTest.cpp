@@ -149,7 +149,7 @@ TEST_F(MenuTest, TheFirstShowingAfterTheFirstRoundOpensOnlyTheSignIn) {
   Restart([] {
     StandInActivities();
     SignManager::instance().isRedTip = true;
-    DrawManager::instance().isRedTip = true;
+    // The wheel's tip is lit by the day's free spin, still unused.
   });
   ASSERT_TRUE(IsShown(WindowType::MenuWindow));
   ASSERT_EQ(Opened(), std::vector<WindowType>{WindowType::SignWindow});
