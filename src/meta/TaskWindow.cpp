@@ -85,12 +85,13 @@ void TaskWindow::OnShow(const EventParam& param) {
   if (Param::Is<std::function<void()>>(param, 0)) closeFunc = Param::Get<std::function<void()>>(param, 0);
   EventManager::instance().NotifyUIEvent(UIEventType::HideMenuGold);
   if (goldCom) goldCom->RefreshGold();
-  tabIdx = kTaskTab;
+  // Chosen before listing: items made and dropped in one frame would still wait to start.
+  const bool onlyAchievements = !TaskManager::instance().IsRed() && AchieveManager::instance().IsRed();
+  tabIdx = onlyAchievements ? kAchieveTab : kTaskTab;
   RefreshTabs();
   ShowList();
   RefreshRed();
   SetShown(resultPanel, false);
-  if (!TaskManager::instance().IsRed() && AchieveManager::instance().IsRed()) OnClickTab(kAchieveTab);
 }
 
 void TaskWindow::OnHide() {

@@ -52,7 +52,9 @@ TEST(WeightedDraw, DrawsOnAFixedSeedFollowTheWeights) {
       chi += (hits[i] - expected) * (hits[i] - expected) / expected;
       ++free;
     }
-    if (free > 0) EXPECT_LT(chi, kBound[free]) << "weights of " << weights.size() << " prizes";
+    if (free > 0) {
+      EXPECT_LT(chi, kBound[free]) << "weights of " << weights.size() << " prizes";
+    }
   }
 }
 

@@ -1,0 +1,153 @@
+// The happy draw a merged gift opens during a round: one video pays one spin,
+// the prize is owned when drawn and arrives on the screen; parked, the wheel
+// lets the round go on for a while, and it never outlives its round.
+#include <cstdio>
+#include <filesystem>
+
+#include "PrizeChecks.h"
+#include "game/PauseWindow.h"
+#include "game/QuitWindow.h"
+#include "game/RoundWindowsFixture.h"
+#include "meta/DrawManager.h"
+#include "meta/HappyDrawWindow.h"
+
+namespace bm {
+namespace {
+
+class HappyDrawTest : public test::RoundWindowsTest {
+ protected:
+  static HappyDrawWindow& Wheel() { return *HappyDrawWindow::instance(); }
+  // A gift 3 beside a 3, and a pair of 5s so the move forces no line; the drag
+  // merges the 3s, and the gift opens the wheel, which grows to the centre.
+  void MergeGift() {
+    Board({"3 3 - 5 5 -"});
+    At(0, 1)->isDraw = true;
+    Open();
+    Run();
+    Press(0, 0);
+    Move(109, 0);
+    Release();
+    for (float t = 0; t < 4 && !IsShown(WindowType::HappyDrawWindow); t += kFrame) Frame();
+    ASSERT_TRUE(IsShown(WindowType::HappyDrawWindow)) << "the gift opens the happy draw";
+    EXPECT_EQ(GameData::gameState, GameState::Pause);
+    Frames(HappyDrawWindow::kZoomTime + 0.1f);
+    ASSERT_TRUE(Shown(Wheel().fadePanel));
+  }
+  void Park() {
+    TapNode(Wheel().closeBtn);
+    Frames(HappyDrawWindow::kZoomTime + 0.1f);
+    ASSERT_TRUE(Wheel().isZoomIn);
+  }
+};
+
+TEST_F(HappyDrawTest, OneVideoPaysOneSpinWhosePrizeIsOwnedAtOnceAndArrives) {
+  struct Case {
+    int slot;
+    float arrival;  // seconds the prize's arrival may take after the wheel hides
+  } cases[] = {{0, 3.0f}, {1, GameWindow::kRewardFlight + 0.3f}, {5, GameWindow::kRewardFlight + 0.3f}};
+  for (const auto& k : cases) {
+    const GameConfig::Pair prize = DrawManager::Prize(GameConfig::happyDraw, k.slot);
+    SCOPED_TRACE("slot " + std::to_string(k.slot) + ", prize type " + std::to_string(prize[0]));
+    test::Aim(GameConfig::happyDraw, k.slot);
+    MergeGift();
+    const int owned = test::Owned(Player(), prize[0]);
+    const int videos = test::TaskProgress(TaskType::WatchVideo);
+
+    DoubleTap(Wheel().startBtn);
+    TapNode(Wheel().arrowBtn);
+    EXPECT_TRUE(AdManager::instance().IsShowingVideo());
+    WatchVideo();
+    EXPECT_EQ(test::TaskProgress(TaskType::WatchVideo), videos + 1) << "three clicks, one video";
+    EXPECT_TRUE(Round().isOpenGiftBox);
+    EXPECT_EQ(Wheel().targetIdx, k.slot);
+    EXPECT_EQ(test::Owned(test::StoredPlayer(), prize[0]), owned + prize[1]) << "saved before the wheel stops";
+
+    Frames(HappyDrawWindow::kSpinTime);
+    EXPECT_LE(std::abs(test::FromTop(Wheel().rewardItem[static_cast<size_t>(k.slot)], Wheel().itemParent)),
+              HappyDrawWindow::kLandingSpread / 2 + 0.5f)
+        << "the drawn slot stops under the pointer";
+    EXPECT_EQ(GameData::gameState, GameState::Pause);
+    for (float t = 0; t < 2 && IsShown(WindowType::HappyDrawWindow); t += kFrame) Frame();
+    EXPECT_FALSE(IsShown(WindowType::HappyDrawWindow));
+    Frames(k.arrival);
+    EXPECT_EQ(GameData::gameState, GameState::Running) << "the round goes on once the prize has arrived";
+    EXPECT_EQ(test::Owned(Player(), prize[0]), owned + prize[1]) << "owned once, not again on arrival";
+    WindowManager::instance().HideWindow(WindowType::GameWindow);
+    Logic().DestoryRoundData();
+  }
+}
+
+TEST_F(HappyDrawTest, ParkedTheRoundGoesOnAndAfterThirtySecondsTheWheelGoesWithoutAPrize) {
+  MergeGift();
+  const int gold = Player().Gold();
+  const int stock = Stock(ItemType::Time) + Stock(ItemType::Cut) + Stock(ItemType::Boom);
+  Park();
+  EXPECT_EQ(GameData::gameState, GameState::Running);
+  EXPECT_TRUE(Shown(Wheel().countPanel));
+  EXPECT_FALSE(Shown(Wheel().fadePanel));
+  Frames(5);
+  EXPECT_NEAR(Wheel().leftTime, HappyDrawWindow::kParkSeconds - 5, 0.25f);
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%.1f", static_cast<double>(Wheel().leftTime));
+  EXPECT_EQ(TextAt(Wheel().countPanel->Find("time")), shown) << "seconds left, one decimal";
+
+  TapNode(Wheel().scalePanel);
+  EXPECT_EQ(GameData::gameState, GameState::Pause) << "the parked wheel comes back and holds the round";
+  Frames(HappyDrawWindow::kZoomTime + 0.1f);
+  EXPECT_FALSE(Wheel().isZoomIn);
+  EXPECT_TRUE(Shown(Wheel().fadePanel));
+
+  Park();
+  EXPECT_GT(Wheel().leftTime, HappyDrawWindow::kParkSeconds - 0.5f) << "the countdown starts over";
+  Round().isOpenGiftBox = true;
+  Frames(HappyDrawWindow::kParkSeconds + 0.2f);
+  EXPECT_FALSE(IsShown(WindowType::HappyDrawWindow));
+  EXPECT_FALSE(Round().isOpenGiftBox);
+  EXPECT_EQ(Player().Gold(), gold);
+  EXPECT_EQ(Stock(ItemType::Time) + Stock(ItemType::Cut) + Stock(ItemType::Boom), stock);
+  EXPECT_EQ(GameData::gameState, GameState::Running);
+}
+
+TEST_F(HappyDrawTest, AParkedWheelClosesWithTheGameScreenAndLeavesTheNextRoundAlone) {
+  MergeGift();
+  Park();
+  TapNode(Screen().pauseBtn);
+  Frames(0.3f);
+  TapNode(PauseWindow::instance()->mainBtn);
+  Frames(0.3f);
+  TapNode(QuitWindow::instance()->quitBtn);
+  Frames(0.3f);
+  ASSERT_FALSE(IsShown(WindowType::GameWindow));
+  EXPECT_FALSE(IsShown(WindowType::HappyDrawWindow)) << "the wheel goes with its round";
+
+  Board({"1 2 - 5 5 -"});
+  Open();
+  Run();
+  Round().isOpenGiftBox = true;
+  Frames(HappyDrawWindow::kParkSeconds + 0.5f);
+  EXPECT_FALSE(IsShown(WindowType::HappyDrawWindow));
+  EXPECT_TRUE(Round().isOpenGiftBox) << "nothing of the old wheel writes into the new round";
+}
+
+TEST_F(HappyDrawTest, ScreenshotsOfTheHappyDraw) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
+  fs::create_directories(dir);
+  test::Aim(GameConfig::happyDraw, 2);
+  MergeGift();
+  ASSERT_TRUE(app_->SaveScreenshot((dir / "happy-centred.png").string()));
+  TapNode(Wheel().startBtn);
+  WatchVideo();
+  Frames(HappyDrawWindow::kSpinTime);
+  ASSERT_TRUE(app_->SaveScreenshot((dir / "happy-landed.png").string()));
+  Frames(2);
+  WindowManager::instance().HideWindow(WindowType::GameWindow);
+  Logic().DestoryRoundData();
+  MergeGift();
+  Park();
+  ASSERT_TRUE(app_->SaveScreenshot((dir / "happy-parked.png").string()));
+  EXPECT_GT(fs::file_size(dir / "happy-parked.png"), 10000u);
+}
+
+}  // namespace
+}  // namespace bm
