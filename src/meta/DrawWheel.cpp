@@ -5,7 +5,10 @@
 #include "data/ItemType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "engine/resource/Resources.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -66,6 +69,21 @@ void DrawWheel::Idle(engine::Node* wheel, float dt) {
   float angle = std::fmod(wheel->localRotation + kIdleSpeed * dt, 360.0f);
   if (angle < 0) angle += 360.0f;
   wheel->localRotation = angle;
+}
+
+void DrawWheel::Turn(engine::Node* wheel, float slotAngle, float spread, float seconds) {
+  if (!wheel) return;
+  const float angle = LandingAngle(slotAngle, spread, engine::Random::Range(-0.5f, 0.5f));
+  engine::Tween::LocalRotate(wheel, angle, seconds).SetTarget(wheel);
+}
+
+void DrawWheel::After(engine::Node* owner, float seconds, std::function<void()> then) {
+  engine::Sequence::Create().AppendInterval(seconds).AppendCallback(std::move(then)).SetTarget(owner);
+}
+
+void DrawWheel::SetClickable(engine::Node* button, bool on) {
+  if (!button) return;
+  if (auto* image = button->GetComponent<engine::Image>()) image->raycastTarget = on;
 }
 
 }  // namespace bm

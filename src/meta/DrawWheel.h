@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ struct DrawWheel {
   static std::string PrizeText(const GameConfig::Pair& prize);
   // One frame of the idle turn, the angle kept within 0..360.
   static void Idle(engine::Node* wheel, float dt);
+  // Turns the wheel in `seconds` onto the slot at `slotAngle`, three turns
+  // backward and up to half of `spread` degrees off its centre.
+  static void Turn(engine::Node* wheel, float slotAngle, float spread, float seconds);
+  // Runs `then` after `seconds`, unless `owner` is gone by then.
+  static void After(engine::Node* owner, float seconds, std::function<void()> then);
+  // A button's picture takes clicks or not.
+  static void SetClickable(engine::Node* button, bool on);
   // The wheel's rotation that brings slot angle `slotAngle` under the pointer
   // after three backward turns, off by `jitter` (from -0.5 to 0.5) times `spread`.
   static float LandingAngle(float slotAngle, float spread, float jitter) {

@@ -6,7 +6,6 @@
 #include "data/SoundType.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "frame/EventManager.h"
@@ -31,10 +30,6 @@ constexpr float kCounterStep = 0.15f;
 constexpr float kCounterRest = 0.4f;
 
 _playData& Player() { return GameData::playData; }
-
-void Clickable(Node* n, bool on) {
-  if (engine::Image* image = ImageOf(n)) image->raycastTarget = on;
-}
 
 }  // namespace
 
@@ -128,12 +123,12 @@ void DrawWindow::RefreshSpin() {
 }
 
 void DrawWindow::DrawBtns(bool on) {
-  for (Node* n : {startBtn, buyBtn, closeBtn, arrowBtn}) Clickable(n, on);
+  for (Node* n : {startBtn, buyBtn, closeBtn, arrowBtn}) DrawWheel::SetClickable(n, on);
 }
 
 void DrawWindow::ResultBtns(bool on) {
-  Clickable(result_getBtn, on);
-  Clickable(result_doubleBtn, on);
+  DrawWheel::SetClickable(result_getBtn, on);
+  DrawWheel::SetClickable(result_doubleBtn, on);
 }
 
 void DrawWindow::OnClickStart() {
@@ -146,21 +141,14 @@ void DrawWindow::OnClickStart() {
   getReward = DrawManager::Prize(GameConfig::dailyDraw, targetIdx);
   // Owned before the wheel turns: quitting mid-spin loses nothing.
   DrawManager::AddPrize(getReward);
-  if (itemParent) {
-    const float angle = DrawWheel::LandingAngle(kSlotStep * static_cast<float>(targetIdx) + kFirstSlot,
-                                                kLandingSpread, engine::Random::Range(-0.5f, 0.5f));
-    engine::Tween::LocalRotate(itemParent, angle, kSpinTime).SetTarget(itemParent);
-  }
+  DrawWheel::Turn(itemParent, kSlotStep * static_cast<float>(targetIdx) + kFirstSlot, kLandingSpread, kSpinTime);
   SetText(spinPanel ? TextOf(spinPanel->Find("num")) : nullptr, std::to_string(Player().spinNum));
   AudioManager::instance().PlaySound(SfxType::score);
   TaskManager::instance().UpdateTaskProgress(TaskType::OneDraw);
   std::weak_ptr<void> life = lifetime_.Watch();
-  engine::Sequence::Create()
-      .AppendInterval(kResultDelay)
-      .AppendCallback([this, life] {
-        if (!life.expired() && IsShow()) ShowResult();
-      })
-      .SetTarget(View());
+  DrawWheel::After(View(), kResultDelay, [this, life] {
+    if (!life.expired() && IsShow()) ShowResult();
+  });
 }
 
 void DrawWindow::ShowResult() {
@@ -235,12 +223,9 @@ void DrawWindow::FlyProp(int amount) {
   std::weak_ptr<void> life = lifetime_.Watch();
   auto rest = [this, life] {
     if (life.expired()) return;
-    engine::Sequence::Create()
-        .AppendInterval(kPropFlight)
-        .AppendCallback([this, life] {
-          if (!life.expired()) Done();
-        })
-        .SetTarget(View());
+    DrawWheel::After(View(), kPropFlight, [this, life] {
+      if (!life.expired()) Done();
+    });
   };
   if (!icon || !parent || !result_getBtn) return rest();
   Node* copy = Node::Instantiate(*icon, parent);

@@ -7,7 +7,6 @@
 #include "data/SoundType.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 #include "frame/EventManager.h"
 #include "frame/audio/AudioManager.h"
@@ -27,10 +26,6 @@ constexpr int kOrder = 4;
 constexpr const char* kZoomInTag = "zoomIn";
 constexpr const char* kZoomOutTag = "zoomOut";
 const engine::Color kOff{0.5f, 0.5f, 0.5f, 1};
-
-void Clickable(Node* n, bool on) {
-  if (engine::Image* image = ImageOf(n)) image->raycastTarget = on;
-}
 
 void CloseWheel() { WindowManager::instance().CloseWindow(WindowType::HappyDrawWindow); }
 
@@ -136,6 +131,12 @@ void HappyDrawWindow::OnUpdate() {
   }
 }
 
+void HappyDrawWindow::OnHide() {
+  engine::Tween::Kill(kZoomInTag);
+  engine::Tween::Kill(kZoomOutTag);
+  Window::OnHide();
+}
+
 bool HappyDrawWindow::RoundGone() const {
   const auto round = round_.lock();
   return !round || round != GameData::roundData || !WindowManager::instance().isShow(WindowType::GameWindow);
@@ -148,13 +149,13 @@ void HappyDrawWindow::ShowCount() {
 }
 
 void HappyDrawWindow::Btns(bool on) {
-  Clickable(startBtn, on);
+  DrawWheel::SetClickable(startBtn, on);
   if (engine::Image* image = ImageOf(startBtn)) image->color = on ? engine::Color{1, 1, 1, 1} : kOff;
-  Clickable(closeBtn, on);
-  Clickable(arrowBtn, on);
+  DrawWheel::SetClickable(closeBtn, on);
+  DrawWheel::SetClickable(arrowBtn, on);
 }
 
-void HappyDrawWindow::WheelClickable(bool on) { Clickable(scalePanel, on); }
+void HappyDrawWindow::WheelClickable(bool on) { DrawWheel::SetClickable(scalePanel, on); }
 
 void HappyDrawWindow::OnClickStart() {
   // Asked for once: a second click while the video plays or the wheel turns does nothing.
@@ -183,19 +184,12 @@ void HappyDrawWindow::Spin() {
   getReward = DrawManager::Prize(GameConfig::happyDraw, targetIdx);
   // Owned the moment it is drawn, gold included: the game screen only shows it arriving.
   DrawManager::AddPrize(getReward);
-  if (itemParent) {
-    const float angle = DrawWheel::LandingAngle(kSlotStep * static_cast<float>(targetIdx), kLandingSpread,
-                                                engine::Random::Range(-0.5f, 0.5f));
-    engine::Tween::LocalRotate(itemParent, angle, kSpinTime).SetTarget(itemParent);
-  }
+  DrawWheel::Turn(itemParent, kSlotStep * static_cast<float>(targetIdx), kLandingSpread, kSpinTime);
   AudioManager::instance().PlaySound(SfxType::score);
   std::weak_ptr<void> life = lifetime_.Watch();
-  engine::Sequence::Create()
-      .AppendInterval(kRewardDelay)
-      .AppendCallback([this, life] {
-        if (!life.expired() && IsShow()) Deliver();
-      })
-      .SetTarget(View());
+  DrawWheel::After(View(), kRewardDelay, [this, life] {
+    if (!life.expired() && IsShow()) Deliver();
+  });
 }
 
 void HappyDrawWindow::Deliver() {

@@ -57,6 +57,8 @@ class HappyDrawWindow : public SingletonWindow<HappyDrawWindow> {
   void OnShow(const EventParam& param) override;
   // Idle turn, the parked countdown, and closing once the round is gone.
   void OnUpdate() override;
+  // Stops the zooms, so none finishes on a later showing.
+  void OnHide() override;
 
   // The wheel grows from its small size to the centre and the round waits.
   void ZoomIn();

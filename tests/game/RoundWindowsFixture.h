@@ -58,6 +58,15 @@ class RoundWindowsTest : public PropsTest {
     for (float t = 0; t < 3 && !IsShown(WindowType::ResultWindow); t += kFrame) Frame();
   }
   void WatchVideo() { Frames(engine::VideoStandIn::seconds + 0.2f); }
+  // Pause, main, quit: the round is given up and the menu shown with [false].
+  void LeaveByPause() {
+    TapNode(Screen().pauseBtn);
+    Frames(0.3f);
+    TapNode(PauseWindow::instance()->mainBtn);
+    Frames(0.3f);
+    TapNode(QuitWindow::instance()->quitBtn);
+    Frames(0.3f);
+  }
   static bool StoreHasRound() { return engine::KeyValueStore::Default().HasKey("roundData"); }
 };
 

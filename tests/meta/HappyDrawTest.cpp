@@ -5,8 +5,6 @@
 #include <filesystem>
 
 #include "PrizeChecks.h"
-#include "game/PauseWindow.h"
-#include "game/QuitWindow.h"
 #include "game/RoundWindowsFixture.h"
 #include "meta/DrawManager.h"
 #include "meta/HappyDrawWindow.h"
@@ -24,10 +22,12 @@ class HappyDrawTest : public test::RoundWindowsTest {
     At(0, 1)->isDraw = true;
     Open();
     Run();
+    const int merges = test::TaskProgress(TaskType::OneMerge);
     Press(0, 0);
     Move(109, 0);
     Release();
     for (float t = 0; t < 4 && !IsShown(WindowType::HappyDrawWindow); t += kFrame) Frame();
+    EXPECT_EQ(test::TaskProgress(TaskType::OneMerge), merges + 1) << "the board counts its merge";
     ASSERT_TRUE(IsShown(WindowType::HappyDrawWindow)) << "the gift opens the happy draw";
     EXPECT_EQ(GameData::gameState, GameState::Pause);
     Frames(HappyDrawWindow::kZoomTime + 0.1f);
@@ -111,12 +111,7 @@ TEST_F(HappyDrawTest, ParkedTheRoundGoesOnAndAfterThirtySecondsTheWheelGoesWitho
 TEST_F(HappyDrawTest, AParkedWheelClosesWithTheGameScreenAndLeavesTheNextRoundAlone) {
   MergeGift();
   Park();
-  TapNode(Screen().pauseBtn);
-  Frames(0.3f);
-  TapNode(PauseWindow::instance()->mainBtn);
-  Frames(0.3f);
-  TapNode(QuitWindow::instance()->quitBtn);
-  Frames(0.3f);
+  LeaveByPause();
   ASSERT_FALSE(IsShown(WindowType::GameWindow));
   EXPECT_FALSE(IsShown(WindowType::HappyDrawWindow)) << "the wheel goes with its round";
 

@@ -85,15 +85,6 @@ class MenuTest : public RoundWindowsTest {
     TapNode(Menu().startBtn);
     Frames(0.3f);
   }
-  // Pause, main, quit: the round is given up and the menu shown with [false].
-  void LeaveByPause() {
-    TapNode(Screen().pauseBtn);
-    Frames(0.3f);
-    TapNode(PauseWindow::instance()->mainBtn);
-    Frames(0.3f);
-    TapNode(QuitWindow::instance()->quitBtn);
-    Frames(0.3f);
-  }
   void PressBack() {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
