@@ -17,7 +17,8 @@ namespace {
 // Refuses a negative grant with a log line; the amount to use.
 int Checked(int amount) {
   if (amount >= 0) return amount;
-  engine::Log::Error("GoldBank: a grant of " + std::to_string(amount) + " gold refused; gold is spent, not granted");
+  engine::Log::Error("GoldBank: a grant of " + std::to_string(amount) +
+                     " gold refused; gold is spent, not granted");
   return 0;
 }
 
@@ -29,15 +30,16 @@ void Add(int amount) {
   Storage::instance().SavePlayerData();
 }
 
-void Raise(int amount, int goldBefore, const engine::Vec3& from, std::function<void()> then, MgrEventType flight,
-           int displayId) {
+void Raise(int amount, int goldBefore, const engine::Vec3& from, std::function<void()> then,
+           MgrEventType flight, int displayId) {
   auto grant = std::make_shared<GoldGrant>();
   grant->amount = amount;
   grant->goldBefore = goldBefore;
   grant->from = from;
   grant->then = std::move(then);
   grant->displayId = displayId;
-  if (flight != MgrEventType::AddGold && flight != MgrEventType::AddGoldOnArea) flight = MgrEventType::AddGold;
+  if (flight != MgrEventType::AddGold && flight != MgrEventType::AddGoldOnArea)
+    flight = MgrEventType::AddGold;
   EventManager::instance().NotifyEvent(flight, Param::Make(amount, from, grant));
   if (grant->claimed) return;
   EventManager::instance().NotifyEvent(MgrEventType::RefreshGold);

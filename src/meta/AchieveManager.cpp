@@ -26,7 +26,9 @@ void AchieveManager::UpdateAchieveProgress(AchieveType type, int num) {
   if (AchieveData* a = GetAchieveData(type)) {
     switch (type) {
       case AchieveType::GoldCost:
-        if (num > 0) a->progress = static_cast<int>(std::min<long long>(static_cast<long long>(a->progress) + num, INT_MAX));
+        if (num > 0)
+          a->progress =
+              static_cast<int>(std::min<long long>(static_cast<long long>(a->progress) + num, INT_MAX));
         break;
       case AchieveType::Score5000:
         a->progress = GameData::playData.bestScore;
@@ -93,8 +95,8 @@ std::string AchieveManager::GetAchieveContext(AchieveType type) {
 
 int AchieveManager::GetRed() const {
   const auto& list = Achievements();
-  return static_cast<int>(
-      std::count_if(list.begin(), list.end(), [](const AchieveData& a) { return !a.isReward && Finished(a); }));
+  return static_cast<int>(std::count_if(list.begin(), list.end(),
+                                        [](const AchieveData& a) { return !a.isReward && Finished(a); }));
 }
 
 void AchieveManager::Sort() {

@@ -15,7 +15,9 @@ class AchieveManager : public Singleton<AchieveManager> {
  public:
   // The achievement list of a new player: one achievement per kind, in the
   // order of their values, each at tier 1 with its configured target and reward.
-  std::vector<AchieveData> InitAchieve(const AchieveConfig& cfg) const { return AchieveData::OnePerType(cfg); }
+  std::vector<AchieveData> InitAchieve(const AchieveConfig& cfg) const {
+    return AchieveData::OnePerType(cfg);
+  }
   // Reports progress: the gold spent (num) for GoldCost, the best score for
   // Score5000 (num ignored), one more for the others. Raises RefreshRedTip and
   // saves the record, also for a kind missing from the list.

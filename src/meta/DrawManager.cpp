@@ -60,7 +60,8 @@ GameConfig::Pair DrawManager::Prize(const nlohmann::ordered_json& wheel, int i) 
   const auto& list = wheel["reward"];
   if (!list.is_array() || i < 0 || i >= static_cast<int>(list.size())) return {-1, 0};
   const auto& p = list[static_cast<size_t>(i)];
-  if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() || !p[1].is_number_integer()) return {-1, 0};
+  if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() || !p[1].is_number_integer())
+    return {-1, 0};
   return {p[0].get<int>(), p[1].get<int>()};
 }
 

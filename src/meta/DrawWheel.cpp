@@ -14,8 +14,8 @@
 
 namespace bm {
 
-std::vector<engine::Node*> DrawWheel::BuildSlots(engine::Node* content, int count, float firstAngle, float step,
-                                                 const std::string& who) {
+std::vector<engine::Node*> DrawWheel::BuildSlots(engine::Node* content, int count, float firstAngle,
+                                                 float step, const std::string& who) {
   std::vector<engine::Node*> slots;
   engine::Node* slotTemplate = content ? content->Find("0") : nullptr;
   if (!slotTemplate) {
@@ -50,7 +50,8 @@ void DrawWheel::LoadPrizePicture(engine::Image* image, int type, bool resize, st
   engine::Node* node = image->node();
   std::weak_ptr<void> nodeLife = node->lifetime();
   engine::Resources::Instance().LoadSpriteAsync(
-      "Image/prop/" + std::to_string(type), [image, resize, life, nodeLife](std::shared_ptr<engine::Sprite> sprite) {
+      "Image/prop/" + std::to_string(type),
+      [image, resize, life, nodeLife](std::shared_ptr<engine::Sprite> sprite) {
         if (!sprite || life.expired() || nodeLife.expired()) return;
         image->sprite = sprite;
         if (resize) image->size = {static_cast<float>(sprite->width), static_cast<float>(sprite->height)};

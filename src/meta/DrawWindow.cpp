@@ -16,6 +16,7 @@
 #include "game/NodeHelpers.h"
 #include "meta/DrawManager.h"
 #include "meta/DrawWheel.h"
+#include "meta/GoldWindow.h"
 #include "meta/TaskManager.h"
 #include "platform/AdManager.h"
 
@@ -46,7 +47,8 @@ void DrawWindow::OnInit() {
   result_getBtn = Find("result", "getBtn");
   leftTimeTxt = Find<engine::Text>("tip/time");
   if (!itemParent || !startBtn || !resultPanel || !result_getBtn)
-    engine::Log::Error("DrawWindow: the view lacks one of rotate/content, btnGroup/start, result or result/getBtn");
+    engine::Log::Error(
+        "DrawWindow: the view lacks one of rotate/content, btnGroup/start, result or result/getBtn");
   rewardItem = DrawWheel::BuildSlots(itemParent, kSlots, kFirstSlot, kSlotStep, "DrawWindow");
   FillSlots();
   Window::OnInit();
@@ -54,7 +56,8 @@ void DrawWindow::OnInit() {
 
 void DrawWindow::RegistEvents() {
   auto click = [this](Node* go, void (DrawWindow::*handle)()) {
-    if (go) Register(go)->OnClick = [this, handle](Node*, const engine::PointerEventData*) { (this->*handle)(); };
+    if (go)
+      Register(go)->OnClick = [this, handle](Node*, const engine::PointerEventData*) { (this->*handle)(); };
   };
   click(startBtn, &DrawWindow::OnClickStart);
   click(arrowBtn, &DrawWindow::OnClickStart);
@@ -141,7 +144,8 @@ void DrawWindow::OnClickStart() {
   getReward = DrawManager::Prize(GameConfig::dailyDraw, targetIdx);
   // Owned before the wheel turns: quitting mid-spin loses nothing.
   DrawManager::AddPrize(getReward);
-  DrawWheel::Turn(itemParent, kSlotStep * static_cast<float>(targetIdx) + kFirstSlot, kLandingSpread, kSpinTime);
+  DrawWheel::Turn(itemParent, kSlotStep * static_cast<float>(targetIdx) + kFirstSlot, kLandingSpread,
+                  kSpinTime);
   SetText(spinPanel ? TextOf(spinPanel->Find("num")) : nullptr, std::to_string(Player().spinNum));
   AudioManager::instance().PlaySound(SfxType::score);
   TaskManager::instance().UpdateTaskProgress(TaskType::OneDraw);
@@ -159,6 +163,11 @@ void DrawWindow::ShowResult() {
   ResultBtns(true);
   AudioManager::instance().PlaySound(SfxType::best);
   SetText(TextOf(Find("result", "num")), DrawWheel::PrizeText(getReward));
+  // The purse holds the prize already; its label waits for the coins to count it in.
+  if (GoldWindow* gold = Find<GoldWindow>("result", "Gold")) {
+    const bool isGold = getReward[0] == static_cast<int>(ItemType::Gold);
+    SetText(gold->goldTxt, std::to_string(Player().Gold() - (isGold ? getReward[1] : 0)));
+  }
   DrawWheel::LoadPrizePicture(ImageOf(Find("result", "icon")), getReward[0], true, lifetime_.Watch());
   SetShown(result_getBtn, true);
   SetShown(result_doubleBtn ? result_doubleBtn->Find("icon") : nullptr, true);

@@ -42,7 +42,8 @@ void HappyDrawWindow::OnInit() {
   countPanel = Find("countDown");
   countDownTxt = Find<engine::Text>("countDown/time");
   if (!scalePanel || !itemParent || !startBtn || !closeBtn)
-    engine::Log::Error("HappyDrawWindow: the view lacks one of rotate, rotate/content, content/start or content/close");
+    engine::Log::Error(
+        "HappyDrawWindow: the view lacks one of rotate, rotate/content, content/start or content/close");
   Window::OnInit();
 }
 

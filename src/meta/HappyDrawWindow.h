@@ -27,10 +27,10 @@ class HappyDrawWindow : public SingletonWindow<HappyDrawWindow> {
   static constexpr int kSlots = 6;
   static constexpr float kSlotStep = 60;
   static constexpr float kSpinTime = 1.75f;
-  static constexpr float kRewardDelay = 3.0f;   // from the video's reward to the prize's delivery
-  static constexpr float kLandingSpread = 28;   // degrees around the slot's centre
+  static constexpr float kRewardDelay = 3.0f;  // from the video's reward to the prize's delivery
+  static constexpr float kLandingSpread = 28;  // degrees around the slot's centre
   static constexpr float kZoomTime = 1.0f;
-  static constexpr float kSmallScale = 0.2f;    // the wheel opening and parked
+  static constexpr float kSmallScale = 0.2f;  // the wheel opening and parked
   static constexpr float kParkSeconds = 30;
   static inline const engine::Vec3 kParkAt{290, -525, 0};
 

@@ -39,7 +39,8 @@ void TaskManager::RandomDailyTask() {
   for (int t = 0; t < kTaskTypeCount; ++t) {
     auto cfg = GameConfig::taskCfg.find(t);
     if (cfg == GameConfig::taskCfg.end() || cfg->second.size() < 2) {
-      engine::Log::Error("TaskManager: no task settings for type " + std::to_string(t) + "; that task is left out");
+      engine::Log::Error("TaskManager: no task settings for type " + std::to_string(t) +
+                         "; that task is left out");
       continue;
     }
     TaskData task;
@@ -115,7 +116,8 @@ int TaskManager::GetRed() const {
 
 void TaskManager::Sort() {
   auto& list = Tasks();
-  std::stable_sort(list.begin(), list.end(), [](const TaskData& a, const TaskData& b) { return Share(a) > Share(b); });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const TaskData& a, const TaskData& b) { return Share(a) > Share(b); });
 }
 
 }  // namespace bm

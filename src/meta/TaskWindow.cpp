@@ -70,9 +70,12 @@ void TaskWindow::OnInit() {
 }
 
 void TaskWindow::RegistEvents() {
-  if (taskTab) Register(taskTab)->OnClick = [this](Node*, const engine::PointerEventData*) { OnClickTab(kTaskTab); };
+  if (taskTab)
+    Register(taskTab)->OnClick = [this](Node*, const engine::PointerEventData*) { OnClickTab(kTaskTab); };
   if (achieveTab)
-    Register(achieveTab)->OnClick = [this](Node*, const engine::PointerEventData*) { OnClickTab(kAchieveTab); };
+    Register(achieveTab)->OnClick = [this](Node*, const engine::PointerEventData*) {
+      OnClickTab(kAchieveTab);
+    };
   if (closeBtn)
     Register(closeBtn)->OnClick = [](Node*, const engine::PointerEventData*) {
       WindowManager::instance().CloseWindow(WindowType::TaskWindow);
@@ -136,7 +139,8 @@ void TaskWindow::ShowList() {
   for (size_t p = 0; p < count; ++p) {
     Node* item = engine::Resources::Instance().Instantiate(kItemTemplate, taskParent);
     if (!item) {
-      engine::Log::Error("TaskWindow: no item template " + std::string(kItemTemplate) + "; the list stays empty");
+      engine::Log::Error("TaskWindow: no item template " + std::string(kItemTemplate) +
+                         "; the list stays empty");
       return;
     }
     item->localScale = Vec3::One();

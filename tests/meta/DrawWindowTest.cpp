@@ -23,8 +23,8 @@ TEST_F(DrawTest, TheDailyFreeSpinComesOnlyWhenNoSpinIsLeft) {
 
   struct Case {
     const char* what;
-    int spins;      // held when the menu shows
-    bool nextDay;   // the menu shows on the next day
+    int spins;     // held when the menu shows
+    bool nextDay;  // the menu shows on the next day
     int expected;
   } cases[] = {
       {"used today, same day", 0, false, 0},
@@ -64,12 +64,14 @@ TEST_F(DrawTest, ASpinIsPaidOnceOwnedAtOnceAndLandsOnTheDrawnPrize) {
     EXPECT_EQ(Player().spinNum, spins - 1) << "three clicks pay one spin";
     EXPECT_EQ(test::TaskProgress(TaskType::OneDraw), draws + 1);
     EXPECT_EQ(Wheel().targetIdx, k.slot);
-    EXPECT_EQ(test::Owned(test::StoredPlayer(), prize[0]), owned + prize[1]) << "saved before the wheel stops";
+    EXPECT_EQ(test::Owned(test::StoredPlayer(), prize[0]), owned + prize[1])
+        << "saved before the wheel stops";
     EXPECT_FALSE(Shown(Wheel().resultPanel));
 
     Frames(DrawWindow::kSpinTime);
     const float off = test::FromTop(Wheel().rewardItem[static_cast<size_t>(k.slot)], Wheel().itemParent);
-    EXPECT_LE(std::abs(off), DrawWindow::kLandingSpread / 2 + 0.5f) << "the drawn slot stops under the pointer";
+    EXPECT_LE(std::abs(off), DrawWindow::kLandingSpread / 2 + 0.5f)
+        << "the drawn slot stops under the pointer";
     Frames(DrawWindow::kResultDelay - DrawWindow::kSpinTime);
     ASSERT_TRUE(Shown(Wheel().resultPanel));
     EXPECT_EQ(TextAt(Wheel().resultPanel->Find("num")), DrawWheel::PrizeText(prize));
@@ -107,8 +109,7 @@ TEST_F(DrawTest, DoublingByVideoGivesTwiceThePrize) {
     EXPECT_EQ(test::Owned(Player(), k.type), owned + 2 * k.amount);
     EXPECT_EQ(test::Owned(test::StoredPlayer(), k.type), owned + 2 * k.amount);
     EXPECT_EQ(test::TaskProgress(TaskType::WatchVideo), videos + 1) << "one video, counted once";
-    EXPECT_EQ(TextAt(Wheel().resultPanel->Find("num")),
-              DrawWheel::PrizeText({k.type, 2 * k.amount}));
+    EXPECT_EQ(TextAt(Wheel().resultPanel->Find("num")), DrawWheel::PrizeText({k.type, 2 * k.amount}));
     Frames(3);
     EXPECT_FALSE(Shown(Wheel().resultPanel));
     EXPECT_EQ(test::Owned(Player(), k.type), owned + 2 * k.amount) << "the flight adds nothing";
@@ -169,7 +170,8 @@ TEST_F(DrawTest, ScreenshotsOfTheWheel) {
   ASSERT_TRUE(app_->SaveScreenshot((dir / "draw-spinning.png").string()));
   Frames(DrawWindow::kSpinTime);
   ASSERT_TRUE(app_->SaveScreenshot((dir / "draw-landed.png").string()));
-  EXPECT_LE(std::abs(test::FromTop(Wheel().rewardItem[4], Wheel().itemParent)), DrawWindow::kLandingSpread / 2 + 0.5f);
+  EXPECT_LE(std::abs(test::FromTop(Wheel().rewardItem[4], Wheel().itemParent)),
+            DrawWindow::kLandingSpread / 2 + 0.5f);
   Frames(DrawWindow::kResultDelay);
   ASSERT_TRUE(app_->SaveScreenshot((dir / "draw-result.png").string()));
   EXPECT_GT(fs::file_size(dir / "draw-result.png"), 10000u);

@@ -60,7 +60,8 @@ TEST_F(HappyDrawTest, OneVideoPaysOneSpinWhosePrizeIsOwnedAtOnceAndArrives) {
     EXPECT_EQ(test::TaskProgress(TaskType::WatchVideo), videos + 1) << "three clicks, one video";
     EXPECT_TRUE(Round().isOpenGiftBox);
     EXPECT_EQ(Wheel().targetIdx, k.slot);
-    EXPECT_EQ(test::Owned(test::StoredPlayer(), prize[0]), owned + prize[1]) << "saved before the wheel stops";
+    EXPECT_EQ(test::Owned(test::StoredPlayer(), prize[0]), owned + prize[1])
+        << "saved before the wheel stops";
 
     Frames(HappyDrawWindow::kSpinTime);
     EXPECT_LE(std::abs(test::FromTop(Wheel().rewardItem[static_cast<size_t>(k.slot)], Wheel().itemParent)),

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "MenuFixture.h"
-#include "meta/DrawManager.h"
 #include "PrizeChecks.h"
 #include "meta/AchieveManager.h"
+#include "meta/DrawManager.h"
 #include "meta/TaskManager.h"
 #include "meta/TaskWindow.h"
 

@@ -26,7 +26,8 @@ TEST_F(TaskTest, ANewDayDealsFreshTasksSavedBeforeTheDayIsStamped) {
     EXPECT_EQ(t.progress, 0);
     EXPECT_FALSE(t.isReward);
   }
-  EXPECT_EQ(test::StoredPlayer().taskData, Player().taskData) << "the fresh list is in the store with the stamp";
+  EXPECT_EQ(test::StoredPlayer().taskData, Player().taskData)
+      << "the fresh list is in the store with the stamp";
   EXPECT_EQ(Storage::instance().GetTaskInitTime(), Util::Today());
 
   Task(TaskType::UseProp).progress = 2;
@@ -51,7 +52,8 @@ TEST_F(TaskTest, TasksCountPastTheirTargetSortByShareAndPayOnce) {
   EXPECT_EQ(Player().taskData[0].type, TaskType::UseProp) << "past its target sorts above exactly done";
   EXPECT_EQ(Player().taskData[1].type, TaskType::OneMerge);
   for (size_t i = 2; i + 1 < Player().taskData.size(); ++i)
-    EXPECT_GE(tasks.GetTaskProgress(Player().taskData[i].type), tasks.GetTaskProgress(Player().taskData[i + 1].type));
+    EXPECT_GE(tasks.GetTaskProgress(Player().taskData[i].type),
+              tasks.GetTaskProgress(Player().taskData[i + 1].type));
 
   EXPECT_TRUE(tasks.GetTaskReward(TaskType::UseProp));
   EXPECT_FALSE(tasks.GetTaskReward(TaskType::UseProp)) << "a task pays once";

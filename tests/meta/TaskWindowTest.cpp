@@ -99,8 +99,10 @@ TEST_F(TaskTest, AnAchievementIsClaimedBeforeItsGoldAndShowsItsNextTier) {
   TapNode(item->Find("GetBtn"));
   EXPECT_EQ(storedTier, 2) << "the tier was claimed and saved before its gold";
   EXPECT_EQ(spent().targetIdx, 2);
-  EXPECT_EQ(TextAt(item->Find("content")), AchieveManager::instance().GetAchieveContext(AchieveType::GoldCost));
-  EXPECT_NE(TextAt(item->Find("content")).find(std::to_string(2 * base)), std::string::npos) << "tier 2 shows";
+  EXPECT_EQ(TextAt(item->Find("content")),
+            AchieveManager::instance().GetAchieveContext(AchieveType::GoldCost));
+  EXPECT_NE(TextAt(item->Find("content")).find(std::to_string(2 * base)), std::string::npos)
+      << "tier 2 shows";
   EXPECT_TRUE(Shown(item->Find("GetBtn"))) << "and can be claimed at once";
   EXPECT_EQ(RedCount(Tasks().achieveRed), "1");
 

@@ -26,7 +26,8 @@ long long Total(const std::vector<int>& w) { return std::accumulate(w.begin(), w
 TEST(WeightedDraw, EachPrizeTakesExactlyItsWeightOfTheDrawnNumbers) {
   for (const auto& weights : kWeightTables) {
     std::vector<int> hits(weights.size(), 0);
-    for (long long r = 0; r < Total(weights); ++r) ++hits.at(static_cast<size_t>(DrawManager::PickByWeight(weights, r)));
+    for (long long r = 0; r < Total(weights); ++r)
+      ++hits.at(static_cast<size_t>(DrawManager::PickByWeight(weights, r)));
     EXPECT_EQ(hits, weights) << "over every number from 0 to the total less one";
   }
 }
