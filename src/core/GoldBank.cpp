@@ -11,8 +11,9 @@
 
 namespace bm {
 
-void GoldBank::Grant(int amount, const engine::Vec3& from, std::function<void()> then, MgrEventType flight,
-                     int displayId) {
+namespace {
+void DoGrant(int amount, const engine::Vec3& from, std::function<void()> then, MgrEventType flight, int displayId,
+             const std::function<void()>& alsoSave) {
   if (amount < 0) {
     engine::Log::Error("GoldBank: a grant of " + std::to_string(amount) +
                        " gold refused; gold is spent, not granted");
@@ -28,14 +29,31 @@ void GoldBank::Grant(int amount, const engine::Vec3& from, std::function<void()>
     // Widened, so a huge purse stops at the top instead of wrapping below 0.
     const long long sum = static_cast<long long>(grant->goldBefore) + amount;
     GameData::playData.SetGold(static_cast<int>(std::min<long long>(sum, INT_MAX)));
-    Storage::instance().SavePlayerData();
   }
+  if (alsoSave)
+    Storage::instance().SaveTogether([&] {
+      if (amount > 0) Storage::instance().SavePlayerData();
+      alsoSave();
+    });
+  else if (amount > 0)
+    Storage::instance().SavePlayerData();
   if (flight != MgrEventType::AddGold && flight != MgrEventType::AddGoldOnArea)
     flight = MgrEventType::AddGold;
   EventManager::instance().NotifyEvent(flight, Param::Make(amount, from, grant));
   if (grant->claimed) return;
   EventManager::instance().NotifyEvent(MgrEventType::RefreshGold);
   if (auto done = std::exchange(grant->then, nullptr)) done();
+}
+}  // namespace
+
+void GoldBank::Grant(int amount, const engine::Vec3& from, std::function<void()> then, MgrEventType flight,
+                     int displayId) {
+  DoGrant(amount, from, std::move(then), flight, displayId, nullptr);
+}
+
+void GoldBank::GrantTogether(int amount, const engine::Vec3& from, const std::function<void()>& alsoSave,
+                             std::function<void()> then) {
+  DoGrant(amount, from, std::move(then), MgrEventType::AddGold, 0, alsoSave);
 }
 
 std::shared_ptr<GoldGrant> GoldBank::FromParam(const EventParam& param) {
