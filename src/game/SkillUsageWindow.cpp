@@ -13,57 +13,48 @@
 namespace bm {
 namespace {
 constexpr int kOrder = 50;
-
-// A close button, or the error that leaves its popup without a way out.
-engine::Node* CloseButton(Window& window, const char* name) {
-  engine::Node* close = window.Find("close");
-  if (!close) engine::Log::Error(std::string(name) + ": the view lacks its close button");
-  return close;
-}
 }  // namespace
 
-void SkillUsageWindow::OnInit() {
-  m_sortingOrder = kOrder;
-  closeBtn = CloseButton(*this, "SkillUsageWindow");
+template <class T>
+void ExplanationWindow<T>::OnInit() {
+  this->m_sortingOrder = kOrder;
+  closeBtn = this->Find("close");
+  if (!closeBtn) engine::Log::Error(this->m_name + ": the view lacks its close button");
   Window::OnInit();
 }
 
-void SkillUsageWindow::RegistEvents() {
+template <class T>
+void ExplanationWindow<T>::RegistEvents() {
   if (closeBtn)
-    Register(closeBtn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) { OnClickClose(); };
+    this->Register(closeBtn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) {
+      if (this->IsShow()) OnClickClose();
+    };
   Window::RegistEvents();
 }
 
-void SkillUsageWindow::OnShow(const EventParam& param) {
+template <class T>
+void ExplanationWindow<T>::OnShow(const EventParam& param) {
   Window::OnShow(param);
-  PopIn(Find("content"));
-  Storage::instance().SetStarGuide();
+  PopIn(this->Find("content"));
+  MarkSeen();
 }
 
+template class ExplanationWindow<SkillUsageWindow>;
+template class ExplanationWindow<CutPropGuideWindow>;
+
+void SkillUsageWindow::MarkSeen() { Storage::instance().SetStarGuide(); }
+
 void SkillUsageWindow::OnClickClose() {
-  if (!IsShow()) return;
   WindowManager::instance().CloseWindow(WindowType::SkillUsageWindow);
   EventManager::instance().NotifyUIEvent(UIEventType::StopStarGuide);
 }
 
 void CutPropGuideWindow::OnInit() {
-  m_sortingOrder = kOrder;
-  closeBtn = CloseButton(*this, "CutPropGuideWindow");
   light = Find("content/light");
-  Window::OnInit();
+  ExplanationWindow::OnInit();
 }
 
-void CutPropGuideWindow::RegistEvents() {
-  if (closeBtn)
-    Register(closeBtn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) { OnClickClose(); };
-  Window::RegistEvents();
-}
-
-void CutPropGuideWindow::OnShow(const EventParam& param) {
-  Window::OnShow(param);
-  PopIn(Find("content"));
-  Storage::instance().SetCutGuide();
-}
+void CutPropGuideWindow::MarkSeen() { Storage::instance().SetCutGuide(); }
 
 void CutPropGuideWindow::OnUpdate() {
   Window::OnUpdate();
@@ -71,7 +62,6 @@ void CutPropGuideWindow::OnUpdate() {
 }
 
 void CutPropGuideWindow::OnClickClose() {
-  if (!IsShow()) return;
   WindowManager::instance().CloseWindow(WindowType::CutPropGuideWindow);
   LogicMgr::instance().ResumeGame();
 }
