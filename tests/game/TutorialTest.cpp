@@ -9,6 +9,7 @@ namespace {
 class FirstRunTest : public test::TutorialTest {};
 
 TEST_F(FirstRunTest, ANewPlayerIsWalkedThroughTheSixStepsAndPlaysOn) {
+  engine::KeyValueStore::Default().DeleteKey("cutGuide");  // a new player has met no link yet
   const int goldBefore = Player().Gold();
   OpenTutorial();
   const engine::Vec3 barRest = Screen().timePanel->localPosition;

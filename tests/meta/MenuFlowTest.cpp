@@ -53,6 +53,8 @@ TEST_F(MenuTest, ANewPlayersStartIsTheTutorial) {
   EXPECT_FALSE(Shown(Screen().timePanel)) << "the clock waits for the end of the tutorial";
   EXPECT_TRUE(Shown(Screen().guideMask));
   EXPECT_TRUE(Shown(Screen().guidePanel)) << "the finger shows the first drag";
+  EXPECT_FALSE(Shown(Screen().m_goldCom)) << "no gold display over the tutorial";
+  EXPECT_FALSE(IsShown(WindowType::MenuWindow));
   EXPECT_EQ(Logic().blockObjDic.size(), 6u) << "the tutorial's board";
   EXPECT_FALSE(StoreHasRound()) << "nothing of the tutorial round is saved";
   EXPECT_TRUE(Storage::instance().IsGuide()) << "the tutorial is still to be finished";
