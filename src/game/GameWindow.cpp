@@ -215,6 +215,7 @@ void GameWindow::OnShow(const EventParam& param) {
       canvas->overrideSorting = false;
     SetShown(timePanel, true);
     SetShown(guideMask, false);
+    engine::Tween::Kill("guideFinger");
     SetShown(guidePanel, false);
     logic.SetGameState(GameState::WaitToStart);
     logic.SetOperateState(OperateState::Idle);
