@@ -2,6 +2,7 @@
 // the fixed board, a wrong drop put back, the closing gift, the time bar flying in
 // and the first normal move on the same board.
 #include "TutorialFixture.h"
+#include "support/KeptEnvironment.h"
 
 namespace bm {
 namespace {
@@ -125,6 +126,34 @@ TEST_F(FirstRunTest, EveryStepLetsOnlyItsBlockMoveAndPutsAWrongDropBack) {
     PlayMove(s.r, s.c, s.moves);
     EXPECT_EQ(GameData::guideStep, static_cast<int>(s.next));
   }
+}
+
+TEST_F(FirstRunTest, TheClosingWindowBreathesPlacesItsTextByLanguageAndGivesOnce) {
+  test::KeptEnvironment kept({"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE"});
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) unsetenv(name);
+  const int goldBefore = Player().Gold();
+  OpenTutorial();
+  struct Case {
+    const char* lang;
+    float x;
+  };
+  const Case cases[] = {{"id_ID.UTF-8", GuideFinishWindow::kContextXIndonesian},
+                        {"zh_CN.UTF-8", GuideFinishWindow::kContextX}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.lang);
+    setenv("LANG", k.lang, 1);
+    ForgetSounds();
+    WindowManager::instance().ShowWindow(WindowType::GuideFinishWindow);
+    Frames(0.1f);
+    GuideFinishWindow& w = *GuideFinishWindow::instance();
+    EXPECT_EQ(w.context1->localPosition, engine::Vec3(k.x, 0, 0));
+    EXPECT_TRUE(Sounding("best"));
+    Frames(0.1f);
+    EXPECT_GT(w.playBtn->localScale.x, 1.0f) << "the play button breathes";
+    WindowManager::instance().CloseWindow(WindowType::GuideFinishWindow);
+    Frames(0.1f);
+  }
+  EXPECT_EQ(Player().Gold(), goldBefore + GuideFinishWindow::kGift) << "shown twice, it gives once";
 }
 
 TEST_F(FirstRunTest, LeavingTheTutorialStartsItAgainNextTime) {
