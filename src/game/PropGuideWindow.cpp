@@ -25,17 +25,6 @@ int Index(ItemType type) { return static_cast<int>(type); }
 bool IsProp(ItemType type) { return Index(type) >= 0 && Index(type) < 3; }
 }  // namespace
 
-const char* PropGuideWindow::TitleKey(ItemType type) {
-  switch (type) {
-    case ItemType::Boom:
-      return "PropName_Bomb";
-    case ItemType::Cut:
-      return "PropName_Scissors";
-    default:
-      return "PropName_Time";
-  }
-}
-
 void PropGuideWindow::OnInit() {
   m_sortingOrder = kOrder;
   hidePanel = Find("frame");
@@ -73,7 +62,7 @@ void PropGuideWindow::OnShow(const EventParam& param) {
   if (starAnima) starAnima->SetAnimation(0, kAnimation, true);
   SetShown(unlockAnima ? unlockAnima->node() : nullptr, false);
   AudioManager::instance().PlaySound(SfxType::best);
-  SetText(titleTxt, GameConfig::GetContext(TitleKey(itemType)));
+  SetText(titleTxt, GameConfig::GetContext(PropNameKey(itemType)));
   // A missing picture leaves the icon hidden.
   engine::Resources::Instance().Cancel(iconRequest_);
   iconRequest_ = engine::Resources::Instance().LoadSpriteAsync(

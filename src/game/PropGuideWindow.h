@@ -44,7 +44,6 @@ class PropGuideWindow : public SingletonWindow<PropGuideWindow> {
 
   // The pieces an unlock gives: 1 bomb, 2 of anything else.
   static int Gift(ItemType type) { return type == ItemType::Boom ? 1 : 2; }
-  static const char* TitleKey(ItemType type);
 
   std::string bundle() const override { return "PropGuide"; }
   void OnInit() override;

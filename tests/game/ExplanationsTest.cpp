@@ -123,12 +123,13 @@ TEST_F(ExplanationsTest, MergesUnlockEachPropWithItsPiecesSavedTogether) {
     int merges;
     std::array<int, 3> unlocked;  // propState before, by ItemType
     ItemType type;                // the prop unlocked by this merge
+    const char* name;             // the language key of its title
   };
   const Case cases[] = {
-      {18, {0, 0, 0}, ItemType::Time},
-      {78, {1, 0, 0}, ItemType::Cut},
-      {78, {0, 0, 0}, ItemType::Time},  // the first one first
-      {158, {1, 1, 0}, ItemType::Boom},
+      {18, {0, 0, 0}, ItemType::Time, "PropName_Time"},
+      {78, {1, 0, 0}, ItemType::Cut, "PropName_Scissors"},
+      {78, {0, 0, 0}, ItemType::Time, "PropName_Time"},  // the first one first
+      {158, {1, 1, 0}, ItemType::Boom, "PropName_Bomb"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.merges << " merges, unlocking " << static_cast<int>(k.type));
@@ -137,6 +138,7 @@ TEST_F(ExplanationsTest, MergesUnlockEachPropWithItsPiecesSavedTogether) {
     MergeAsNumber(k.merges);
     ASSERT_TRUE(IsShown(WindowType::PropGuideWindow));
     EXPECT_EQ(PropGuideWindow::instance()->itemType, k.type);
+    EXPECT_EQ(PropGuideWindow::instance()->titleTxt->text, GameConfig::GetContext(k.name));
     EXPECT_EQ(GameData::gameState, GameState::Running) << "the round goes on under it";
     // Saved before the player confirms: a kill now neither loses the pieces nor repeats the unlock.
     EXPECT_EQ(SavedState(k.type), 1);
