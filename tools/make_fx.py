@@ -473,6 +473,34 @@ def prize_shine(duration=4.0):
         part("glow", "fx/glow", [260, 260], WHITE,
              scale=looping(duration, lambda ph: r(1.0 + 0.12 * math.sin(2 * math.pi * 2 * ph))),
              alpha=[[0, 0.6]])]}
+# ---------------------------------------------------------------- prop unlocks
+PROP_HALO = 1.6
+
+
+def prop_star():
+    """A gold halo breathing behind a newly unlocked prop, with sparkles circling it; loops."""
+    parts = [part("halo", "fx/glow", [260, 260], GOLD_FACE,
+                  scale=looping(PROP_HALO, lambda t: r(1.0 + 0.12 * math.sin(2 * math.pi * t))),
+                  alpha=looping(PROP_HALO, lambda t: r(0.75 + 0.2 * math.sin(2 * math.pi * t))))]
+    for i in range(4):
+        phase = i / 4
+        parts.append(part(f"sparkle{i}", "fx/twinkle", [44, 44], mix(GOLD_FACE, WHITE, 0.4),
+                          position=looping(PROP_HALO, lambda t, p=phase: [
+                              r(95 * math.cos(2 * math.pi * (t + p))), r(95 * math.sin(2 * math.pi * (t + p)))]),
+                          alpha=looping(PROP_HALO, lambda t, p=phase: r(0.5 + 0.5 * math.sin(2 * math.pi * (2 * t + p))))))
+    return {"animations": {"animation": {"duration": PROP_HALO, "parts": parts}}}
+
+
+def prop_unlock(duration=0.7):
+    """The prop lands on its button: a gold ring and sparks, over in 0.7 s."""
+    parts = [part("glow", "fx/glow", [200, 200], GOLD_FACE,
+                  scale=[[0, 0.4, "OutQuad"], [0.2, 1.3]],
+                  alpha=[[0, 1], [0.2, 0.9, "InQuad"], [r(duration), 0]]),
+             part("ring", "fx/ring", [200, 200], WHITE,
+                  scale=[[0, 0.3, "OutCubic"], [r(duration * 0.8), 1.4]],
+                  alpha=[[0, 1], [r(duration * 0.4), 0.8, "InQuad"], [r(duration * 0.8), 0]])]
+    parts += sparks(8, 120, duration, [GOLD_FACE, WHITE])
+    return {"animations": {"animation": {"duration": duration, "parts": parts}}}
 
 
 def write(name, data):
@@ -501,7 +529,8 @@ def main():
                write("menuEffect", {"animations": {"idle": menu_effect()}}),
                write("flaunt", flaunt()),
                write("wheelLights", {"animations": {"idle": wheel_lights()}}),
-               write("prizeShine", {"animations": {"idle": prize_shine()}})]
+               write("prizeShine", {"animations": {"idle": prize_shine()}}),
+               write("propStar", prop_star()), write("propUnlock", prop_unlock())]
     print("effects under assets/FX: " + ", ".join(written))
 
 

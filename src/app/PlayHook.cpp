@@ -13,9 +13,10 @@ namespace bm {
 void PlayHook::Update(float) {
   auto* manager = node()->GetComponent<GameManager>();
   if (!manager || !manager->started()) return;
-  GameData::selectModel = mode_;
-  // The tutorial's screens are not in the game yet; the round is played as a normal one.
-  GameData::isGuide = false;
+  // The tutorial is played on its fixed board and then goes on as a Normal_5 round, as from the menu;
+  // any other mode skips it, whatever the stored flag says.
+  GameData::isGuide = mode_ == GameModel::Guide;
+  GameData::selectModel = GameData::isGuide ? GameModel::Normal_5 : mode_;
   if (GameData::roundData) {
     engine::Log::Info("--play: the unfinished round gives way to a fresh " + GameModelName(mode_) + " round");
     LogicMgr::instance().DestoryRoundData();

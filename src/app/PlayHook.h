@@ -12,9 +12,6 @@ class PlayHook : public engine::Component {
   explicit PlayHook(GameModel mode) : mode_(mode) {}
   void Update(float dt) override;
 
-  // The modes --play accepts: every mode but the tutorial, whose screens are not in the game yet.
-  static bool Accepts(GameModel mode) { return mode != GameModel::Guide; }
-
  private:
   GameModel mode_;
 };

@@ -53,11 +53,9 @@ int Program::Run(const CommandLine& cl) {
   if (cl.simulate > 0) return RoundSimulator::Run(cl, std::cout, std::cerr);
   GameModel playMode = GameModel::Normal_5;
   if (!cl.play.empty()) {
-    const bool known = ParseGameModel(cl.play, playMode);
-    if (!known || !PlayHook::Accepts(playMode)) {
+    if (!ParseGameModel(cl.play, playMode)) {
       std::cerr << "--play " << EchoArgument(cl.play)
-                << (known ? ": the tutorial's screens are not in the game yet" : " is no mode")
-                << "; try Challenge, Normal_5, Normal_10 or Normal_15\n";
+                << " is no mode; try Guide (the tutorial), Challenge, Normal_5, Normal_10 or Normal_15\n";
       return 2;
     }
   }

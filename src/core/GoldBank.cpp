@@ -22,12 +22,20 @@ int Checked(int amount) {
   return 0;
 }
 
-void Add(int amount) {
-  if (amount <= 0) return;
-  // Widened, so a huge purse stops at the top instead of wrapping below 0.
-  const long long sum = static_cast<long long>(GameData::playData.Gold()) + amount;
-  GameData::playData.SetGold(static_cast<int>(std::min<long long>(sum, INT_MAX)));
-  Storage::instance().SavePlayerData();
+// Adds and saves; `alsoSave` (Storage saves only) goes into the same store transaction.
+void Add(int amount, const std::function<void()>& alsoSave = nullptr) {
+  if (amount > 0) {
+    // Widened, so a huge purse stops at the top instead of wrapping below 0.
+    const long long sum = static_cast<long long>(GameData::playData.Gold()) + amount;
+    GameData::playData.SetGold(static_cast<int>(std::min<long long>(sum, INT_MAX)));
+  }
+  if (alsoSave)
+    Storage::instance().SaveTogether([&] {
+      if (amount > 0) Storage::instance().SavePlayerData();
+      alsoSave();
+    });
+  else if (amount > 0)
+    Storage::instance().SavePlayerData();
 }
 
 void Raise(int amount, int goldBefore, const engine::Vec3& from, std::function<void()> then,
@@ -54,6 +62,14 @@ void GoldBank::Grant(int amount, const engine::Vec3& from, std::function<void()>
   const int before = GameData::playData.Gold();
   Add(amount);
   Raise(amount, before, from, std::move(then), flight, displayId);
+}
+
+void GoldBank::GrantTogether(int amount, const engine::Vec3& from, const std::function<void()>& alsoSave,
+                             std::function<void()> then) {
+  amount = Checked(amount);
+  const int before = GameData::playData.Gold();
+  Add(amount, alsoSave);
+  Raise(amount, before, from, std::move(then), MgrEventType::AddGold, 0);
 }
 
 void GoldBank::Deposit(int amount) { Add(Checked(amount)); }

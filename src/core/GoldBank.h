@@ -37,6 +37,10 @@ class GoldBank {
   // event and claiming as Grant, counting the label up to the gold held now.
   static void Fly(int amount, const engine::Vec3& from, std::function<void()> then = nullptr,
                   MgrEventType flight = MgrEventType::AddGold, int displayId = 0);
+  // Grant, with `alsoSave` (Storage saves only) written in the same store transaction as the
+  // gold, for a gift that must never be kept without its mark, nor given twice.
+  static void GrantTogether(int amount, const engine::Vec3& from, const std::function<void()>& alsoSave,
+                            std::function<void()> then = nullptr);
   // The grant an AddGold or AddGoldOnArea payload carries; null (logged) for any other payload.
   static std::shared_ptr<GoldGrant> FromParam(const EventParam& param);
 };

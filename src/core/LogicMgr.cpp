@@ -959,8 +959,10 @@ void LogicMgr::OperateEnd() {
     Timer::instance().AddTimer(
         kGuideFinishDelay,
         [] {
-          // WindowManager::ShowWindow(WindowType::GuideFinishWindow) goes here with the window framework.
           engine::Log::Info("GuideFinishWindow");
+          // Headless runs build no windows; the log line marks the moment there.
+          if (WindowFactory::instance().HasConstructor(WindowType::GuideFinishWindow))
+            WindowManager::instance().ShowWindow(WindowType::GuideFinishWindow);
         },
         1);
   }

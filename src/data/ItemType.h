@@ -11,4 +11,16 @@ enum class ItemType : int {
   SpinNum = 4,  // one spin of the spin wheel
 };
 
+// The language key of a prop's name; the extra time for anything that is no prop.
+inline const char* PropNameKey(ItemType type) {
+  switch (type) {
+    case ItemType::Cut:
+      return "PropName_Scissors";
+    case ItemType::Boom:
+      return "PropName_Bomb";
+    default:
+      return "PropName_Time";
+  }
+}
+
 }  // namespace bm

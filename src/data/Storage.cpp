@@ -205,6 +205,8 @@ void Storage::SaveRoundData() {
   });
 }
 
+bool Storage::SaveTogether(const std::function<void()>& writes) { return Store().Transact(writes); }
+
 void Storage::DeleteRoundData() {
   engine::Log::Info("deleteRoundDat");
   Store().Transact([&] {

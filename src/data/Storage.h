@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ class Storage : public Singleton<Storage> {
   // Saves the live round and the block-id counter in one transaction; nothing
   // during the tutorial, nor while a move is under way (OperateState Operate).
   void SaveRoundData();
+  // Runs `writes` (saves of this class only, safe to run twice) as one transaction, so a
+  // killed process keeps all of them or none; false when nothing of it was stored.
+  bool SaveTogether(const std::function<void()>& writes);
   // Forgets the saved round and its block-id counter; logs "deleteRoundDat".
   void DeleteRoundData();
   // The configuration version, "version_" + K; "0" when none was recorded.

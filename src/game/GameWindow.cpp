@@ -155,9 +155,8 @@ void GameWindow::RegistEvents() {
   RegistEvent(UIEventType::ReliveFinish, [this](const EventParam&) { ReliveFinish(); });
   RegistEvent(UIEventType::GameOverAnima, [this](const EventParam&) { PlayGameOverAnima(); });
   RegistEvent(UIEventType::Recycle20, [this](const EventParam&) { Recycle20(); });
-  RegistEvent(UIEventType::PopWindowClose,
-              [](const EventParam&) { LogicMgr::instance().isPopWindow = false; });
   RegistPropEvents();
+  RegistGuideEvents();
   Window::RegistEvents();
 }
 
@@ -192,6 +191,10 @@ void GameWindow::OnShow(const EventParam& param) {
 
   if (GameData::isGuide) {
     Player().playTime = 1;
+    // The tutorial round is never saved, so every showing of it starts the script over.
+    GameData::guideStep = static_cast<int>(GuideStep::GuideMerge2);
+    logic.SetGameState(GameState::WaitToStart);
+    logic.SetOperateState(OperateState::Idle);
     SetShown(guideMask, true);
     SetShown(timePanel, false);
     if (engine::Image* mask = ImageOf(guideMask)) {
@@ -199,12 +202,20 @@ void GameWindow::OnShow(const EventParam& param) {
       engine::Tween::Fade(mask, 1, kGuideMaskFade).SetTarget(guideMask);
     }
     Timer::instance().AddTimer(
-        kGuideMaskFade, [this] { ShowTipPanel(); }, 1);
+        kGuideMaskFade,
+        [this] {
+          if (!GameData::isGuide) return;
+          ShowTipPanel();
+          RefreshGuideMask();
+          RefreshGuideAnima();
+        },
+        1);
   } else {
     if (auto* canvas = timePanel ? timePanel->GetComponent<engine::Canvas>() : nullptr)
       canvas->overrideSorting = false;
     SetShown(timePanel, true);
     SetShown(guideMask, false);
+    engine::Tween::Kill("guideFinger");
     SetShown(guidePanel, false);
     logic.SetGameState(GameState::WaitToStart);
     logic.SetOperateState(OperateState::Idle);
@@ -296,6 +307,8 @@ void GameWindow::CheckHaveToGen() {
   CheckIsDanger();
   if (GameData::isGuide) {
     engine::Log::Info("guide step:" + std::to_string(GameData::guideStep));
+    RefreshGuideMask();
+    RefreshGuideAnima();
   } else if (GameData::guideStep != static_cast<int>(GuideStep::GuideStar)) {
     if (Shown(guidePanel)) {
       engine::Tween::Kill("guideFinger");
@@ -304,6 +317,7 @@ void GameWindow::CheckHaveToGen() {
     SetShown(guideMask, false);
     HideTipPanel();
   }
+  ShowPropGuide();
 
   if (LogicMgr::instance().AnyMergePossible()) return;
   // No two equal numbers can ever meet: the next line comes now.

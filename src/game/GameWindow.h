@@ -238,6 +238,28 @@ class GameWindow : public SingletonWindow<GameWindow> {
   // A beam touched block `id` at `position` (the board's space).
   void BlockDestoryByStar(int id, const engine::Vec3& position);
 
+  // --- The tutorials ---
+
+  // The tip under the board says what the tutorial's step asks.
+  void RefreshGuideMask();
+  // The finger shows the step's drag in an endless loop; at the star step it points at a copy of the star button.
+  void RefreshGuideAnima();
+  // After the tutorial's closing window: the time bar flies into place, then the round waits for its first drag.
+  void GuideTimeProgess();
+  void OnGuideFinish();
+  // The first full star meter: the round waits while the finger points at the star button.
+  void ShowStarGuide();
+  // The copy of the star button tapped: the star's target choice at once.
+  void OnClickFakeStarBtn();
+  // The skip button under the finger.
+  void OnStopStarGuide();
+  // The star tutorial's popup closed.
+  void StopStarGuide();
+  // Unlocks the first prop whose merge count is reached, unless another popup is due or up.
+  void ShowPropGuide();
+  // A popup closed: nothing more is due, and a waiting unlock may show.
+  void PopWindowClose();
+
   // --- Small earners ---
 
   // The countdown under the video-gold button.
@@ -275,6 +297,14 @@ class GameWindow : public SingletonWindow<GameWindow> {
   // The video-gold countdown's timer; 0 when none runs.
   int videoTimer_ = 0;
 
+  // The copy of the star button the star tutorial points at; null when none.
+  engine::Node* fakeStarBtn_ = nullptr;
+  std::weak_ptr<void> fakeStarLife_;
+  void DestroyFakeStar();
+  // Binds the tutorials' events.
+  void RegistGuideEvents();
+  // Every way out of the star tutorial: seen, done, the round resumed, nothing pending.
+  void EndStarGuide();
   // Binds the prop, star, cancel and video-gold buttons.
   void RegistPropEvents();
   // One of the prop's stock, else its price in gold; saved either way.

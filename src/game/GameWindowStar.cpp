@@ -105,8 +105,10 @@ void GameWindow::BankStarCharge() {
   engine::Tween::Kill(kFillTag);
   if (engine::Image* fill = ImageOf(StarPart("progress"))) fill->fillAmount = 0;
   Storage::instance().SaveRoundData();
-  // The star tutorial is not in the game yet, so a first charge starts nothing more.
   RefreshStarShow();
+  // The first charge ever: the star tutorial, once.
+  if (!GameData::isGuide && !Storage::instance().IsGuideStar() && HasWindow(WindowType::SkillUsageWindow))
+    ShowStarGuide();
 }
 
 engine::Routine GameWindow::PlayStarDisappearAnima(std::function<void()> then) {

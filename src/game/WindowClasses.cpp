@@ -9,11 +9,14 @@
 #include "game/BlockStyle.h"
 #include "game/FlauntWindow.h"
 #include "game/GameWindow.h"
+#include "game/GuideFinishWindow.h"
 #include "game/MarkerWindow.h"
 #include "game/PauseWindow.h"
+#include "game/PropGuideWindow.h"
 #include "game/QuitWindow.h"
 #include "game/ReliveWindow.h"
 #include "game/ResultWindow.h"
+#include "game/SkillUsageWindow.h"
 
 namespace bm {
 
@@ -25,6 +28,10 @@ void AddGameWindowClasses(WindowFactory& factory) {
   factory.SetConstructor(WindowType::QuitWindow, [] { return std::make_shared<QuitWindow>(); });
   factory.SetConstructor(WindowType::MarkerWindow, [] { return std::make_shared<MarkerWindow>(); });
   factory.SetConstructor(WindowType::FlauntWindow, [] { return std::make_shared<FlauntWindow>(); });
+  factory.SetConstructor(WindowType::GuideFinishWindow, [] { return std::make_shared<GuideFinishWindow>(); });
+  factory.SetConstructor(WindowType::SkillUsageWindow, [] { return std::make_shared<SkillUsageWindow>(); });
+  factory.SetConstructor(WindowType::CutPropGuideWindow, [] { return std::make_shared<CutPropGuideWindow>(); });
+  factory.SetConstructor(WindowType::PropGuideWindow, [] { return std::make_shared<PropGuideWindow>(); });
   // Block faces are picked by number in code: every number, the star and the locked face.
   std::vector<std::string> faces{"block/-1", "block/" + std::to_string(_block::kStarNum)};
   for (int n = 1; n <= 20; ++n) faces.push_back("block/" + std::to_string(n));

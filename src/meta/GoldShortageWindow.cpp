@@ -44,16 +44,7 @@ Vec3 GoldShortageWindow::PropTarget(ItemType type) {
   }
 }
 
-const char* GoldShortageWindow::PropNameKey(ItemType type) {
-  switch (type) {
-    case ItemType::Cut:
-      return "PropName_Scissors";
-    case ItemType::Boom:
-      return "PropName_Bomb";
-    default:
-      return "PropName_Time";
-  }
-}
+const char* GoldShortageWindow::PropNameKey(ItemType type) { return bm::PropNameKey(type); }
 
 void GoldShortageWindow::OnInit() {
   m_sortingOrder = 20;

@@ -94,6 +94,8 @@ void MenuWindow::OnShow(const EventParam& param) {
   if (startUpCheck) {
     if (LogicMgr::instance().CheckHasHistoryData()) {
       resumed = true;
+      // A saved round is never the tutorial's (that one is not saved): it goes on as it was.
+      GameData::isGuide = false;
       OpenRound();
     } else {
       if (!IsUnlocked(chosenModel)) chosenModel = GameModel::Normal_5;
@@ -120,9 +122,6 @@ void MenuWindow::OnClickStart() {
 }
 
 void MenuWindow::OpenRound() {
-  // The tutorial is not in the game yet: a new player's round, started or resumed, is a
-  // normal one, and the stored tutorial flag stays unset so the tutorial runs once it exists.
-  GameData::isGuide = false;
   WindowManager::instance().HideWindow(WindowType::MenuWindow);
   WindowManager::instance().ShowWindow(WindowType::GameWindow);
 }

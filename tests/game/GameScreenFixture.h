@@ -13,6 +13,7 @@
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
+#include "data/Storage.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/App.h"
@@ -54,8 +55,10 @@ class GameScreenTest : public ::testing::Test {
     for (int i = 0; i < 10 && !start->GetComponent<GameManager>(); ++i) Frame();
     Frame();
     ASSERT_NE(start->GetComponent<GameManager>(), nullptr) << "start-up did not finish";
-    // A fresh store has the tutorial to come; these rounds are played as normal ones.
+    // A fresh store has the tutorial to come; these rounds are played as normal ones, by a
+    // player who has met the scissors (its explanation would pause the round at the first link).
     GameData::isGuide = false;
+    Storage::instance().SetCutGuide();
   }
   void TearDown() override {
     app_.reset();

@@ -41,22 +41,29 @@ TEST_F(MenuTest, StartLoseSeeTheResultAndComeBackToTheMenu) {
   EXPECT_TRUE(Shown(Menu().leftGroup)) << "the activities appear once a round was played";
 }
 
-// A fresh store has the tutorial to come, but it is not in the game yet: the start
-// button must still give a new player a round that plays (clock, lines, saves).
-TEST_F(MenuTest, ANewPlayersStartIsANormalRoundUntilTheTutorialExists) {
+// A fresh store has the tutorial to come: the start button opens it, on its fixed
+// board, without the clock, and saves nothing of it.
+TEST_F(MenuTest, ANewPlayersStartIsTheTutorial) {
   ASSERT_TRUE(Storage::instance().IsGuide()) << "a fresh store";
   GameData::isGuide = true;  // as start-up leaves it for a new player
   TapStart();
   ASSERT_TRUE(IsShown(WindowType::GameWindow));
-  EXPECT_FALSE(GameData::isGuide);
-  EXPECT_TRUE(Shown(Screen().timePanel)) << "the round's clock shows";
-  EXPECT_FALSE(Shown(Screen().guideMask));
-  EXPECT_TRUE(StoreHasRound()) << "the round is saved like any other";
-  EXPECT_TRUE(Storage::instance().IsGuide()) << "the tutorial is still to come";
+  Frames(0.6f);
+  EXPECT_TRUE(GameData::isGuide);
+  EXPECT_FALSE(Shown(Screen().timePanel)) << "the clock waits for the end of the tutorial";
+  EXPECT_TRUE(Shown(Screen().guideMask));
+  EXPECT_TRUE(Shown(Screen().guidePanel)) << "the finger shows the first drag";
+  EXPECT_FALSE(Shown(Screen().m_goldCom)) << "no gold display over the tutorial";
+  EXPECT_FALSE(IsShown(WindowType::MenuWindow));
+  EXPECT_EQ(Logic().blockObjDic.size(), 6u) << "the tutorial's board";
+  EXPECT_FALSE(StoreHasRound()) << "nothing of the tutorial round is saved";
+  EXPECT_TRUE(Storage::instance().IsGuide()) << "the tutorial is still to be finished";
 }
 
+// A round saved while the tutorial flag is unset (played before the tutorial was in the
+// game) is never the tutorial's: it resumes as the normal round it was.
 TEST_F(MenuTest, ANewPlayersUnfinishedRoundResumesAsANormalRound) {
-  GameData::isGuide = true;
+  GameData::isGuide = false;
   TapStart();
   ASSERT_TRUE(StoreHasRound());
   app_.reset();
