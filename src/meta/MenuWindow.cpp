@@ -119,6 +119,12 @@ void MenuWindow::OnClickStart() {
   OpenRound();
 }
 
+void MenuWindow::StartRound(GameModel mode) {
+  GameData::selectModel = mode;
+  engine::Log::Info("start round " + GameModelName(mode));
+  OpenRound();
+}
+
 void MenuWindow::OpenRound() {
   // The tutorial is not in the game yet: a new player's round, started or resumed, is a
   // normal one, and the stored tutorial flag stays unset so the tutorial runs once it exists.

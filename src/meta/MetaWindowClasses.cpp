@@ -1,11 +1,13 @@
 #include "engine/resource/ViewLoader.h"
 #include "frame/ui/ViewComponents.h"
 #include "frame/window/WindowFactory.h"
+#include "meta/ChallengeWindow.h"
 #include "meta/CheckVipTip.h"
 #include "meta/GoldShortageWindow.h"
 #include "meta/GoldWindow.h"
 #include "meta/MenuWindow.h"
 #include "meta/SettingWindow.h"
+#include "meta/SignWindow.h"
 #include "meta/VoteWindow.h"
 
 namespace bm {
@@ -16,6 +18,8 @@ void AddMetaWindowClasses(WindowFactory& factory) {
                          [] { return std::make_shared<GoldShortageWindow>(); });
   factory.SetConstructor(WindowType::SettingWindow, [] { return std::make_shared<SettingWindow>(); });
   factory.SetConstructor(WindowType::VoteWindow, [] { return std::make_shared<VoteWindow>(); });
+  factory.SetConstructor(WindowType::SignWindow, [] { return std::make_shared<SignWindow>(); });
+  factory.SetConstructor(WindowType::ChallengeWindow, [] { return std::make_shared<ChallengeWindow>(); });
 }
 
 void RegisterMetaViewComponents() {

@@ -148,7 +148,6 @@ TEST_F(MenuTest, TheFirstShowingAfterTheFirstRoundOpensOnlyTheSignIn) {
   EXPECT_TRUE(Opened().empty()) << "no sign-in on a later showing";
   Restart([] {
     StandInActivities();
-    SignManager::instance().isRedTip = true;
     DrawManager::instance().isRedTip = true;
   });
   ASSERT_TRUE(IsShown(WindowType::MenuWindow));
