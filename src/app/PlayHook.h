@@ -5,8 +5,10 @@
 namespace bm {
 
 // --play MODE: once start-up has reached OnInit (the GameManager is on the
-// start node), opens the game screen on a fresh round of the mode, puts the
-// start splash and the menu away, then removes itself: a round without the menu, for tests and tools.
+// start node) and the menu has shown (its view arrives a few frames later, and
+// it would otherwise show itself behind the round), opens the game screen on a
+// fresh round of the mode, puts the start splash and the menu away, then
+// removes itself: a round without the menu, for tests and tools.
 class PlayHook : public engine::Component {
  public:
   explicit PlayHook(GameModel mode) : mode_(mode) {}
@@ -16,7 +18,11 @@ class PlayHook : public engine::Component {
   static bool Accepts(GameModel mode) { return mode != GameModel::Guide; }
 
  private:
+  // Frames waited for the menu; a menu that never shows does not hold the round back.
+  static constexpr int kMenuWait = 120;
+
   GameModel mode_;
+  int waited_ = 0;
 };
 
 }  // namespace bm

@@ -55,23 +55,23 @@ void ChallengeWindow::OnInit() {
 }
 
 void ChallengeWindow::RegistEvents() {
-  auto click = [this](engine::Node* go, std::function<void()> handle) {
-    if (go)
-      Register(go)->OnClick = [handle = std::move(handle)](engine::Node*, const engine::PointerEventData*) {
-        handle();
-      };
-  };
-  click(closeBtn, [this] { OnClickClose(); });
-  click(startBtn, [this] { OnClickStart(); });
+  OnClick(closeBtn, [this] { OnClickClose(); });
+  OnClick(startBtn, [this] { OnClickStart(); });
   for (int i = 0; i < kSteps; ++i) {
-    click(m_freeItemList[i] ? m_freeItemList[i]->Find("getBtn") : nullptr, [this, i] { OnClickFree(i); });
-    click(m_vipItemList[i] ? m_vipItemList[i]->Find("getBtn") : nullptr, [this, i] { OnClickVip(i); });
+    OnClick(m_freeItemList[i] ? m_freeItemList[i]->Find("getBtn") : nullptr, [this, i] { OnClickFree(i); });
+    OnClick(m_vipItemList[i] ? m_vipItemList[i]->Find("getBtn") : nullptr, [this, i] { OnClickVip(i); });
   }
   Window::RegistEvents();
 }
 
 void ChallengeWindow::OnShow(const EventParam& param) {
   Window::OnShow(param);
+  if (DailyReward::MenuLeftForRound()) {
+    engine::Log::Info("ChallengeWindow: the menu was left before this window arrived; it stays away");
+    closeFunc = nullptr;
+    WindowManager::instance().HideWindow(WindowType::ChallengeWindow);
+    return;
+  }
   closeFunc =
       Param::Is<std::function<void()>>(param, 0) ? Param::Get<std::function<void()>>(param, 0) : nullptr;
   watchingVip_ = -1;
@@ -161,7 +161,8 @@ void ChallengeWindow::Grant(int idx, bool isVip) {
 
 void ChallengeWindow::OnClickClose() {
   EventManager::instance().NotifyUIEvent(UIEventType::ShowMenuGold);
-  WindowManager::instance().CloseWindow(WindowType::ChallengeWindow);
+  // Hidden, not dropped: a video reward that reports after the window went still finds it.
+  WindowManager::instance().HideWindow(WindowType::ChallengeWindow);
 }
 
 void ChallengeWindow::OnClickStart() {

@@ -9,6 +9,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "frame/window/WindowManager.h"
 
 namespace bm::DailyReward {
 
@@ -49,6 +50,8 @@ engine::Node* FlyCopy(const engine::Node* original, engine::Node* root, const en
       .SetTarget(copy);
   return copy;
 }
+
+bool MenuLeftForRound() { return !WindowManager::instance().isShow(WindowType::MenuWindow); }
 
 bool ShowPropPicture(engine::Node* icon, int itemType) {
   auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr;

@@ -28,6 +28,9 @@ bool AddProp(int itemType, int amount, const std::string& who);
 // `landed` run at once) when there is nothing to copy.
 engine::Node* FlyCopy(const engine::Node* original, engine::Node* root, const engine::Vec3& from,
                       std::function<void()> landed);
+// The menu has been left since it asked for an activity window whose view is only now arriving
+// (a round opened at start-up): that window stays away rather than cover the round.
+bool MenuLeftForRound();
 // The prop picture on `image`, sized to it; false (the icon hidden) when it does not load.
 bool ShowPropPicture(engine::Node* icon, int itemType);
 

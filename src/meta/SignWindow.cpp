@@ -39,23 +39,23 @@ void SignWindow::OnInit() {
 }
 
 void SignWindow::RegistEvents() {
-  auto click = [this](engine::Node* go, std::function<void()> handle) {
-    if (go)
-      Register(go)->OnClick = [handle = std::move(handle)](engine::Node*, const engine::PointerEventData*) {
-        handle();
-      };
-  };
-  click(closeBtn, [this] { OnClickClose(); });
+  OnClick(closeBtn, [this] { OnClickClose(); });
   for (int d = 0; d < kDays; ++d) {
     if (!signItem[d]) continue;
-    click(signItem[d]->Find("getBtn_normal"), [this, d] { OnClickNormal(d); });
-    click(signItem[d]->Find("getBtn_vip"), [this, d] { OnClickVip(d); });
+    OnClick(signItem[d]->Find("getBtn_normal"), [this, d] { OnClickNormal(d); });
+    OnClick(signItem[d]->Find("getBtn_vip"), [this, d] { OnClickVip(d); });
   }
   Window::RegistEvents();
 }
 
 void SignWindow::OnShow(const EventParam& param) {
   Window::OnShow(param);
+  if (DailyReward::MenuLeftForRound()) {
+    engine::Log::Info("SignWindow: the menu was left before this window arrived; it stays away");
+    closeFunc = nullptr;
+    WindowManager::instance().HideWindow(WindowType::SignWindow);
+    return;
+  }
   if (Param::Is<std::function<void()>>(param, 0)) closeFunc = Param::Get<std::function<void()>>(param, 0);
   todayIdx = SignManager::instance().GetDayIdx();
   isAnima = false;
@@ -74,6 +74,11 @@ void SignWindow::RefreshDay(int day) {
   SignManager& sign = SignManager::instance();
   const int current = sign.GetDayIdx();
   SetText(TextOf(item->Find("day/text")), day == current ? "今天" : Util::Format("第{0}天", {day + 1}));
+  // Today's card stands out; the seventh day's wide card keeps its own.
+  if (day != kLastDay)
+    if (engine::Image* bg = ImageOf(item->Find("bg")))
+      bg->sprite = engine::Resources::Instance().LoadSprite(day == current ? "Image/sign/cardToday"
+                                                                           : "Image/sign/card");
   const bool open = day <= current;
   const bool normalTaken = sign.IsNormalTaken(day);
   SetShown(item->Find("normal/signed"), normalTaken);

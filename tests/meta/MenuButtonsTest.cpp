@@ -23,9 +23,7 @@ TEST_F(MenuTest, AnActivityNotInTheGameYetSaysSoAndOpensNothing) {
     engine::Node* MenuWindow::*button;
     WindowType window;
   };
-  const Case cases[] = {{&MenuWindow::challengeBtn, WindowType::ChallengeWindow},
-                        {&MenuWindow::drawBtn, WindowType::DrawWindow},
-                        {&MenuWindow::signBtn, WindowType::SignWindow},
+  const Case cases[] = {{&MenuWindow::drawBtn, WindowType::DrawWindow},
                         {&MenuWindow::taskBtn, WindowType::TaskWindow}};
   TapStart();
   LeaveByPause();
