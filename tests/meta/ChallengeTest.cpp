@@ -213,6 +213,31 @@ TEST_F(ChallengeTest, TheDayTurnsAtTheNextMenuShowing) {
   EXPECT_EQ(Record().progress, 1);
 }
 
+TEST_F(ChallengeTest, ADaylightSavingDayIsOneDay) {
+  struct Case {
+    const char* name;
+    int month, day;     // the day the stars were made, at half past midnight
+    double hoursLater;  // real time until the menu shows again
+    bool newDay;
+  };
+  const Case cases[] = {
+      {"the short spring day, 23 hours later", 3, 29, 23, true},
+      {"the long autumn day, 24 hours later", 10, 25, 24, false},
+      {"the long autumn day, 25 hours later", 10, 25, 25, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TearDown();
+    SetUp();
+    SetLocal(2026, k.month, k.day, 0, 30);
+    ShowMenu();
+    Challenge().UpdateMerge20Progress();
+    engine::Clock::AdvanceSeconds(k.hoursLater * 3600);
+    ShowMenu();
+    EXPECT_EQ(Record().progress, k.newDay ? 0 : 1);
+  }
+}
+
 TEST_F(ChallengeTest, TheMenusButtonOpensTheWindowWhichStartsAChallengeRound) {
   Player().playTime = 1;  // the activity buttons show after the first round
   ShowMenu();

@@ -243,6 +243,17 @@ TEST_F(SignTest, TheSeventhDayOpensOneBoxPerRewardAndClosesByItself) {
       EXPECT_EQ(ItemCount(rewards[i][0]), before[i] + expected[rewards[i][0]]) << "reward " << i;
     }
     EXPECT_FALSE(RedShown(Menu().signBtn));
+    // The seventh day's video reward is still there once the boxes are open.
+    const auto vip = Sign().GetVipReward(6);
+    const int vipBefore = ItemCount(vip[0]);
+    OpenSign();
+    TapNode(Btn(6, "getBtn_vip"));
+    Watch();
+    Frames(2.0f);
+    EXPECT_EQ(ItemCount(vip[0]), vipBefore + vip[1]);
+    EXPECT_FALSE(Shown(Btn(6, "getBtn_vip")));
+    TapNode(Window().closeBtn);
+    EXPECT_EQ(continued, 1) << "the continuation ran with the first closing only";
     // The week is done: the next day starts over.
     NextDay();
     ShowMenu();
