@@ -66,12 +66,7 @@ void ChallengeWindow::RegistEvents() {
 
 void ChallengeWindow::OnShow(const EventParam& param) {
   Window::OnShow(param);
-  if (DailyReward::MenuLeftForRound()) {
-    engine::Log::Info("ChallengeWindow: the menu was left before this window arrived; it stays away");
-    closeFunc = nullptr;
-    WindowManager::instance().HideWindow(WindowType::ChallengeWindow);
-    return;
-  }
+  if (DailyReward::KeptAway(WindowType::ChallengeWindow, closeFunc)) return;
   closeFunc =
       Param::Is<std::function<void()>>(param, 0) ? Param::Get<std::function<void()>>(param, 0) : nullptr;
   watchingVip_ = -1;

@@ -51,7 +51,13 @@ engine::Node* FlyCopy(const engine::Node* original, engine::Node* root, const en
   return copy;
 }
 
-bool MenuLeftForRound() { return !WindowManager::instance().isShow(WindowType::MenuWindow); }
+bool KeptAway(WindowType type, std::function<void()>& continuation) {
+  if (WindowManager::instance().isShow(WindowType::MenuWindow)) return false;
+  engine::Log::Info(WindowTypeName(type) + ": the menu was left before this window arrived; it stays away");
+  continuation = nullptr;
+  WindowManager::instance().HideWindow(type);
+  return true;
+}
 
 bool ShowPropPicture(engine::Node* icon, int itemType) {
   auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr;

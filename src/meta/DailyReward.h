@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "frame/window/WindowType.h"
 
 namespace engine {
 class Node;
@@ -28,9 +29,10 @@ bool AddProp(int itemType, int amount, const std::string& who);
 // `landed` run at once) when there is nothing to copy.
 engine::Node* FlyCopy(const engine::Node* original, engine::Node* root, const engine::Vec3& from,
                       std::function<void()> landed);
-// The menu has been left since it asked for an activity window whose view is only now arriving
-// (a round opened at start-up): that window stays away rather than cover the round.
-bool MenuLeftForRound();
+// When the menu has been left since it asked for this activity window, whose view is only now
+// arriving (a round opened at start-up), the window hides again at once, dropping `continuation`
+// unrun, rather than cover the round; true then.
+bool KeptAway(WindowType type, std::function<void()>& continuation);
 // The prop picture on `image`, sized to it; false (the icon hidden) when it does not load.
 bool ShowPropPicture(engine::Node* icon, int itemType);
 

@@ -50,12 +50,7 @@ void SignWindow::RegistEvents() {
 
 void SignWindow::OnShow(const EventParam& param) {
   Window::OnShow(param);
-  if (DailyReward::MenuLeftForRound()) {
-    engine::Log::Info("SignWindow: the menu was left before this window arrived; it stays away");
-    closeFunc = nullptr;
-    WindowManager::instance().HideWindow(WindowType::SignWindow);
-    return;
-  }
+  if (DailyReward::KeptAway(WindowType::SignWindow, closeFunc)) return;
   if (Param::Is<std::function<void()>>(param, 0)) closeFunc = Param::Get<std::function<void()>>(param, 0);
   todayIdx = SignManager::instance().GetDayIdx();
   isAnima = false;
