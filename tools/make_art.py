@@ -809,6 +809,39 @@ def make_common():
         save(name, s)
 
 
+def make_daily():
+    # sign-in day card: a raised panel tile; today's card glows gold
+    for name, border, glow in (("sign/card", PANEL_BORDER, 0.0), ("sign/cardToday", GOLD_FACE, 0.12)):
+        s = Svg(190, 330)
+        s.add(rect(2, 8, 186, 320, 26, fill="#000000", fill_opacity=0.25))
+        s.add(rect(2, 2, 186, 320, 26, fill="#323A70", stroke=border, stroke_width=4))
+        s.add(rect(10, 166, 170, 146, 18, fill="#262C57"))
+        s.add(path(band_path(6, 6, 178, 40, 22, 3), fill="#FFFFFF", fill_opacity=0.06 + glow))
+        save(name, s)
+    # the seventh day spans the panel
+    s = Svg(600, 250)
+    s.add(rect(2, 8, 596, 240, 30, fill="#000000", fill_opacity=0.25))
+    s.add(rect(2, 2, 596, 240, 30, fill="#323A70", stroke=GOLD_FACE, stroke_width=4))
+    s.add(rect(410, 14, 176, 220, 20, fill="#262C57"))
+    s.add(path(band_path(6, 6, 588, 44, 26, 3), fill="#FFFFFF", fill_opacity=0.08))
+    save("sign/cardWide", s)
+    # taken: a round green badge with a white tick
+    s = Svg(80, 80)
+    s.add(circle(40, 43, 36, fill=VIDEO_EDGE))
+    s.add(circle(40, 40, 36, fill=VIDEO))
+    s.add(path("M22 41 L35 54 L59 28", fill="none", stroke="#FFFFFF", stroke_width=9,
+               stroke_linecap="round", stroke_linejoin="round"))
+    save("sign/signed", s)
+    # challenge bar: a dark rounded track and its gold fill
+    s = Svg(40, 760)
+    s.add(rect(2, 2, 36, 756, 18, fill=WELL, fill_opacity=0.9, stroke=PANEL_BORDER, stroke_width=3))
+    save("challenge/track", s)
+    s = Svg(27, 740)
+    g = s.linear(0, 0, 27, 0, [(0, GOLD_RIM, 1), (0.5, GOLD_FACE, 1), (1, GOLD_RIM, 1)])
+    s.add(rect(0, 0, 27, 740, 13, fill=g))
+    save("challenge/bar", s)
+
+
 def four_point(c, reach, bulge):
     """A four-point star about (c, c): points `reach` out, sides bowed in to `bulge`."""
     a, b = c - reach, c + reach
@@ -1151,6 +1184,7 @@ def main():
     make_guide()
     make_banners()
     make_common()
+    make_daily()
     make_fx()
     make_skill_fx()
     make_menu_pictures()

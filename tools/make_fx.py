@@ -330,6 +330,40 @@ def gift(duration=2.6, pop=1.45):
     return {"duration": duration, "parts": parts}
 
 
+def sign_gift_idle(duration=1.6):
+    """The seventh day's box at rest: a slow bob and a soft glow, looping."""
+    bob = looping(duration, lambda p: [0, r(6 * math.sin(2 * math.pi * p))])
+    lid = looping(duration, lambda p: [0, r(52 + 7 * math.sin(2 * math.pi * p + 0.4))])
+    return {"duration": duration, "parts": [
+        part("halo", "fx/glow", [170, 170], GOLD_FACE, position=[[0, [0, 10]]],
+             scale=looping(duration, lambda p: r(0.9 + 0.08 * math.sin(2 * math.pi * p))), alpha=[[0, 0.35]]),
+        part("box", "fx/giftBox", [96, 80], WHITE, position=bob),
+        part("lid", "fx/giftLid", [112, 76], WHITE, position=lid,
+             rotation=looping(duration, lambda p: r(4 * math.sin(2 * math.pi * p)))),
+    ]}
+
+
+def sign_gift_open(duration=1.2, pop=0.55):
+    """The box shakes, its lid flies off and a flash marks where the reward comes from (at 1 s)."""
+    shake = [[0, 0]] + [[r(0.05 * k), (8 if k % 2 else -8), "InOutSine"] for k in range(1, 10)] + [[0.5, 0]]
+    return {"duration": duration, "parts": [
+        part("rays", "fx/starburst", [220, 220], GOLD_FACE, position=[[0, [0, 20]]],
+             scale=[[0, 0.2], [r(pop), 0.2, "OutBack"], [r(pop + 0.3), 1.4], [r(duration), 1.6]],
+             rotation=[[0, 0], [r(duration), 60]],
+             alpha=[[0, 0], [r(pop - 0.01), 0], [r(pop + 0.05), 0.95], [r(duration), 0]]),
+        part("box", "fx/giftBox", [96, 80], WHITE, position=[[0, [0, 0]]], rotation=shake,
+             scale=[[0, 1], [r(pop - 0.05), [1.15, 0.85], "OutBack"], [r(pop + 0.15), 1], [r(duration), 0.8]],
+             alpha=[[0, 1], [0.9, 1, "InQuad"], [r(duration), 0]]),
+        part("lid", "fx/giftLid", [112, 76], WHITE,
+             position=[[0, [0, 52]], [r(pop), [0, 52], "OutQuad"], [r(pop + 0.4), [50, 200]]],
+             rotation=shake + [[r(pop + 0.4), -40]],
+             alpha=[[0, 1], [r(pop + 0.2), 1, "InQuad"], [r(pop + 0.4), 0]]),
+        part("flash", "fx/twinkle", [140, 140], WHITE, position=[[0, [0, 20]]],
+             scale=[[0, 0], [r(pop), 0.3, "OutBack"], [r(pop + 0.1), 1.4, "InQuad"], [r(pop + 0.4), 0.3]],
+             alpha=[[0, 0], [r(pop - 0.01), 0], [r(pop), 1], [r(pop + 0.4), 0]]),
+    ]}
+
+
 # ---------------------------------------------------------------- combo banner
 BANNER = 2.5
 # Cool to hot as the combo grows: (word, number shown, fill, font size, pop peak)
@@ -526,6 +560,7 @@ def main():
                write("starSkill", {"animations": {"wujiao": star_beam()}}),
                write("cutEffect", {"animations": {"animation": cut_effect()}}),
                write("gift", {"animations": {"gift": gift()}}),
+               write("signGift", {"animations": {"gift2": sign_gift_idle(), "gift": sign_gift_open()}}),
                write("menuEffect", {"animations": {"idle": menu_effect()}}),
                write("flaunt", flaunt()),
                write("wheelLights", {"animations": {"idle": wheel_lights()}}),

@@ -13,6 +13,7 @@ namespace bm {
 void PlayHook::Update(float) {
   auto* manager = node()->GetComponent<GameManager>();
   if (!manager || !manager->started()) return;
+  if (!WindowManager::instance().isShow(WindowType::MenuWindow) && ++waited_ < kMenuWait) return;
   // The tutorial is played on its fixed board and then goes on as a Normal_5 round, as from the menu;
   // any other mode skips it, whatever the stored flag says.
   GameData::isGuide = mode_ == GameModel::Guide;
@@ -22,7 +23,8 @@ void PlayHook::Update(float) {
     LogicMgr::instance().DestoryRoundData();
   }
   engine::Log::Info("--play " + GameModelName(mode_));
-  WindowManager::instance().HideWindow(WindowType::MenuWindow);
+  // The menu, and any activity its first showing popped up, give way to the round.
+  WindowManager::instance().CloseAllWindows();
   WindowManager::instance().ShowWindow(WindowType::GameWindow);
   // The splash behind start-up would otherwise be drawn, unseen, under every frame of the round.
   if (engine::App* app = engine::App::Current())

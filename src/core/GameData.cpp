@@ -139,6 +139,10 @@ void GameData::loadPlayerData(const std::string& jsonStr, std::vector<std::strin
 void GameData::initChallengeData() {
   _challengeData d;
   d.InitTime = Util::Today();
+  // The configured targets, so a record dealt after a tuning change pays what the window shows.
+  for (size_t i = 0; i < d.target.size(); ++i)
+    if (const int target = GameConfig::GetChallengeTarget(static_cast<int>(i)); target > 0)
+      d.target[i] = target;
   challengeData = d;
   Storage::instance().SaveChallengeData();
 }

@@ -45,20 +45,14 @@ void MenuWindow::OnInit() {
 }
 
 void MenuWindow::RegistEvents() {
-  auto click = [this](engine::Node* go, std::function<void()> handle) {
-    if (go)
-      Register(go)->OnClick = [handle = std::move(handle)](engine::Node*, const engine::PointerEventData*) {
-        handle();
-      };
-  };
-  click(startBtn, [this] { OnClickStart(); });
-  click(challengeBtn, [this] { OnClickActivity(WindowType::ChallengeWindow, false); });
-  click(drawBtn, [this] { OnClickActivity(WindowType::DrawWindow, true); });
-  click(signBtn, [this] { OnClickActivity(WindowType::SignWindow, true); });
-  click(taskBtn, [this] { OnClickActivity(WindowType::TaskWindow, false); });
-  click(settingBtn, [this] { OnClickSetting(); });
-  click(loginPanel ? loginPanel->Find("login") : nullptr, [this] { DoTavroLogin({}); });
-  for (size_t i = 0; i < kModes.size(); ++i) click(modeBtns[i], [this, i] { ChooseModel(kModes[i]); });
+  OnClick(startBtn, [this] { OnClickStart(); });
+  OnClick(challengeBtn, [this] { OnClickActivity(WindowType::ChallengeWindow, false); });
+  OnClick(drawBtn, [this] { OnClickActivity(WindowType::DrawWindow, true); });
+  OnClick(signBtn, [this] { OnClickActivity(WindowType::SignWindow, true); });
+  OnClick(taskBtn, [this] { OnClickActivity(WindowType::TaskWindow, false); });
+  OnClick(settingBtn, [this] { OnClickSetting(); });
+  OnClick(loginPanel ? loginPanel->Find("login") : nullptr, [this] { DoTavroLogin({}); });
+  for (size_t i = 0; i < kModes.size(); ++i) OnClick(modeBtns[i], [this, i] { ChooseModel(kModes[i]); });
   RegistEvent(UIEventType::ShowMenuGold, [this](const EventParam&) { SetShown(goldGo, true); });
   RegistEvent(UIEventType::HideMenuGold, [this](const EventParam&) { SetShown(goldGo, false); });
   RegistEvent(UIEventType::RefreshRedTip, [this](const EventParam&) { RefreshRedTip(); });
@@ -118,6 +112,12 @@ void MenuWindow::OnUpdate() {
 void MenuWindow::OnClickStart() {
   GameData::selectModel = IsUnlocked(chosenModel) ? chosenModel : GameModel::Normal_5;
   engine::Log::Info("click startBtn");
+  OpenRound();
+}
+
+void MenuWindow::StartRound(GameModel mode) {
+  GameData::selectModel = mode;
+  engine::Log::Info("start round " + GameModelName(mode));
   OpenRound();
 }
 

@@ -65,6 +65,8 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   void OnUpdate() override;
 
   void OnClickStart();
+  // Leaves the menu for a round of `mode` (the challenge window starts its rounds here).
+  void StartRound(GameModel mode);
   // Each activity button: its window when it exists, else a floating word that it is coming.
   void OnClickActivity(WindowType type, bool hidesGold);
   void OnClickSetting();

@@ -32,7 +32,7 @@ bool Ask(const std::function<bool()>& tip) { return tip && tip(); }
 }  // namespace
 
 MenuWindow::ActivityTips MenuWindow::ManagerTips() {
-  return {[] { return SignManager::instance().isRedTip; },
+  return {[] { return SignManager::instance().isRedTip(); },
           [] { return ChallengeManager::instance().IsRed(); },
           [] { return TaskManager::instance().IsRed() || AchieveManager::instance().IsRed(); },
           [] { return DrawManager::instance().isRedTip(); }};

@@ -1,6 +1,7 @@
 #include "engine/resource/ViewLoader.h"
 #include "frame/ui/ViewComponents.h"
 #include "frame/window/WindowFactory.h"
+#include "meta/ChallengeWindow.h"
 #include "meta/CheckVipTip.h"
 #include "meta/DrawWindow.h"
 #include "meta/GoldShortageWindow.h"
@@ -8,6 +9,7 @@
 #include "meta/HappyDrawWindow.h"
 #include "meta/MenuWindow.h"
 #include "meta/SettingWindow.h"
+#include "meta/SignWindow.h"
 #include "meta/TaskWindow.h"
 #include "meta/VoteWindow.h"
 
@@ -22,6 +24,8 @@ void AddMetaWindowClasses(WindowFactory& factory) {
   factory.SetConstructor(WindowType::TaskWindow, [] { return std::make_shared<TaskWindow>(); });
   factory.SetConstructor(WindowType::DrawWindow, [] { return std::make_shared<DrawWindow>(); });
   factory.SetConstructor(WindowType::HappyDrawWindow, [] { return std::make_shared<HappyDrawWindow>(); });
+  factory.SetConstructor(WindowType::SignWindow, [] { return std::make_shared<SignWindow>(); });
+  factory.SetConstructor(WindowType::ChallengeWindow, [] { return std::make_shared<ChallengeWindow>(); });
 }
 
 void RegisterMetaViewComponents() {

@@ -52,6 +52,22 @@ TEST(PlayCommand, OpensTheGameScreenOnARoundOfTheMode) {
   SDL_FreeSurface(raw);
 }
 
+TEST(PlayCommand, ARoundOpenedAtStartUpIsNotCoveredByTheMenusPopUps) {
+  // After one round the menu's first showing opens the sign-in; --play leaves the menu at once.
+  const std::string dir = std::string(BM_BINARY_DIR) + "/test-scratch/play-command-second";
+  std::filesystem::remove_all(dir);
+  const std::string png = dir + "/second.png";
+  ASSERT_EQ(RunGame("--play Normal_10 --frames 40", dir), 0);
+  ASSERT_EQ(RunGame("--play Normal_10 --frames 40 --screenshot " + png, dir), 0);
+  SDL_Surface* raw = IMG_Load(png.c_str());
+  ASSERT_NE(raw, nullptr);
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  EXPECT_LT(ColouredIn(shot, 320, 360), 400) << "row 6 of the board is seen, empty";
+  EXPECT_GT(ColouredIn(shot, 730, 770), 6000) << "the bottom row's blocks are seen";
+  SDL_FreeSurface(shot);
+  SDL_FreeSurface(raw);
+}
+
 TEST(PlayCommand, RefusesUnknownModes) {
   const std::string dir = std::string(BM_BINARY_DIR) + "/test-scratch/play-command";
   EXPECT_EQ(RunGame("--play Hard --frames 1", dir), 2);

@@ -1,4 +1,4 @@
-// The menu's buttons: activities not in the game yet say so, the wheel and tasks open, the gear opens the
+// The menu's buttons: an activity without its window says so, the wheel and tasks open, the gear opens the
 // settings, unlocked modes can be chosen and dress the menu; screenshots per mode.
 #include <SDL_image.h>
 
@@ -18,13 +18,17 @@ std::string SpriteOf(engine::Node* n) {
   return image && image->sprite ? image->sprite->name : "";
 }
 
-TEST_F(MenuTest, AnActivityNotInTheGameYetSaysSoAndOpensNothing) {
+TEST_F(MenuTest, AnActivityWithoutItsWindowSaysSoAndOpensNothing) {
   struct Case {
     engine::Node* MenuWindow::*button;
     WindowType window;
   };
   const Case cases[] = {{&MenuWindow::challengeBtn, WindowType::ChallengeWindow},
-                        {&MenuWindow::signBtn, WindowType::SignWindow}};
+                        {&MenuWindow::signBtn, WindowType::SignWindow},
+                        {&MenuWindow::drawBtn, WindowType::DrawWindow},
+                        {&MenuWindow::taskBtn, WindowType::TaskWindow}};
+  // Every activity is in the game now; a build without one must still say so.
+  for (const Case& k : cases) WindowFactory::instance().SetConstructor(k.window, nullptr);
   TapStart();
   LeaveByPause();
   ASSERT_TRUE(Shown(Menu().leftGroup));

@@ -155,8 +155,7 @@ TEST_F(MenuTest, TheFirstShowingAfterTheFirstRoundOpensOnlyTheSignIn) {
   EXPECT_TRUE(Opened().empty()) << "no sign-in on a later showing";
   Restart([] {
     StandInActivities();
-    SignManager::instance().isRedTip = true;
-    // The wheel's tip is lit by the day's free spin, still unused.
+    // The sign-in's and the wheel's tips are lit by a new player's unclaimed day and free spin.
   });
   ASSERT_TRUE(IsShown(WindowType::MenuWindow));
   ASSERT_EQ(Opened(), std::vector<WindowType>{WindowType::SignWindow});

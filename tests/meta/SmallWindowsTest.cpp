@@ -10,6 +10,7 @@
 #include "game/RoundWindowsFixture.h"
 #include "meta/CheckVipTip.h"
 #include "meta/SettingWindow.h"
+#include "meta/SignManager.h"
 #include "meta/VoteWindow.h"
 
 namespace bm {
@@ -94,6 +95,8 @@ TEST_F(SmallWindowsTest, TheSettingSwitchesFlipSaveAndShowTheSettings) {
 }
 
 TEST_F(SmallWindowsTest, TheRatingWindowIsOfferedOnceAfterTheFifthRound) {
+  // Today's sign-in is taken, so it does not pop up over the menu between these rounds.
+  ASSERT_TRUE(SignManager::instance().Sign(0));
   EndRound(kVoteAfterRounds - 1);
   EXPECT_FALSE(IsShown(WindowType::VoteWindow));
   EXPECT_FALSE(Storage::instance().IsVoteShow());

@@ -94,6 +94,13 @@ void Window::OnLoad() {
 
 UIEventListener* Window::Register(engine::Node* go) { return UIEventListener::Get(go); }
 
+void Window::OnClick(engine::Node* go, std::function<void()> handle) {
+  if (go)
+    Register(go)->OnClick = [handle = std::move(handle)](engine::Node*, const engine::PointerEventData*) {
+      handle();
+    };
+}
+
 engine::Node* Window::Cached(int parentId, const std::string& goName) {
   auto parent = m_cache_go.find(parentId);
   if (parent == m_cache_go.end()) return nullptr;

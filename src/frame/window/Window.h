@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,6 +86,8 @@ class Window {
 
   // The node's input listener, added if missing.
   UIEventListener* Register(engine::Node* go);
+  // A click on `go` runs `handle`; a missing node (a view without that button) registers nothing.
+  void OnClick(engine::Node* go, std::function<void()> handle);
 
   // Node lookup below the view, remembered per parent: a name found once under
   // any parent is answered from the cache before the view is searched.
