@@ -5,6 +5,7 @@
 
 #include "TaskFixture.h"
 #include "frame/EventManager.h"
+#include "meta/SignManager.h"
 
 namespace bm {
 namespace {
@@ -142,7 +143,9 @@ TEST_F(TaskTest, TheMenusTipAndChainFollowWhatCanBeClaimed) {
   EventManager::instance().NotifyUIEvent(UIEventType::RefreshRedTip);
   EXPECT_TRUE(RedShown(Menu().taskBtn)) << "a finished task lights the tip";
 
-  // After a second round the chain opens the tasks, and closing them the wheel (its free spin is due).
+  // After a second round the chain opens the tasks, and closing them the wheel (its free spin is due);
+  // today's sign-in, first in the chain, is taken.
+  ASSERT_TRUE(SignManager::instance().Sign(0));
   TapStart();
   LeaveByPause();
   ASSERT_TRUE(IsShown(WindowType::TaskWindow));
