@@ -423,6 +423,15 @@ bool Renderer::Prepare(const Text& text) {
   return texts_->Get(text, viewport_.Scale()).texture != nullptr;
 }
 
+void Renderer::PrepareStillLayer() {
+  if (!renderer_ || !layer_) return;
+  UpdateViewport();
+  layer_->Rehearse(viewport_.windowWidth, viewport_.windowHeight);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // Drawn now, so the first frame does not wait for the rehearsal.
+  Finish();
+}
+
 void Renderer::Finish() {
   if (!renderer_) return;
   SDL_RenderFlush(renderer_);

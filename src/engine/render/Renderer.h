@@ -66,6 +66,9 @@ class Renderer {
   bool Prepare(Sprite& sprite, Vec2 size, bool preserveAspect = false);
   // Renders a text (unscaled) ahead of the frame that first shows it.
   bool Prepare(const Text& text);
+  // Readies the still layer for the window's size ahead of the first frame
+  // that has one (that frame stalls otherwise). Call it between frames.
+  void PrepareStillLayer();
   // Waits until the renderer has drawn everything queued (a present alone
   // does not make an offscreen GL renderer draw).
   void Finish();
