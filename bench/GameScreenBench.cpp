@@ -178,6 +178,8 @@ void BM_FirstFramesOfTheGameScreen(benchmark::State& state) {
   state.counters["max_ms"] = sorted.back();
   state.counters["max_over_median"] = median > 0 ? sorted.back() / median : 0;
   state.counters["first_ms"] = ms.front();
+  // Which of the 100 it was (over all runs): the opening frame, or one later.
+  state.counters["slowest_frame"] = double((std::max_element(ms.begin(), ms.end()) - ms.begin()) % 100);
 }
 
 }  // namespace

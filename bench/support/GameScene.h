@@ -67,6 +67,8 @@ struct GameScene {
     engine::Node* start = StartGame(*app);
     for (int i = 0; i < 10 && !start->GetComponent<GameManager>(); ++i) app->Step(kFrame);
     app->Step(kFrame);
+    // The menu comes first, as for a player; the game screen is asked for from it.
+    for (int i = 0; i < 600 && !WindowManager::instance().isShow(WindowType::MenuWindow); ++i) app->Step(kFrame);
   }
   ~GameScene() {
     // Everything the game keeps in statics goes with the scene, so the next one starts clean.
@@ -80,8 +82,8 @@ struct GameScene {
     engine::Input::Instance().Reset();
   }
 
-  // Asks for the game screen, as the menu's start button would; the frames
-  // after it are the caller's.
+  // Asks for the game screen, as the menu's start button would (the menu
+  // hides under it); the frames after it are the caller's.
   void RequestScreen() {
     GameData::isGuide = false;
     if (busy) {
@@ -90,6 +92,7 @@ struct GameScene {
       GameData::selectModel = GameModel::Normal_5;
       if (GameData::roundData) LogicMgr::instance().DestoryRoundData();
     }
+    WindowManager::instance().HideWindow(WindowType::MenuWindow);
     WindowManager::instance().ShowWindow(WindowType::GameWindow);
   }
 

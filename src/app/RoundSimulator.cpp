@@ -20,12 +20,14 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Collider.h"
 #include "frame/EventManager.h"
 #include "frame/Param.h"
 #include "frame/Singleton.h"
 #include "frame/Timer.h"
 #include "frame/window/Window.h"
 #include "game/Block.h"
+#include "game/ColliderListener.h"
 
 namespace bm {
 namespace {
@@ -43,6 +45,17 @@ std::string Text(const char* what, int value) {
   std::string line = what;
   line += std::to_string(value);
   return line;
+}
+
+// A block view on the trigger layers the game screen gives it: blocks never
+// meet each other, so a resting board costs the trigger pass nothing.
+void CreateBlockView(int id, engine::Node* board) {
+  Block* view = Block::Create(id, board);
+  if (!view || !view->go) return;
+  if (auto* area = view->go->GetComponent<engine::Collider>()) {
+    area->layer = ColliderListener::kBlockLayer;
+    area->collidesWith = ~(1u << ColliderListener::kBlockLayer);
+  }
 }
 
 }  // namespace
@@ -110,7 +123,7 @@ void RoundSimulator::BuildViews() {
   for (int r = 0; r < GameConfig::row; ++r)
     for (int c = 0; c < GameConfig::colunm; ++c)
       if (BlockRef b = GameData::GetBlock(r, c); b && !Logic().GetBlockObj(b->id))
-        Block::Create(b->id, board_);
+        CreateBlockView(b->id, board_);
 }
 
 void RoundSimulator::Frame() {
@@ -318,7 +331,7 @@ void RoundSimulator::RaiseLine() {
   lineForced_ = false;
   logic.ProduceNewLine(true);
   for (int c = 0; c < GameConfig::colunm; ++c)
-    if (BlockRef b = GameData::GetBlock(0, c)) Block::Create(b->id, board_);
+    if (BlockRef b = GameData::GetBlock(0, c)) CreateBlockView(b->id, board_);
   // Every view takes its new cell (the screen tweens them up a row).
   for (auto& [id, view] : logic.blockObjDic) {
     view->RefreshBlock();

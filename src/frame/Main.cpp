@@ -52,6 +52,7 @@ void Main::GameInit() {
     // While the splash is up, the game screen's pictures are rasterised, so
     // the frame that opens it does not stall.
     ResourceManager::PrepareWindowPictures(WindowType::GameWindow);
+    AudioManager::instance().PrepareMusic();
     WindowManager::instance().Init([this] { OnInit(); });
   });
 }

@@ -31,8 +31,7 @@ constexpr const char* kTemplate = "Prefab/block";
 constexpr const char* kPool = "block";
 constexpr const char* kGlowPool = "highestEft";
 constexpr int kStar = _block::kStarNum;
-// The glow breathes between these scales.
-constexpr float kGlowPulse = 1.06f;
+// The glow breathes between 1 and Block::kGlowPulse.
 constexpr float kGlowHalfPeriod = 0.6f;
 // A rising block stays marked a little longer than it moves.
 constexpr float kLineUpBusy = 0.15f;
@@ -294,7 +293,7 @@ void Block::ShowHighEft() {
       glow->SetParent(go);
       glow->localPosition = engine::Vec3::Zero();
       glow->localScale = engine::Vec3::One();
-      engine::Tween::Scale(glow, engine::Vec3(kGlowPulse, kGlowPulse, 1), kGlowHalfPeriod)
+      engine::Tween::Scale(glow, engine::Vec3(Block::kGlowPulse, Block::kGlowPulse, 1), kGlowHalfPeriod)
           .SetEase(engine::Ease::InOutSine)
           .SetLoops(-1, engine::LoopType::Yoyo)
           .SetTarget(glow);

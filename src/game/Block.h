@@ -31,6 +31,8 @@ class Block : public engine::Component {
   // Board units per design unit of finger motion: 1 / the x scale of the
   // board's "content" node, set by the game screen when it opens.
   static inline float ratio = 1;
+  // The glow on the highest block breathes up to this scale of its size.
+  static constexpr float kGlowPulse = 1.06f;
 
   // Seconds a block takes to rise one row with a new line.
   static constexpr float kLineUpTime = 0.1f;

@@ -6,6 +6,7 @@
 #include "engine/resource/ViewPictures.h"
 #include "frame/resource/PoolManager.h"
 #include "frame/window/WindowFactory.h"
+#include "game/Block.h"
 #include "game/BlockStyle.h"
 #include "game/FlauntWindow.h"
 #include "game/GameWindow.h"
@@ -36,6 +37,9 @@ void AddGameWindowClasses(WindowFactory& factory) {
   std::vector<std::string> faces{"block/-1", "block/" + std::to_string(_block::kStarNum)};
   for (int n = 1; n <= 20; ++n) faces.push_back("block/" + std::to_string(n));
   factory.AddPictures(WindowType::GameWindow, faces, {100, 100});
+  // The glow on the highest block (150 in its template) at the top of its breath.
+  constexpr float kGlow = 150 * Block::kGlowPulse;
+  factory.AddPictures(WindowType::GameWindow, {"game/highest"}, {kGlow, kGlow});
   // And the numbers on them, in the block template's text dressed per number.
   factory.AddTexts(WindowType::GameWindow, [] {
     std::vector<engine::Text> numbers;

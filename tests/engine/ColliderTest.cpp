@@ -195,4 +195,71 @@ TEST(Collider, RestingAreasKeepTheirOverlapsAndChangesAreSeen) {
   }
 }
 
+// Blocks that never meet each other cost nothing while no sweep is out; what
+// they did meanwhile must still be seen once something can meet them.
+TEST(Collider, AreasThatCanMeetNoOneAreSeenWhenSomethingCan) {
+  constexpr int kBlocks = 1, kSweeps = 2;
+  struct Case {
+    const char* what;
+    std::function<void(Node* a, Node* b, Node* sweep)> change;
+    Lines after;
+  } cases[] = {
+      {"the sweep shows over a block",
+       [](Node*, Node*, Node* sweep) { sweep->SetActive(true); },
+       {"a>sweep:enter", "sweep>a:enter"}},
+      {"a block moves under the hidden sweep before it shows",
+       [](Node*, Node* b, Node* sweep) {
+         b->localPosition.x = 20;
+         App::Current()->Step(0.016f);
+         sweep->SetActive(true);
+       },
+       {"a>sweep:enter", "sweep>a:enter", "b>sweep:enter", "sweep>b:enter"}},
+      {"a block leaves the hidden sweep's place before it shows",
+       [](Node* a, Node*, Node* sweep) {
+         a->localPosition.x = -400;
+         App::Current()->Step(0.016f);
+         sweep->SetActive(true);
+       },
+       {}},
+      {"overlapping blocks start to meet each other",
+       [](Node* a, Node* b, Node*) {
+         b->localPosition.x = 20;
+         App::Current()->Step(0.016f);
+         a->GetComponent<Collider>()->collidesWith = ~0u;
+         b->GetComponent<Collider>()->collidesWith = ~0u;
+       },
+       {"a>b:enter", "b>a:enter"}},
+      {"one block alone on a layer that meets itself, then a second joins it",
+       [](Node* a, Node* b, Node*) {
+         a->GetComponent<Collider>()->collidesWith = ~0u;
+         b->GetComponent<Collider>()->collidesWith = ~0u;
+         b->SetActive(false);
+         App::Current()->Step(0.016f);
+         b->localPosition.x = 20;
+         b->SetActive(true);
+       },
+       {"a>b:enter", "b>a:enter"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app({.headless = true});
+    Lines log;
+    Node* a = Area(app.root(), "a", {0, 0}, {100, 100}, &log);
+    Node* b = Area(app.root(), "b", {300, 0}, {100, 100}, &log);
+    Node* sweep = Area(app.root(), "sweep", {0, 0}, {100, 100}, &log);
+    for (Node* n : {a, b}) {
+      n->GetComponent<Collider>()->layer = kBlocks;
+      n->GetComponent<Collider>()->collidesWith = ~(1u << kBlocks);
+    }
+    sweep->GetComponent<Collider>()->layer = kSweeps;
+    sweep->GetComponent<Collider>()->collidesWith = 1u << kBlocks;
+    sweep->SetActive(false);
+    for (int i = 0; i < 10; ++i) app.Step(0.016f);
+    ASSERT_TRUE(log.empty());
+    c.change(a, b, sweep);
+    for (int i = 0; i < 10; ++i) app.Step(0.016f);
+    EXPECT_EQ(log, c.after);
+  }
+}
+
 }  // namespace

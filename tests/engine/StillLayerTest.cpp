@@ -110,6 +110,31 @@ TEST(StillLayer, DrawsTheSamePicturesAsDrawingEverything) {
   }
 }
 
+// Readied ahead (while another screen shows), the layer keeps nothing of the
+// rehearsal: the first frame with it draws it anew and shows what drawing
+// everything shows, and so do the frames after a change.
+TEST(StillLayer, ReadiedAheadDrawsTheSameFrames) {
+  for (bool software : {false, true}) {
+    SCOPED_TRACE(software ? "software" : "accelerated");
+    LayerScene plain(false, software);
+    LayerScene layered(true, software);
+    Renderer& r = *layered.app.renderer();
+    r.PrepareStillLayer();
+    EXPECT_EQ(r.layerRedrawCount(), 0) << "a rehearsal is no frame";
+    for (int frame = 0; frame < 3; ++frame) {
+      if (frame == 2) {
+        plain.block->localPosition = {150, 250, 0};
+        layered.block->localPosition = {150, 250, 0};
+      }
+      FramePixels want = plain.Frame();
+      FramePixels got = layered.Frame();
+      EXPECT_TRUE(r.lastFrame().layered);
+      EXPECT_EQ(Differences(got, want), 0) << "frame " << frame;
+    }
+    EXPECT_EQ(r.layerRedrawCount(), 1);
+  }
+}
+
 // A change to a still picture, or to what it must stay over, takes it out of
 // the layer while it goes on changing (one redraw), and a calm spell puts it
 // back (one more); changes above the layer never redraw it.

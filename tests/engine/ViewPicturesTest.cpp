@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/resource/ViewLoader.h"
 #include "engine/resource/ViewPictures.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
@@ -62,6 +65,31 @@ TEST(ViewPictures, ListsWhatTheBuiltViewDraws) {
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(Listed(view), BuiltPictures(*tree));
   }
+}
+
+// Read ahead, the skeletons a view plays need no file when the view is built.
+TEST(ViewPictures, TheSkeletonsOfAViewAreReadAhead) {
+  TempAssets assets;
+  const char* kSkeleton = R"({"animations": {"pop": {"duration": 0.5, "scale": [[0, 0], [0.5, 1]]}}})";
+  const std::string a = assets.Write("FX/a.json", kSkeleton);
+  const std::string b = assets.Write("FX/b.json", kSkeleton);
+  const Json view = Json::parse(R"({"name": "v", "skeleton": "a", "children": [
+      {"name": "hidden", "active": false, "skeleton": {"name": "b", "loop": true}},
+      {"name": "again", "skeleton": "a"}, {"name": "none", "skeleton": ""}]})");
+  SkeletonData::ClearCache();
+  EXPECT_EQ(SkeletonsOf(view), (std::vector<std::string>{"a", "b"}));
+  for (const std::string& name : SkeletonsOf(view)) ASSERT_NE(SkeletonData::Load(name), nullptr);
+  std::filesystem::remove(a);
+  std::filesystem::remove(b);
+  App app({.headless = true});
+  auto tree = ViewLoader::Build(view, "test");
+  ASSERT_NE(tree, nullptr);
+  std::vector<SkeletonAnimation*> played;
+  tree->GetComponentsInChildren<SkeletonAnimation>(played, true);
+  ASSERT_EQ(played.size(), 3u);
+  for (SkeletonAnimation* s : played)
+    EXPECT_NE(s->SetAnimation(0, "pop", false)->animation(), nullptr) << s->node()->name;
+  SkeletonData::ClearCache();
 }
 
 TEST(ViewPictures, APreparedPictureIsNotRasterisedAgainWhenFirstDrawn) {

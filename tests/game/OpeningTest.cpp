@@ -13,10 +13,12 @@ namespace {
 using OpeningTest = GameScreenTest;
 
 // Start-up rasterises the game screen's pictures and every block face, so
-// opening a board that shows them all rasterises none of them again.
+// opening a board that shows them all rasterises none of them again, not
+// even the glow on the highest block as it breathes larger.
 TEST_F(OpeningTest, TheGameScreenOpensOnPicturesMadeDuringStartUp) {
   std::map<std::string, long> before;
-  std::vector<std::string> names{"Image/game/bg", "Image/game/board", "Image/game/pause", "Image/block/100"};
+  std::vector<std::string> names{"Image/game/bg", "Image/game/board", "Image/game/pause", "Image/block/100",
+                                 "Image/game/highest"};
   for (int n = 1; n <= 20; ++n) names.push_back("Image/block/" + std::to_string(n));
   for (const std::string& name : names) {
     auto sprite = engine::Resources::Instance().LoadSprite(name);
@@ -27,7 +29,7 @@ TEST_F(OpeningTest, TheGameScreenOpensOnPicturesMadeDuringStartUp) {
   const long textsBefore = app_->renderer()->textRenderCount();
   Board({"20 * 19 18 17 16", "15 14 13 12 11 10", "9 8 7 6 5 4", "3 2 1 2 3 4"});
   Open();
-  Frames(0.5f);
+  Frames(1.5f);  // a whole breath of the glow
   for (const std::string& name : names)
     EXPECT_EQ(engine::Resources::Instance().LoadSprite(name)->rasterCount(), before[name]) << name;
   // The twenty numbers on the blocks were rendered already: what is rendered

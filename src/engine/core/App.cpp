@@ -68,6 +68,13 @@ void App::CollectActive(Node& n, std::vector<Component*>& out) {
   for (auto& ch : n.children_) CollectActive(*ch, out);
 }
 
+void App::CollectReachable(Node& n) {
+  if (!n.active_ || n.destroyed_) return;
+  for (auto& c : n.components_)
+    if (!c->destroyed_) reachable_.push_back(c.get());
+  for (auto& ch : n.children_) CollectReachable(*ch);
+}
+
 void App::Step(float dt) {
   Update(dt);
   if (renderer_) renderer_->Draw(*root_);
@@ -98,8 +105,14 @@ void App::Update(float dt) {
   // ones are only flagged, so the pointers stay valid until the flush below.
   // One walk of the tree a frame: what an Update hid or disabled gets no
   // LateUpdate; what it showed starts taking part next frame.
+  if (reachableAt_ != Node::treeChangeCount()) {
+    reachable_.clear();
+    CollectReachable(*root_);
+    reachableAt_ = Node::treeChangeCount();
+  }
   active_.clear();
-  CollectActive(*root_, active_);
+  for (Component* c : reachable_)
+    if (c->enabled && !c->destroyed_ && c->started_) active_.push_back(c);
   const uint64_t hidden = Node::hiddenOrMovedCount();
   for (Component* c : active_)
     if (!c->destroyed_ && c->enabled) c->Update(frameTime_.deltaTime);

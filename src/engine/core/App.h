@@ -93,6 +93,11 @@ class App {
   std::unique_ptr<Renderer> renderer_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> active_;  // this frame's live components, reused
+  // Components of the nodes active in the tree, in walk order, kept until
+  // the tree changes (Node::treeChangeCount); enabled and started are
+  // checked each frame.
+  std::vector<Component*> reachable_;
+  uint64_t reachableAt_ = ~uint64_t{0};
   FrameTime frameTime_;
   double time_ = 0;
   double unscaledTime_ = 0;
@@ -104,6 +109,7 @@ class App {
 
   void PumpEvents();
   void CollectActive(Node& n, std::vector<Component*>& out);
+  void CollectReachable(Node& n);
 };
 
 }  // namespace engine

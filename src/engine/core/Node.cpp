@@ -9,7 +9,9 @@ namespace {
 int nextInstanceId = 1;
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled && !destroyed_ && node_ && node_->activeInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  return enabled && !destroyed_ && node_ && node_->activeInHierarchy();
+}
 
 Node::Node(std::string n) : name(std::move(n)), instanceId_(nextInstanceId++) {}
 
@@ -34,6 +36,7 @@ Node* Node::CreateChild(const std::string& childName) { return AddChild(std::mak
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
   if (!child) return nullptr;
+  ++treeChanges_;
   child->parent_ = this;
   children_.push_back(std::move(child));
   return children_.back().get();
@@ -41,6 +44,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 
 void Node::SetParent(Node* newParent, bool keepWorldPosition) {
   ++hiddenOrMoved_;
+  ++treeChanges_;
   if (!newParent) return;
   if (newParent == parent_) {
     SetAsLastSibling();
@@ -81,6 +85,7 @@ void Node::SetSiblingIndex(int index) {
   int cur = GetSiblingIndex();
   index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
   if (cur == index) return;
+  ++treeChanges_;
   auto self = std::move(sib[cur]);
   sib.erase(sib.begin() + cur);
   sib.insert(sib.begin() + index, std::move(self));
@@ -156,6 +161,7 @@ Vec3 Node::TransformPoint(const Vec3& local) const { return WorldMatrix().Apply(
 Component* Node::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->node_ = this;
+  ++treeChanges_;
   components_.push_back(std::move(component));
   raw->Awake();
   if (App* app = App::Current()) app->ScheduleStart(raw);
@@ -165,6 +171,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
 void Node::RemoveComponent(Component* component) {
   for (auto& c : components_)
     if (c.get() == component && !c->destroyed_) {
+      ++treeChanges_;
       c->destroyed_ = true;
       c->OnDestroy();
       MarkDestroyedUp();
@@ -186,6 +193,7 @@ void Node::CallOnDestroy() {
 
 void Node::Destroy(Node* node) {
   if (!node || node->destroyed_) return;
+  ++treeChanges_;
   node->destroyed_ = true;
   node->CallOnDestroy();
   node->MarkDestroyedUp();
@@ -193,6 +201,7 @@ void Node::Destroy(Node* node) {
 
 void Node::FlushDestroyed() {
   if (!hasDestroyedBelow_) return;
+  ++treeChanges_;  // what is freed here must leave every kept list
   hasDestroyedBelow_ = false;
   std::erase_if(components_, [](auto& c) { return c->destroyed_; });
   // Take the dead children out first so their destructors cannot touch our vector.

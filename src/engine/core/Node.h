@@ -34,11 +34,16 @@ class Node {
   bool activeInHierarchy() const;
   void SetActive(bool active) {
     if (active_ && !active) ++hiddenOrMoved_;
+    if (active_ != active) ++treeChanges_;
     active_ = active;
   }
   // Counts hides and re-parentings, so a walker can tell whether what it
   // found active may have gone inactive since.
   static uint64_t hiddenOrMovedCount() { return hiddenOrMoved_; }
+  // Counts every change to which nodes and components a walk of a tree would
+  // meet, and in which order (shows, hides, moves, additions, removals), so
+  // a list made by a walk can be kept until the count moves.
+  static uint64_t treeChangeCount() { return treeChanges_; }
 
   // Tree.
   Node* parent() const { return parent_; }
@@ -131,6 +136,7 @@ class Node {
 
  private:
   static inline uint64_t hiddenOrMoved_ = 0;
+  static inline uint64_t treeChanges_ = 0;
   friend class App;
   int instanceId_;
   Lifetime lifetime_;

@@ -1,6 +1,8 @@
 #include "engine/render/LayerCache.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
@@ -96,6 +98,56 @@ void LayerCache::EndRedraw(uint64_t signature) {
   signature_ = signature;
   valid_ = true;
   ++redraws_;
+}
+
+void LayerCache::Rehearse(int width, int height) {
+  if (!BeginRedraw(width, height)) return;
+  // Pictures reach the layer from shared pages and from textures of their
+  // own (made from decoded surfaces, of any size: a renderer may treat
+  // sides that are powers of two apart), opaque or blended, sampled on whole
+  // pixels or filtered.
+  std::vector<SDL_Texture*> textures;
+  textures.push_back(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4));
+  for (int side : {4, 3})
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32)) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+      textures.push_back(SDL_CreateTextureFromSurface(renderer_, surface));
+      SDL_FreeSurface(surface);
+    }
+  // A quad as the frame draws one, over whole tiles of the window as a
+  // background is (a renderer may take other ways for large areas).
+  const SDL_Color white{255, 255, 255, 255};
+  const float w = float(std::min(width, 256)), h = float(std::min(height, 256));
+  const SDL_Vertex quad[4] = {
+      {{0, 0}, white, {0, 0}}, {{w, 0}, white, {1, 0}}, {{w, h}, white, {1, 1}}, {{0, h}, white, {0, 1}}};
+  const int corners[6] = {0, 1, 2, 0, 2, 3};
+  // Clipped or not, into the layer and onto the window.
+  const SDL_Rect clip{0, 0, width, height};
+  auto drawEveryWay = [&] {
+    for (const SDL_Rect* c : {&clip, static_cast<const SDL_Rect*>(nullptr)}) {
+      SDL_RenderSetClipRect(renderer_, c);
+      SDL_RenderGeometry(renderer_, nullptr, quad, 4, corners, 6);  // a plain colour
+      for (SDL_Texture* texture : textures) {
+        if (!texture) continue;
+        for (SDL_BlendMode blend : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND})
+          for (SDL_ScaleMode scale : {SDL_ScaleModeNearest, SDL_ScaleModeLinear}) {
+            SDL_SetTextureBlendMode(texture, blend);
+            SDL_SetTextureScaleMode(texture, scale);
+            SDL_RenderGeometry(renderer_, texture, quad, 4, corners, 6);
+          }
+      }
+    }
+  };
+  drawEveryWay();
+  EndRedraw(0);
+  DrawOnto();
+  drawEveryWay();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
+  for (SDL_Texture* texture : textures)
+    if (texture) SDL_DestroyTexture(texture);
+  valid_ = false;
+  --redraws_;  // nothing of a frame was drawn
 }
 
 void LayerCache::DrawOnto() {

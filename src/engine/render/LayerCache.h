@@ -47,6 +47,12 @@ class LayerCache {
   void DrawOnto();
   // Forget the texture's content (the next frame draws it again).
   void Invalidate() { valid_ = false; }
+  // Makes the texture and draws into it, and copies it out, the ways a frame
+  // will, so that the first frame with a layer pays for neither the texture
+  // nor the renderer's first use of those ways (a GL renderer drawing on the
+  // CPU builds its pixel programs then). The content is dropped; what is in
+  // the window's back buffer is left undefined until the next frame.
+  void Rehearse(int width, int height);
 
   long redrawCount() const { return redraws_; }
   bool flipped() const { return flipped_; }

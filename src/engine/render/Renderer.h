@@ -66,6 +66,9 @@ class Renderer {
   bool Prepare(Sprite& sprite, Vec2 size, bool preserveAspect = false);
   // Renders a text (unscaled) ahead of the frame that first shows it.
   bool Prepare(const Text& text);
+  // Readies the still layer for the window's size ahead of the first frame
+  // that has one (that frame stalls otherwise). Call it between frames.
+  void PrepareStillLayer();
   // Waits until the renderer has drawn everything queued (a present alone
   // does not make an offscreen GL renderer draw).
   void Finish();
@@ -137,6 +140,8 @@ class Renderer {
   uint64_t frameNumber_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<SDL_Vertex> pieceVertices_;
+  std::vector<int> pieceIndices_;
   std::vector<ClipEntry> clips_;
 
   void UpdateViewport();
@@ -153,6 +158,8 @@ class Renderer {
   SDL_Rect ItemRect(const DrawItem& item, double* area);
   // SDL_RenderGeometry of vertices_ and a clip rectangle, mirrored while flipHeight_ is set.
   void Geometry(SDL_Texture* texture, const int* indices, int count);
+  // Draws only the given pieces (fractions of the picture) of the quad in vertices_.
+  void DrawPieces(SDL_Texture* texture, const std::vector<SDL_FRect>& pieces);
   void SetClip(const SDL_Rect& rect);
   void DrawImage(const DrawItem& item);
   void DrawText(const DrawItem& item);

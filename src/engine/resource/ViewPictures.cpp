@@ -1,5 +1,6 @@
 #include "engine/resource/ViewPictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,7 +68,25 @@ void WalkTexts(const Json& j, bool unscaled, std::vector<Text>& out) {
     for (const Json& child : *children) WalkTexts(child, unscaled, out);
 }
 
+void WalkSkeletons(const Json& j, std::vector<std::string>& out) {
+  if (!j.is_object()) return;
+  if (auto sk = j.find("skeleton"); sk != j.end()) {
+    const Json* name = sk->is_object() && sk->contains("name") ? &(*sk)["name"] : &*sk;
+    if (name->is_string() && !name->get<std::string>().empty() &&
+        std::find(out.begin(), out.end(), name->get<std::string>()) == out.end())
+      out.push_back(name->get<std::string>());
+  }
+  if (auto children = j.find("children"); children != j.end() && children->is_array())
+    for (const Json& child : *children) WalkSkeletons(child, out);
+}
+
 }  // namespace
+
+std::vector<std::string> SkeletonsOf(const Json& view) {
+  std::vector<std::string> out;
+  WalkSkeletons(view, out);
+  return out;
+}
 
 std::vector<Text> TextsOf(const Json& view) {
   std::vector<Text> out;

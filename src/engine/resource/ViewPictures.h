@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,5 +27,9 @@ std::vector<ViewPicture> PicturesOf(const nlohmann::ordered_json& view);
 // nodes included), for rendering them before the view opens. A text shown
 // at a scale other than 1 is left out: it is rendered at its own size.
 std::vector<Text> TextsOf(const nlohmann::ordered_json& view);
+
+// The skeletons a view's nodes play, by name, each once, so they can be
+// read before the view opens.
+std::vector<std::string> SkeletonsOf(const nlohmann::ordered_json& view);
 
 }  // namespace engine

@@ -28,9 +28,47 @@ World& Colliders() {
 
 Pair MakePair(int a, int b) { return a < b ? Pair{a, b} : Pair{b, a}; }
 
+uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
+
+bool LayersMeet(int layerA, uint32_t withA, int layerB, uint32_t withB) {
+  return (withA & LayerBit(layerB)) && (withB & LayerBit(layerA));
+}
+
 bool LayersMeet(const Collider& a, const Collider& b) {
-  auto bit = [](int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; };
-  return (a.collidesWith & bit(b.layer)) && (b.collidesWith & bit(a.layer));
+  return LayersMeet(a.layer, a.collidesWith, b.layer, b.collidesWith);
+}
+
+// Which of the live areas some other live area could meet (parallel to
+// `live`). An area alone on its layers (the blocks of a resting board while
+// no sweep is out) needs no corners at all. Live areas come in a few kinds of
+// (layer, collidesWith).
+const std::vector<char>& ThoseThatCanMeet(const std::vector<Collider*>& live) {
+  struct Kind {
+    int layer;
+    uint32_t with;
+    int count;
+  };
+  static std::vector<Kind> kinds;  // reused: this runs every frame
+  static std::vector<size_t> kindOf;
+  static std::vector<char> meets, result;
+  kinds.clear();
+  kindOf.clear();
+  for (const Collider* c : live) {
+    size_t k = 0;
+    while (k < kinds.size() && (kinds[k].layer != c->layer || kinds[k].with != c->collidesWith)) ++k;
+    if (k == kinds.size()) kinds.push_back({c->layer, c->collidesWith, 0});
+    ++kinds[k].count;
+    kindOf.push_back(k);
+  }
+  meets.assign(kinds.size(), 0);
+  for (size_t i = 0; i < kinds.size(); ++i)
+    for (size_t j = i; j < kinds.size(); ++j)
+      if ((i != j || kinds[i].count > 1) &&
+          LayersMeet(kinds[i].layer, kinds[i].with, kinds[j].layer, kinds[j].with))
+        meets[i] = meets[j] = 1;
+  result.clear();
+  for (size_t k : kindOf) result.push_back(meets[k]);
+  return result;
 }
 
 // Separating axis test for two convex quads; touching edges do not count.
@@ -143,11 +181,22 @@ void Collider::StepAll() {
     float minX, maxX, minY, maxY;
     bool moved;  // or newly live, or on other layers: its pairs are tested again
   };
-  static std::vector<Entry> live;  // reused: this runs every frame
+  static std::vector<Collider*> candidates;  // reused: this runs every frame
+  candidates.clear();
+  for (auto& [serial, c] : w.all) {
+    if (c->IsLive())
+      candidates.push_back(c);
+    else
+      c->wasLive_ = false;
+  }
+  const std::vector<char>& canMeet = ThoseThatCanMeet(candidates);
+  static std::vector<Entry> live;
   live.clear();
   bool anyMoved = false;
-  for (auto& [serial, c] : w.all) {
-    if (!c->IsLive()) {
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    Collider* c = candidates[i];
+    if (!canMeet[i]) {
+      // Its corners are not kept meanwhile: seen as new when it can meet again.
       c->wasLive_ = false;
       continue;
     }

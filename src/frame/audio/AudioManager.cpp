@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/GameData.h"
+#include "data/SoundType.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -33,6 +34,11 @@ void AudioManager::Init() {
 
 bool AudioManager::IsReady() const {
   return m_audioRoot && !rootLife_.expired() && !m_audioRoot->isDestroyed();
+}
+
+void AudioManager::PrepareMusic() {
+  for (const char* name : {BgmType::MenuBgm, BgmType::GameBgm})
+    if (auto clip = engine::AudioClip::LoadResource(std::string("Audio/") + name)) clip->chunk();
 }
 
 void AudioManager::PlayBgm(const std::string& name) {

@@ -12,6 +12,7 @@
 #include "engine/resource/ViewPictures.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "frame/Main.h"
 #include "frame/Util.h"
 #include "frame/resource/PoolManager.h"
@@ -70,11 +71,13 @@ void ResourceManager::Init(const ResolveFunc& resolve, const RejectFunc& reject)
 
 namespace {
 
-// Rasterises and renders what a view or template draws; adds to the counts.
+// Rasterises and renders what a view or template draws, and reads the
+// skeletons it plays; adds to the counts.
 void PrepareView(engine::Renderer& renderer, const nlohmann::ordered_json& view, int& pictures, int& texts) {
   for (const engine::ViewPicture& p : engine::PicturesOf(view))
     pictures += renderer.Prepare(*p.sprite, p.size, p.preserveAspect) ? 1 : 0;
   for (const engine::Text& t : engine::TextsOf(view)) texts += renderer.Prepare(t) ? 1 : 0;
+  for (const std::string& name : engine::SkeletonsOf(view)) engine::SkeletonData::Load(name);
 }
 
 }  // namespace
@@ -95,6 +98,7 @@ int ResourceManager::PrepareWindowPictures(WindowType winType) {
     if (auto sprite = engine::Resources::Instance().LoadSprite("Image/" + p.sprite))
       prepared += renderer->Prepare(*sprite, p.size) ? 1 : 0;
   for (const engine::Text& t : factory.Texts(winType)) texts += renderer->Prepare(t) ? 1 : 0;
+  renderer->PrepareStillLayer();
   // The pooled objects (blocks, scores, effects) show up on the game screens.
   for (const auto& [key, tpl] : PoolManager::instance().prefabList)
     if (tpl) PrepareView(*renderer, *tpl, prepared, texts);
