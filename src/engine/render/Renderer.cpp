@@ -14,7 +14,6 @@
 #include "engine/render/LayerCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/resource/Sprite.h"
-#include "engine/resource/VisiblePieces.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
@@ -50,8 +49,6 @@ std::array<float, 4> Bounds(const SDL_FPoint (&p)[4]) {
 }
 
 bool AxisAligned(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
-// Not turned at all: screen x follows the node's x alone, y its y.
-bool Unturned(const Affine& m) { return m.b == 0 && m.c == 0; }
 
 }  // namespace
 
@@ -216,7 +213,6 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
   if (item.clip && ClipFor(item.clip).empty) return {};
   Affine world = item.node->WorldMatrix();
   float w = 0, h = 0, x0 = 0;
-  float shown = 1;  // the share of the box drawn
   if (item.image) {
     const Image& img = *item.image;
     if (item.clip == item.node)
@@ -240,11 +236,8 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
       int pw = static_cast<int>(std::ceil(dw * world.ScaleX() * s));
       int ph = static_cast<int>(std::ceil(dh * world.ScaleY() * s));
       const int restW = static_cast<int>(std::ceil(dw * s)), restH = static_cast<int>(std::ceil(dh * s));
-      const SpriteTexture st = pw > 0 && ph > 0
-                                   ? sprite->RegionFor(renderer_, pw, ph, !capturing_, restW, restH)
-                                   : SpriteTexture{};
-      if (!st.texture) return {};
-      if (st.pieces && img.fillAmount >= 1.0f && Unturned(world)) shown = Coverage(*st.pieces);
+      if (pw <= 0 || ph <= 0 || !sprite->RegionFor(renderer_, pw, ph, !capturing_, restW, restH).texture)
+        return {};
     }
   } else if (item.text) {
     const Text& t = *item.text;
@@ -267,7 +260,7 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
   const SDL_Rect clip = item.clip ? ClipFor(item.clip).rect : ViewportRect();
   const float cx0 = std::max(minX, float(clip.x)), cy0 = std::max(minY, float(clip.y));
   const float cx1 = std::min(maxX, float(clip.x + clip.w)), cy1 = std::min(maxY, float(clip.y + clip.h));
-  *area = cx1 > cx0 && cy1 > cy0 ? double(cx1 - cx0) * (cy1 - cy0) * shown : 0;
+  *area = cx1 > cx0 && cy1 > cy0 ? double(cx1 - cx0) * (cy1 - cy0) : 0;
   // A pixel of margin: pictures drawn texel for pixel snap by up to half a pixel.
   int ix0 = static_cast<int>(std::floor(minX)) - 1, iy0 = static_cast<int>(std::floor(minY)) - 1;
   SDL_Rect rect{ix0, iy0, static_cast<int>(std::ceil(maxX)) + 1 - ix0,
@@ -588,33 +581,9 @@ void Renderer::DrawImage(const DrawItem& item) {
     // A page's filter holds for every queued draw from it, so it stays linear:
     // on whole pixels that samples texel centres and gives the same picture.
     if (!st.shared) SetScaleMode(texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (st.pieces && fill >= 1.0f && Unturned(world)) {
-      DrawPieces(texture, *st.pieces);
-      return;
-    }
   }
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   Geometry(texture, kQuad, 6);
-}
-
-void Renderer::DrawPieces(SDL_Texture* texture, const std::vector<SDL_FRect>& pieces) {
-  // The quad in vertices_ is cut along its own edges: unturned, x and u
-  // follow across and y and v down, so the pieces tile it on the same lines.
-  const SDL_Vertex tl = vertices_[0], tr = vertices_[1], bl = vertices_[3];
-  auto lerp = [](float a, float b, float f) { return f <= 0 ? a : f >= 1 ? b : a + (b - a) * f; };
-  pieceVertices_.clear();
-  pieceIndices_.clear();
-  for (const SDL_FRect& p : pieces) {
-    const int first = static_cast<int>(pieceVertices_.size());
-    for (auto [fx, fy] : {std::pair{p.x, p.y}, {p.x + p.w, p.y}, {p.x + p.w, p.y + p.h}, {p.x, p.y + p.h}})
-      pieceVertices_.push_back(
-          {{lerp(tl.position.x, tr.position.x, fx), lerp(tl.position.y, bl.position.y, fy)},
-           tl.color,
-           {lerp(tl.tex_coord.x, tr.tex_coord.x, fx), lerp(tl.tex_coord.y, bl.tex_coord.y, fy)}});
-    for (int k : {0, 1, 2, 0, 2, 3}) pieceIndices_.push_back(first + k);
-  }
-  vertices_.swap(pieceVertices_);
-  Geometry(texture, pieceIndices_.data(), static_cast<int>(pieceIndices_.size()));
 }
 
 void Renderer::DrawText(const DrawItem& item) {

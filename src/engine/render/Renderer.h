@@ -140,8 +140,6 @@ class Renderer {
   uint64_t frameNumber_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  std::vector<SDL_Vertex> pieceVertices_;
-  std::vector<int> pieceIndices_;
   std::vector<ClipEntry> clips_;
 
   void UpdateViewport();
@@ -158,8 +156,6 @@ class Renderer {
   SDL_Rect ItemRect(const DrawItem& item, double* area);
   // SDL_RenderGeometry of vertices_ and a clip rectangle, mirrored while flipHeight_ is set.
   void Geometry(SDL_Texture* texture, const int* indices, int count);
-  // Draws only the given pieces (fractions of the picture) of the quad in vertices_.
-  void DrawPieces(SDL_Texture* texture, const std::vector<SDL_FRect>& pieces);
   void SetClip(const SDL_Rect& rect);
   void DrawImage(const DrawItem& item);
   void DrawText(const DrawItem& item);

@@ -16,7 +16,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Atlas.h"
-#include "engine/resource/VisiblePieces.h"
 
 namespace engine {
 namespace {
@@ -142,7 +141,6 @@ struct Sprite::Cache {
     AtlasRegion region;
     int width = 0, height = 0;
     bool opaque = false;
-    std::shared_ptr<const std::vector<SDL_FRect>> pieces;  // null: shown whole
   };
   bool vector = false;
   std::string bytes;  // file content, read on first rasterisation
@@ -247,7 +245,7 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   int bucket = c.vector ? bucketOf(pixelWidth, pixelHeight) : 0;
   Atlas* atlas = Atlas::For(renderer);
   auto result = [&](Cache::Tex& t) {
-    SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque, false, t.pieces.get()};
+    SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque, false};
     if (t.region) {
       out.uv = t.region.uv;
       out.shared = true;
@@ -319,10 +317,7 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
     return {};
   }
   bool opaque = SurfaceIsOpaque(surface);
-  Cache::Tex made{bucket, nullptr, renderer, 0, {}, surface->w, surface->h, opaque, nullptr};
-  if (!opaque)
-    if (auto pieces = VisiblePieces(surface); !pieces.empty())
-      made.pieces = std::make_shared<const std::vector<SDL_FRect>>(std::move(pieces));
+  Cache::Tex made{bucket, nullptr, renderer, 0, {}, surface->w, surface->h, opaque};
   if (atlas) {
     made.region = atlas->Add(surface, opaque);
     if (made.region) made.texture = atlas->Use(made.region);

@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -15,8 +14,6 @@ struct SpriteTexture {
   int height = 0;
   bool opaque = false;  // no transparent pixel
   bool shared = false;  // on an atlas page: its blend and filter are not its own
-  // Where it shows anything (see VisiblePieces); null: draw it whole.
-  const std::vector<SDL_FRect>* pieces = nullptr;
 };
 
 // A picture loaded from "Image/<name>.svg" or ".png". Headless programs keep

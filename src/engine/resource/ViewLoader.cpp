@@ -25,8 +25,7 @@ std::map<std::string, ViewLoader::Builder>& Registry() {
   // The engine's own widgets are readable from the start; game code adds its members later.
   static std::map<std::string, ViewLoader::Builder> registry = [] {
     std::map<std::string, ViewLoader::Builder> r;
-    RegisterWidgetJson(
-        [&r](const std::string& member, WidgetJsonReader read) { r[member] = std::move(read); });
+    RegisterWidgetJson([&r](const std::string& member, WidgetJsonReader read) { r[member] = std::move(read); });
     r["skeleton"] = &ReadSkeletonJson;
     return r;
   }();
