@@ -13,6 +13,17 @@ struct Counter : Component {
   void Start() override { ++*starts; }
   void Update(float) override { ++*updates; }
 };
+// Makes a node with a component during its Update and destroys it in the same frame.
+struct ShortLived : Component {
+  int* starts;
+  int* updates;
+  ShortLived(int* s, int* u) : starts(s), updates(u) {}
+  void Update(float) override {
+    Node* n = node()->CreateChild("brief");
+    n->AddComponent<Counter>(starts, updates);
+    Node::Destroy(n);
+  }
+};
 }  // namespace
 
 TEST(Node, FindByPathAndSiblingOrder) {
@@ -61,4 +72,16 @@ TEST(Node, DestroyIsDeferredAndComponentsStartOnce) {
   app.Step(0.016f);
   EXPECT_EQ(updates, 2);
   EXPECT_EQ(app.root()->childCount(), 0);
+}
+
+TEST(Node, AComponentMadeAndFreedInOneFrameIsNeverStarted) {
+  App app({.headless = true});
+  int starts = 0, updates = 0;
+  app.root()->CreateChild("maker")->AddComponent<ShortLived>(&starts, &updates);
+  app.Step(0.016f);  // the maker starts
+  app.Step(0.016f);  // it makes and destroys one; the flush frees it
+  EXPECT_EQ(app.pendingStarts(), 0u) << "a freed component left in the start list";
+  app.Step(0.016f);
+  EXPECT_EQ(starts, 0);
+  EXPECT_EQ(updates, 0);
 }

@@ -83,6 +83,9 @@ class App {
 
   // Called by Node when a component is added.
   void ScheduleStart(Component* c) { pendingStart_.push_back(c); }
+  void ForgetStart(Component* c) { std::erase(pendingStart_, c); }
+  // Components waiting for their Start (made since the last frame began).
+  size_t pendingStarts() const { return pendingStart_.size(); }
   // Starts pending components now (Step does it at the start of every frame).
   void RunPendingStarts();
 

@@ -19,7 +19,8 @@ class Component {
     enabled = other.enabled;
     return *this;
   }
-  virtual ~Component() = default;
+  // Leaves the app's start list: a component freed before its first frame is never started.
+  virtual ~Component();
 
   Node* node() const { return node_; }
   bool enabled = true;

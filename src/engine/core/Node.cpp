@@ -158,6 +158,11 @@ Vec3 Node::lossyScale() const {
 Vec3 Node::InverseTransformPoint(const Vec3& world) const { return WorldMatrix().Inverse().Apply(world); }
 Vec3 Node::TransformPoint(const Vec3& local) const { return WorldMatrix().Apply(local); }
 
+Component::~Component() {
+  if (!started_)
+    if (App* app = App::Current()) app->ForgetStart(this);
+}
+
 Component* Node::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->node_ = this;
