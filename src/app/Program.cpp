@@ -10,6 +10,7 @@
 #include "app/FloatMessageHook.h"
 #include "app/GameStart.h"
 #include "app/PlayHook.h"
+#include "desktop/DesktopSdk.h"
 #include "app/QuitOnStopSignal.h"
 #include "app/RoundSimulator.h"
 #include "app/StartScene.h"
@@ -60,6 +61,8 @@ int Program::Run(const CommandLine& cl) {
                 << "; try Challenge, Normal_5, Normal_10 or Normal_15\n";
       return 2;
     }
+    // A round opened for a tool or a test has no one at the login: it plays as the guest.
+    engine::DesktopSdk::quickLogin = std::string();
   }
 
   engine::AppOptions opts;
