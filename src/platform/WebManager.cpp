@@ -29,7 +29,9 @@ engine::Routine WebManager::Get(std::string url, TextCall func, std::function<vo
   co_await engine::WaitFixedUpdate();
   engine::HttpRequest request;
   request.url = std::move(url);
-  co_await Send(std::move(request), std::move(func), std::move(error));
+  // Named, not a temporary of the co_await: g++ 12 mishandles those in coroutines.
+  engine::Routine send = Send(std::move(request), std::move(func), std::move(error));
+  co_await std::move(send);
 }
 
 engine::Routine WebManager::Post(std::string url, std::map<std::string, std::string> param, TextCall call,
@@ -57,7 +59,8 @@ engine::Routine WebManager::Send(engine::HttpRequest request, TextCall call, std
     outcome->result = r;
     outcome->done = true;
   });
-  if (!outcome->done) co_await engine::WaitUntil([outcome] { return outcome->done; });
+  engine::RoutineWaitAwaiter replied = engine::WaitUntil([outcome] { return outcome->done; });
+  if (!outcome->done) co_await replied;
   if (!outcome->result.ok) {
     Fail(url, outcome->result.error);
     if (error) error();

@@ -89,6 +89,7 @@ LoginServer::LoginServer(const std::string& dir, const std::string& key, const s
     res.status = status;
     res.set_content(reply, "application/json");
   });
+  server_->Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ > 0) thread_ = std::thread([this] { server_->listen_after_bind(); });
 }
