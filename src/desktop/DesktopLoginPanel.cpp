@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "desktop/PanelParts.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -20,38 +21,12 @@ constexpr int kSortingOrder = 45;  // over the windows, under floating messages 
 constexpr const char* kTitle = "登录";
 constexpr const char* kHowTo = "字母、数字或下划线，最多16个";
 
-class ButtonClick : public Component, public IPointerHandler {
- public:
-  explicit ButtonClick(std::function<void()> onClick) : onClick_(std::move(onClick)) {}
-  void OnPointerClick(const PointerEventData&) override {
-    if (onClick_) onClick_();
-  }
-
- private:
-  std::function<void()> onClick_;
-};
-
-Color Hex(unsigned rgb, float alpha = 1) {
-  return Color(static_cast<float>((rgb >> 16) & 0xFF) / 255, static_cast<float>((rgb >> 8) & 0xFF) / 255,
-               static_cast<float>(rgb & 0xFF) / 255, alpha);
-}
-
-Image* AddImage(Node* n, const char* sprite, Vec2 size) {
-  auto* image = n->AddComponent<Image>();
-  if (sprite) image->sprite = Resources::Instance().LoadSprite(sprite);
-  image->size = size;
-  return image;
-}
+using panel::AddImage;
+using panel::Hex;
 
 Text* AddText(Node* parent, const char* name, const std::string& value, int fontSize, Vec3 at, Color color,
               Vec2 size, bool bold = false) {
-  Node* n = parent->CreateChild(name);
-  n->localPosition = at;
-  auto* text = n->AddComponent<Text>();
-  text->text = value;
-  text->fontSize = fontSize;
-  text->color = color;
-  text->size = size;
+  Text* text = panel::AddText(parent, name, value, fontSize, at, color, size);
   text->bold = bold;
   return text;
 }
@@ -62,7 +37,7 @@ Node* AddButton(Node* parent, const char* name, const char* sprite, const char* 
   button->localPosition = at;
   AddImage(button, sprite, {420, 100})->raycastTarget = true;
   AddText(button, "text", label, 34, {0, 3, 0}, Hex(textColor), {400, 90}, true);
-  button->AddComponent<ButtonClick>(std::move(onClick));
+  button->AddComponent<panel::Click>(std::move(onClick));
   return button;
 }
 
@@ -126,7 +101,7 @@ bool DesktopLoginPanel::Show(Node* root, std::function<void(std::optional<std::s
   close_ = box->CreateChild("close");
   close_->localPosition = {262, 282, 0};
   AddImage(close_, "Image/ui/close", {72, 72})->raycastTarget = true;
-  close_->AddComponent<ButtonClick>([this] { Finish(std::nullopt); });
+  close_->AddComponent<panel::Click>([this] { Finish(std::nullopt); });
 
   textListener_ = Input::Instance().AddTextListener([this](const Input::TextInput& in) {
     if (in.backspace)

@@ -63,8 +63,9 @@ void NativeApi::TavroSDKLogout() { CallSdk("tavroSDKLogout"); }
 void NativeApi::SendMessage(const std::string& method, const std::string& text) { inbox_.emplace_back(method, text); }
 
 void NativeApi::Update(float) {
-  // Only what had arrived when the update began; answers sent meanwhile wait a frame.
-  for (size_t n = inbox_.size(); n > 0 && !inbox_.empty(); --n) {
+  // An answer may lead to a call whose answer comes at once (init, then login): those
+  // are delivered in the same update, up to a bound that an SDK answering itself forever cannot pass.
+  for (int n = 0; n < kAnswersPerUpdate && !inbox_.empty(); ++n) {
     auto [method, text] = std::move(inbox_.front());
     inbox_.pop_front();
     Deliver(method, text);

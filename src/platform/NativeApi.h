@@ -57,6 +57,7 @@ class NativeApi : public engine::Component {
   void OnDestroy() override;
 
  private:
+  static constexpr int kAnswersPerUpdate = 32;
   std::unique_ptr<SdkBridge> bridge_;
   std::deque<std::pair<std::string, std::string>> inbox_;
 

@@ -1,29 +1,14 @@
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/net/HttpForm.h"
 #include "platform/LoginCheck.h"
+#include "platform/LoginServer.h"
 
 namespace bm {
 namespace {
-
-// An MD5 of our own, so the signature is checked against OpenSSL and not against itself.
-std::string Md5(const std::string& text) {
-  unsigned char d[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(text.data(), text.size(), d, &n, EVP_md5(), nullptr);
-  std::string hex;
-  char b[3];
-  for (unsigned int i = 0; i < n; ++i) {
-    std::snprintf(b, sizeof b, "%02x", d[i]);
-    hex += b;
-  }
-  return hex;
-}
 
 const std::string kKey = "0123456789abcdef0123456789abcdef";
 
@@ -36,7 +21,7 @@ TEST(LoginForm, FieldsComeInTheServersOrderWithTheSignOverThemAndTheKey) {
   EXPECT_EQ(form.fields()[1].second, std::to_string(LoginCheck::kAppId));
   EXPECT_EQ(form.fields()[2].second, "1700000000");
   EXPECT_EQ(form.fields()[3].second, "tok");
-  EXPECT_EQ(form.fields()[4].second, Md5("appId=1028&time=1700000000&token=tok&ukey=u42&key=" + kKey));
+  EXPECT_EQ(form.fields()[4].second, test::Md5Hex("appId=1028&time=1700000000&token=tok&ukey=u42&key=" + kKey));
 }
 
 TEST(LoginForm, TheSignChangesWithTheTimeAndTheKey) {

@@ -14,6 +14,9 @@ class SSLServer;
 
 namespace bm::test {
 
+// MD5 as 32 lower-case hex digits, by OpenSSL: the game's own digest is checked against it.
+std::string Md5Hex(const std::string& text);
+
 // The publisher's login check, played by a local HTTPS server on a loopback
 // port chosen by the system, with a certificate made when it starts. It checks
 // the field order and the signature of the form and answers as told.

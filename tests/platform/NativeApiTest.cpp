@@ -91,9 +91,7 @@ TEST_F(NativeApiTest, OnlyTheLatestRequestsCallableRunsAndOneSetFromInsideIsKept
     rewards.push_back("second");
     api->ShowRewardAd("101441539", [&] { rewards.push_back("third"); });
   });
-  Deliver();
-  EXPECT_EQ(rewards, std::vector<std::string>{"second"});
-  Deliver();
+  Deliver();  // the third video's answer came during the second's reward: delivered in the same update
   EXPECT_EQ(rewards, (std::vector<std::string>{"second", "third"}));
   Sdk().Send("onRewardVerify");
   Deliver();
