@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/AchieveType.h"
 #include "app/DesktopBridge.h"
+#include "data/AchieveType.h"
 #include "desktop/VideoStandIn.h"
-#include "engine/core/Paths.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "frame/Main.h"
 #include "meta/AchieveManager.h"
 #include "meta/TaskManager.h"

@@ -31,8 +31,8 @@ Text* AddText(Node* parent, const char* name, const std::string& value, int font
   return text;
 }
 
-Node* AddButton(Node* parent, const char* name, const char* sprite, const char* label, Vec3 at, unsigned textColor,
-                std::function<void()> onClick) {
+Node* AddButton(Node* parent, const char* name, const char* sprite, const char* label, Vec3 at,
+                unsigned textColor, std::function<void()> onClick) {
   Node* button = parent->CreateChild(name);
   button->localPosition = at;
   AddImage(button, sprite, {420, 100})->raycastTarget = true;
@@ -78,8 +78,8 @@ bool DesktopLoginPanel::Show(Node* root, std::function<void(std::optional<std::s
   canvas->overrideSorting = true;
   canvas->sortingOrder = kSortingOrder;
   // The dim catches every touch: nothing under the login is pressed meanwhile.
-  AddImage(panel_, "Image/ui/dim", {Viewport::kDesignWidth + 280, Viewport::kDesignHeight + 400})->raycastTarget =
-      true;
+  AddImage(panel_, "Image/ui/dim", {Viewport::kDesignWidth + 280, Viewport::kDesignHeight + 400})
+      ->raycastTarget = true;
 
   Node* box = panel_->CreateChild("content");
   AddImage(box, "Image/ui/panel", {600, 640});
@@ -95,7 +95,8 @@ bool DesktopLoginPanel::Show(Node* root, std::function<void(std::optional<std::s
   field_->face = FontFace::Latin;
   hint_ = AddText(box, "hint", kHowTo, 22, {0, 80, 0}, Hex(0xA9B1D6), {520, 36});
 
-  login_ = AddButton(box, "login", "Image/ui/btnPrimary", "登录", {0, -40, 0}, 0x3A2400, [this] { Confirm(); });
+  login_ =
+      AddButton(box, "login", "Image/ui/btnPrimary", "登录", {0, -40, 0}, 0x3A2400, [this] { Confirm(); });
   guest_ = AddButton(box, "guest", "Image/ui/btnSecondary", "游客试玩", {0, -170, 0}, 0x07303A,
                      [this] { Finish(std::string()); });
   close_ = box->CreateChild("close");

@@ -67,7 +67,8 @@ void DesktopSdk::Call(const std::string& method, const std::vector<std::string>&
       Send(watched ? "onRewardVerify" : "onRewardAdClosed");
     });
     if (!started) {
-      Log::Warning("[desktop SDK] the reward video " + (args.empty() ? std::string() : args[0]) + " cannot be shown");
+      Log::Warning("[desktop SDK] the reward video " + (args.empty() ? std::string() : args[0]) +
+                   " cannot be shown");
       Send("onRewardAdClosed");
     }
   } else {

@@ -28,7 +28,7 @@ class EventManager : public Singleton<EventManager> {
     UIEventType eventType;
     Window* window;
     VoidHandle handle;
-    bool removed = false;  // removed during a raise; dropped when the raise ends
+    bool removed = false;      // removed during a raise; dropped when the raise ends
     bool whileHidden = false;  // called even while its window is hidden
   };
 

@@ -31,7 +31,8 @@ void MenuWindow::DoTavroLogin(const EventParam&) {
       OnLoginEnd();
       return;
     }
-    api->TavroSDKLogin([this](const std::string& message) { OnLoginSuccess(message); }, [this] { OnLoginEnd(); },
+    api->TavroSDKLogin([this](const std::string& message) { OnLoginSuccess(message); },
+                       [this] { OnLoginEnd(); },
                        [this](const std::string& message) {
                          OnLoginEnd();
                          WindowManager::instance().ShowFloatMsg(kLoginFailed + message);

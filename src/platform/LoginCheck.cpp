@@ -15,7 +15,8 @@ namespace {
 
 void Refuse(const std::string& why, const std::function<void()>& refused) {
   engine::Log::Info("tokenError: " + why);
-  EventManager::instance().NotifyUIEvent(UIEventType::ShowFloatMsg, Param::Make(std::string(LoginCheck::kRefusedMsg)));
+  EventManager::instance().NotifyUIEvent(UIEventType::ShowFloatMsg,
+                                         Param::Make(std::string(LoginCheck::kRefusedMsg)));
   if (refused) refused();
 }
 

@@ -23,7 +23,8 @@ class LoginCheck {
   static engine::HttpForm BuildForm(const std::string& userId, const std::string& token, int32_t time,
                                     const std::string& key);
   // MD5 of "appId=..&time=..&token=..&ukey=..&key=..".
-  static std::string Sign(const std::string& userId, const std::string& token, int32_t time, const std::string& key);
+  static std::string Sign(const std::string& userId, const std::string& token, int32_t time,
+                          const std::string& key);
   // The reply's "code" when it is a JSON object with an integer "code", else none and why.
   static std::optional<int64_t> ReadCode(const std::string& reply, std::string& why);
   // A short digest for log lines about a secret or a reply, never the text itself.

@@ -26,7 +26,9 @@ NativeApi* NativeApi::Find() { return dynamic_cast<NativeApi*>(Main::nativeApi);
 
 void NativeApi::SetBridge(std::unique_ptr<SdkBridge> bridge) {
   bridge_ = std::move(bridge);
-  if (bridge_) bridge_->SetAnswer([this](const std::string& method, const std::string& text) { SendMessage(method, text); });
+  if (bridge_)
+    bridge_->SetAnswer(
+        [this](const std::string& method, const std::string& text) { SendMessage(method, text); });
 }
 
 void NativeApi::CallSdk(const std::string& method, const std::vector<std::string>& args) {
@@ -42,8 +44,10 @@ void NativeApi::TavroSDKInit(std::function<void(bool, std::string)> onTavroSDKCo
   CallSdk("tavroSDKInit");
 }
 
-void NativeApi::TavroSDKLogin(std::function<void(std::string)> onTavroLoginSucess, std::function<void()> onTavroLoginCanel,
-                              std::function<void(std::string)> onTavroLoginFailure, std::function<void()> onTavroLogout) {
+void NativeApi::TavroSDKLogin(std::function<void(std::string)> onTavroLoginSucess,
+                              std::function<void()> onTavroLoginCanel,
+                              std::function<void(std::string)> onTavroLoginFailure,
+                              std::function<void()> onTavroLogout) {
   _onTavroLoginSucess = std::move(onTavroLoginSucess);
   _onTavroLoginCanel = std::move(onTavroLoginCanel);
   _onTavroLoginFailure = std::move(onTavroLoginFailure);
@@ -60,7 +64,9 @@ void NativeApi::ShowRewardAd(const std::string& adId, std::function<void()> onRe
 
 void NativeApi::TavroSDKLogout() { CallSdk("tavroSDKLogout"); }
 
-void NativeApi::SendMessage(const std::string& method, const std::string& text) { inbox_.emplace_back(method, text); }
+void NativeApi::SendMessage(const std::string& method, const std::string& text) {
+  inbox_.emplace_back(method, text);
+}
 
 void NativeApi::Update(float) {
   // An answer may lead to a call whose answer comes at once (init, then login): those
@@ -91,7 +97,8 @@ void NativeApi::Deliver(const std::string& method, const std::string& text) {
   };
   auto it = handlers.find(method);
   if (it == handlers.end()) {
-    engine::Log::Warning("[NativeApi] the SDK answered with an unknown method \"" + Short(method) + "\"; ignored");
+    engine::Log::Warning("[NativeApi] the SDK answered with an unknown method \"" + Short(method) +
+                         "\"; ignored");
     return;
   }
   (this->*(it->second))(text);

@@ -34,8 +34,10 @@ class NativeApi : public engine::Component {
   bool HasBridge() const { return static_cast<bool>(bridge_); }
 
   void TavroSDKInit(std::function<void(bool, std::string)> onTavroSDKCompleted);
-  void TavroSDKLogin(std::function<void(std::string)> onTavroLoginSucess, std::function<void()> onTavroLoginCanel,
-                     std::function<void(std::string)> onTavroLoginFailure, std::function<void()> onTavroLogout);
+  void TavroSDKLogin(std::function<void(std::string)> onTavroLoginSucess,
+                     std::function<void()> onTavroLoginCanel,
+                     std::function<void(std::string)> onTavroLoginFailure,
+                     std::function<void()> onTavroLogout);
   void ShowRewardAd(const std::string& adId, std::function<void()> onRewardVerify,
                     std::function<void()> onRewardClosed = nullptr);
   // Asks the SDK to end the login; it answers onTavroSDkLogout.

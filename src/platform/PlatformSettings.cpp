@@ -13,7 +13,8 @@ constexpr float kMaxTimeout = 300;
 
 bool IsHost(const std::string& s) {
   return !s.empty() && s.size() <= 253 &&
-         s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]") == std::string::npos;
+         s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]") ==
+             std::string::npos;
 }
 
 void TakeHost(PlatformSettings& s, std::string value, const std::string& from) {
@@ -23,8 +24,10 @@ void TakeHost(PlatformSettings& s, std::string value, const std::string& from) {
   if (value.empty() || IsHost(value)) {
     s.loginHost = value;
   } else {
-    engine::Log::Error("[settings] " + from + ": the login host must be a host name or address with an optional port; "
-                       "the login check stays " + (s.loginHost.empty() ? "off" : "on the earlier host"));
+    engine::Log::Error("[settings] " + from +
+                       ": the login host must be a host name or address with an optional port; "
+                       "the login check stays " +
+                       (s.loginHost.empty() ? "off" : "on the earlier host"));
   }
 }
 
@@ -32,7 +35,8 @@ void TakeTimeout(PlatformSettings& s, double seconds, const std::string& from) {
   if (seconds > 0 && seconds <= kMaxTimeout)
     s.httpTimeoutSeconds = static_cast<float>(seconds);
   else
-    engine::Log::Error("[settings] " + from + ": the HTTP time-out must be above 0 and at most 300 seconds; keeping " +
+    engine::Log::Error("[settings] " + from +
+                       ": the HTTP time-out must be above 0 and at most 300 seconds; keeping " +
                        std::to_string(s.httpTimeoutSeconds));
 }
 
@@ -99,8 +103,10 @@ void PlatformSettings::Load(const std::string& dataDir) {
   }
   if (s.Online() && !s.KeyIsSound())
     engine::Log::Error("[settings] the shared key is not 32 lower-case hex digits (" +
-                       std::to_string(s.sharedKey.size()) + " characters): every login check will be refused");
-  if (!s.Online()) engine::Log::Info("[settings] no login host: the game plays offline, logins are accepted locally");
+                       std::to_string(s.sharedKey.size()) +
+                       " characters): every login check will be refused");
+  if (!s.Online())
+    engine::Log::Info("[settings] no login host: the game plays offline, logins are accepted locally");
   Current() = s;
 }
 

@@ -41,7 +41,8 @@ engine::Routine WebManager::Post(std::string url, std::map<std::string, std::str
   return Post(std::move(url), std::move(form), std::move(call), std::move(error));
 }
 
-engine::Routine WebManager::Post(std::string url, engine::HttpForm form, TextCall call, std::function<void()> error) {
+engine::Routine WebManager::Post(std::string url, engine::HttpForm form, TextCall call,
+                                 std::function<void()> error) {
   engine::HttpRequest request;
   request.url = std::move(url);
   request.post = true;
@@ -71,7 +72,8 @@ engine::Routine WebManager::Send(engine::HttpRequest request, TextCall call, std
 
 void WebManager::Fail(const std::string& url, const std::string& why) {
   engine::Log::Error("[WebManager] " + Printable(url) + ": " + why);
-  EventManager::instance().NotifyUIEvent(UIEventType::ShowFloatMsg, Param::Make(std::string("网络请求失败：") + why));
+  EventManager::instance().NotifyUIEvent(UIEventType::ShowFloatMsg,
+                                         Param::Make(std::string("网络请求失败：") + why));
 }
 
 }  // namespace bm

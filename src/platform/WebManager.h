@@ -29,7 +29,8 @@ class WebManager : public engine::Component {
   engine::Routine Post(std::string url, std::map<std::string, std::string> param, TextCall call,
                        std::function<void()> error = nullptr);
   // A POST of a form the caller built.
-  engine::Routine Post(std::string url, engine::HttpForm form, TextCall call, std::function<void()> error = nullptr);
+  engine::Routine Post(std::string url, engine::HttpForm form, TextCall call,
+                       std::function<void()> error = nullptr);
 
   void Update(float dt) override;
   // Requests still under way.

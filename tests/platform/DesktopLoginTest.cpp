@@ -153,7 +153,8 @@ TEST(DesktopLoginName, TypedTextKeepsOnlyNameCharactersUpToTheLimit) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(engine::DesktopLoginPanel::Filter(c.current, c.typed), c.kept) << c.current << " + " << c.typed;
-  EXPECT_EQ(engine::DesktopLoginPanel::Filter("", std::string(40, 'z')).size(), engine::DesktopLoginPanel::kMaxName);
+  EXPECT_EQ(engine::DesktopLoginPanel::Filter("", std::string(40, 'z')).size(),
+            engine::DesktopLoginPanel::kMaxName);
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ class LoginTest : public MenuTest {
   }
   // Settings that point the check at the server.
   nlohmann::json ServerSettings(float timeout = 5) const {
-    return {{"loginHost", server->host()}, {"sharedKey", kKey}, {"caFile", server->caFile()},
+    return {{"loginHost", server->host()},
+            {"sharedKey", kKey},
+            {"caFile", server->caFile()},
             {"httpTimeoutSeconds", timeout}};
   }
   void StartServer(const std::string& validToken = "good-token", const std::string& certHost = "127.0.0.1") {

@@ -21,7 +21,8 @@ TEST(LoginForm, FieldsComeInTheServersOrderWithTheSignOverThemAndTheKey) {
   EXPECT_EQ(form.fields()[1].second, std::to_string(LoginCheck::kAppId));
   EXPECT_EQ(form.fields()[2].second, "1700000000");
   EXPECT_EQ(form.fields()[3].second, "tok");
-  EXPECT_EQ(form.fields()[4].second, test::Md5Hex("appId=1028&time=1700000000&token=tok&ukey=u42&key=" + kKey));
+  EXPECT_EQ(form.fields()[4].second,
+            test::Md5Hex("appId=1028&time=1700000000&token=tok&ukey=u42&key=" + kKey));
 }
 
 TEST(LoginForm, TheSignChangesWithTheTimeAndTheKey) {
@@ -68,8 +69,10 @@ TEST(LoginForm, OnlyAnIntegerCodeIsReadEverythingElseIsARefusal) {
     std::string why;
     const auto code = LoginCheck::ReadCode(c.reply, why);
     ASSERT_EQ(code.has_value(), c.read) << why;
-    if (c.read) EXPECT_EQ(*code, c.code);
-    else EXPECT_FALSE(why.empty());
+    if (c.read)
+      EXPECT_EQ(*code, c.code);
+    else
+      EXPECT_FALSE(why.empty());
   }
 }
 

@@ -35,7 +35,8 @@ std::pair<X509*, EVP_PKEY*> MakeCertificate(const std::string& host) {
   X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(host.c_str()), -1, -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(host.c_str()),
+                             -1, -1, 0);
   X509_set_issuer_name(cert, name);
   const bool isAddress = host.find_first_not_of("0123456789.") == std::string::npos;
   const std::string san = (isAddress ? "IP:" : "DNS:") + host;
@@ -51,8 +52,9 @@ LoginServer::Fields ParseForm(const std::string& body) {
   std::string pair;
   while (std::getline(in, pair, '&')) {
     const size_t eq = pair.find('=');
-    fields.emplace_back(httplib::detail::decode_url(pair.substr(0, eq), true),
-                        eq == std::string::npos ? "" : httplib::detail::decode_url(pair.substr(eq + 1), true));
+    fields.emplace_back(
+        httplib::detail::decode_url(pair.substr(0, eq), true),
+        eq == std::string::npos ? "" : httplib::detail::decode_url(pair.substr(eq + 1), true));
   }
   return fields;
 }
@@ -89,7 +91,8 @@ LoginServer::LoginServer(const std::string& dir, const std::string& key, const s
     res.status = status;
     res.set_content(reply, "application/json");
   });
-  server_->Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+  server_->Get("/hello",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ > 0) thread_ = std::thread([this] { server_->listen_after_bind(); });
 }

@@ -4,8 +4,8 @@
 #include "core/LogicMgr.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "platform/LoginCheck.h"
 #include "frame/Main.h"
+#include "platform/LoginCheck.h"
 #include "platform/LoginFixture.h"
 #include "platform/WebManager.h"
 
@@ -122,15 +122,15 @@ TEST_F(LoginTest, WebRequestsReportSuccessToTheCallerAndFailureToThePlayer) {
   ASSERT_NE(web, nullptr);
   std::string got;
   int errors = 0;
-  Main::Mono->StartRoutine(web->Get("https://" + server->host() + "/hello", [&](const std::string& r) { got = r; },
-                                    [&] { ++errors; }));
+  Main::Mono->StartRoutine(web->Get(
+      "https://" + server->host() + "/hello", [&](const std::string& r) { got = r; }, [&] { ++errors; }));
   ASSERT_TRUE(WaitUntil([&] { return !got.empty() || errors > 0; }));
   EXPECT_EQ(got, "hi");
   EXPECT_EQ(errors, 0);
 
   got.clear();
-  Main::Mono->StartRoutine(web->Get("https://" + server->host() + "/missing", [&](const std::string& r) { got = r; },
-                                    [&] { ++errors; }));
+  Main::Mono->StartRoutine(web->Get(
+      "https://" + server->host() + "/missing", [&](const std::string& r) { got = r; }, [&] { ++errors; }));
   ASSERT_TRUE(WaitUntil([&] { return errors > 0; }));
   EXPECT_TRUE(got.empty()) << "an error status is no success";
   EXPECT_NE(FloatText().find("HTTP status 404"), std::string::npos) << FloatText();

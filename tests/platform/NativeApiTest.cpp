@@ -54,9 +54,10 @@ TEST_F(NativeApiTest, EveryKindOfAnswerRunsItsCallableOnceHoweverOftenItComes) {
   int init = 0, success = 0, cancel = 0, failure = 0, logout = 0, reward = 0, closed = 0;
   ScriptedSdk::script.login = ScriptedSdk::Login::Silent;
   api->TavroSDKInit([&](bool, const std::string&) { ++init; });
-  api->TavroSDKLogin([&](const std::string&) { ++success; }, [&] { ++cancel; }, [&](const std::string&) { ++failure; },
-                     [&] { ++logout; });
-  api->ShowRewardAd("101510624", [&] { ++reward; }, [&] { ++closed; });
+  api->TavroSDKLogin([&](const std::string&) { ++success; }, [&] { ++cancel; },
+                     [&](const std::string&) { ++failure; }, [&] { ++logout; });
+  api->ShowRewardAd(
+      "101510624", [&] { ++reward; }, [&] { ++closed; });
   Deliver();
   ASSERT_EQ(init, 1);
   ASSERT_EQ(reward, 1);
@@ -113,8 +114,8 @@ TEST_F(NativeApiTest, AnUnknownAnswerIsLoggedAndRunsNothing) {
   engine::LogCapture log;
   int runs = 0;
   ScriptedSdk::script.login = ScriptedSdk::Login::Silent;
-  api->TavroSDKLogin([&](const std::string&) { ++runs; }, [&] { ++runs; }, [&](const std::string&) { ++runs; },
-                     [&] { ++runs; });
+  api->TavroSDKLogin([&](const std::string&) { ++runs; }, [&] { ++runs; },
+                     [&](const std::string&) { ++runs; }, [&] { ++runs; });
   Sdk().Send("onTavroSDKLoginSuccess", "u|t");  // the SDK's name has no second 'c'
   Deliver();
   EXPECT_EQ(runs, 0);

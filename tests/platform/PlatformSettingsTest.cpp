@@ -27,7 +27,8 @@ class PlatformSettingsTest : public ::testing::Test {
   void WriteFile(const std::string& text) { std::ofstream(dir + "/settings.json") << text; }
   static const PlatformSettings& Now() { return PlatformSettings::Current(); }
 
-  static constexpr const char* kEnv[] = {"BM_LOGIN_HOST", "BM_LOGIN_KEY", "BM_LOGIN_CA_FILE", "BM_HTTP_TIMEOUT"};
+  static constexpr const char* kEnv[] = {"BM_LOGIN_HOST", "BM_LOGIN_KEY", "BM_LOGIN_CA_FILE",
+                                         "BM_HTTP_TIMEOUT"};
   std::string dir;
 };
 
@@ -89,7 +90,8 @@ TEST_F(PlatformSettingsTest, AMalformedKeyIsReportedByItsLengthNeverItsText) {
   PlatformSettings::Load(dir);
   EXPECT_FALSE(Now().KeyIsSound());
   EXPECT_GE(log.Count(engine::LogLevel::Error, "25 characters"), 1);
-  for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("Secret-Key"), std::string::npos) << line.text;
+  for (const auto& line : log.Lines())
+    EXPECT_EQ(line.text.find("Secret-Key"), std::string::npos) << line.text;
 }
 
 }  // namespace

@@ -51,10 +51,17 @@ class ScriptedSdk : public SdkBridge {
         Send("onTavroSDKInitFailure", "no network at start");
     } else if (method == "tavroSDKLogin") {
       switch (script.login) {
-        case Login::Succeed: Send("onTavroSDKLoginSucess", script.loginText); break;
-        case Login::Cancel: Send("onTavroSDKLoginCancel"); break;
-        case Login::Fail: Send("onTavroSDKLoginFailure", script.failText); break;
-        case Login::Silent: break;
+        case Login::Succeed:
+          Send("onTavroSDKLoginSucess", script.loginText);
+          break;
+        case Login::Cancel:
+          Send("onTavroSDKLoginCancel");
+          break;
+        case Login::Fail:
+          Send("onTavroSDKLoginFailure", script.failText);
+          break;
+        case Login::Silent:
+          break;
       }
     } else if (method == "tavroSDKLogout") {
       Send("onTavroSDkLogout");

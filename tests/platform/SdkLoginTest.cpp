@@ -47,7 +47,8 @@ TEST_F(LoginTest, AnSdkThatFailsLeavesThePlayerOutToldAndFreeToTryAgain) {
     EXPECT_TRUE(Shown(Menu().loginPanel));
     EXPECT_EQ(FloatText(), c.told);
     EXPECT_TRUE(log.Contains(c.logged));
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("token-without"), std::string::npos) << line.text;
+    for (const auto& line : log.Lines())
+      EXPECT_EQ(line.text.find("token-without"), std::string::npos) << line.text;
     EXPECT_EQ(Storage::instance().storeKey, "") << "no one's saves but the guest's";
 
     const int inits = CallsOf("tavroSDKInit");

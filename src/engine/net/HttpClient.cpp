@@ -139,7 +139,8 @@ void HttpClient::Step() {
     const CURLcode code = msg->data.result;
     if (code != CURLE_OK) {
       r.error = t->tooLarge ? std::string("the reply is too large")
-                            : std::string(curl_easy_strerror(code)) + (t->errorText[0] ? std::string(": ") + t->errorText : "");
+                            : std::string(curl_easy_strerror(code)) +
+                                  (t->errorText[0] ? std::string(": ") + t->errorText : "");
     } else if (r.status >= 400) {
       r.error = "HTTP status " + std::to_string(r.status);
     } else {
