@@ -3,14 +3,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/DesktopBridge.h"
 #include "data/AchieveType.h"
 #include "desktop/VideoStandIn.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "frame/Main.h"
 #include "meta/AchieveManager.h"
 #include "meta/TaskManager.h"
 #include "meta/VoteWindow.h"
 #include "platform/AdManager.h"
+#include "platform/NativeApi.h"
+#include "platform/PlatformSettings.h"
+#include "platform/WebManager.h"
 
 namespace bm {
 namespace {
@@ -53,8 +58,14 @@ engine::Node* StartGame(engine::App& app) {
     TaskManager::instance().UpdateWatchVideo();
     AchieveManager::instance().UpdateAchieveProgress(AchieveType::WatchVideo, 0);
   };
+  PlatformSettings::Load(engine::Paths::DataDir());
   engine::Node* start = app.root()->CreateChild("Start");
   start->AddComponent<Main>();
+  // The platform services sit on the start node beside Main, which hands them out.
+  Main::WebMgr = start->AddComponent<WebManager>();
+  auto* nativeApi = start->AddComponent<NativeApi>();
+  nativeApi->SetBridge(makeSdkBridge ? makeSdkBridge() : std::make_unique<DesktopBridge>());
+  Main::nativeApi = nativeApi;
   return start;
 }
 

@@ -14,6 +14,7 @@
 #include "app/RoundSimulator.h"
 #include "app/StartScene.h"
 #include "app/StopSignal.h"
+#include "desktop/DesktopSdk.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -58,6 +59,8 @@ int Program::Run(const CommandLine& cl) {
                 << " is no mode; try Guide (the tutorial), Challenge, Normal_5, Normal_10 or Normal_15\n";
       return 2;
     }
+    // A round opened for a tool or a test has no one at the login: it plays as the guest.
+    engine::DesktopSdk::quickLogin = std::string();
   }
 
   engine::AppOptions opts;

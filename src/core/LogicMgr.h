@@ -161,6 +161,9 @@ class LogicMgr : public Singleton<LogicMgr> {
 
   // Stores today's day stamp as the day of the last entry into the game.
   void Login();
+  // Checks GameData's user id and token with the publisher's server; `call` runs
+  // only when the server accepts them (offline: at once), `refused` otherwise.
+  void TavroLoginToServer(std::function<void()> call, std::function<void()> refused = nullptr);
   // Whether an unfinished round exists.
   bool CheckHasHistoryData() const;
   // Sets the engine up for the round about to be shown: false after making a

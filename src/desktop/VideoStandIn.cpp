@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "desktop/PanelParts.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -37,43 +38,15 @@ class VideoStandInPanel : public Component, public IPointerHandler {
 
 namespace {
 
-// Sits on the close button only.
-class CloseClick : public Component, public IPointerHandler {
- public:
-  explicit CloseClick(std::function<void()> onClick) : onClick_(std::move(onClick)) {}
-  void OnPointerClick(const PointerEventData&) override {
-    if (onClick_) onClick_();
-  }
-
- private:
-  std::function<void()> onClick_;
-};
-
 constexpr int kSortingOrder = 1000;
 constexpr const char* kTitle = "视频播放中";
 constexpr const char* kHint = "看完即可领取奖励";
 
-Image* AddImage(Node* n, const char* sprite, Vec2 size) {
-  auto* image = n->AddComponent<Image>();
-  if (sprite) image->sprite = Resources::Instance().LoadSprite(sprite);
-  image->size = size;
-  return image;
-}
+using panel::AddImage;
+using panel::Hex;
 
 Text* AddText(Node* parent, const char* name, const std::string& value, int fontSize, Vec3 at, Color color) {
-  Node* n = parent->CreateChild(name);
-  n->localPosition = at;
-  auto* text = n->AddComponent<Text>();
-  text->text = value;
-  text->fontSize = fontSize;
-  text->color = color;
-  text->size = {560, static_cast<float>(fontSize) + 24};
-  return text;
-}
-
-Color Hex(unsigned rgb, float alpha = 1) {
-  return Color(static_cast<float>((rgb >> 16) & 0xFF) / 255, static_cast<float>((rgb >> 8) & 0xFF) / 255,
-               static_cast<float>(rgb & 0xFF) / 255, alpha);
+  return panel::AddText(parent, name, value, fontSize, at, color, {560, static_cast<float>(fontSize) + 24});
 }
 
 }  // namespace
@@ -114,7 +87,7 @@ bool VideoStandIn::Play(Node* root, std::function<void(bool watched)> onEnd) {
   close_ = box->CreateChild("close");
   close_->localPosition = {236, 166, 0};
   AddImage(close_, "Image/ui/close", {72, 72})->raycastTarget = true;
-  close_->AddComponent<CloseClick>([this] { Finish(false); });
+  close_->AddComponent<panel::Click>([this] { Finish(false); });
   Log::Info("[video] the stand-in plays for " + std::to_string(seconds) + " s");
   return true;
 }

@@ -26,6 +26,12 @@ void EventManager::RegistEvent(UIEventType m_event, Window* m_win, VoidHandle ha
   uiEventList.push_back({m_event, m_win, std::move(handle)});
 }
 
+void EventManager::RegistEventWhileHidden(UIEventType m_event, Window* m_win, VoidHandle handle) {
+  const std::size_t before = uiEventList.size();
+  RegistEvent(m_event, m_win, std::move(handle));
+  if (uiEventList.size() > before) uiEventList.back().whileHidden = true;
+}
+
 void EventManager::RemoveEvent(UIEventType m_event) {
   for (auto& e : uiEventList)
     if (e.eventType == m_event) e.removed = true;
@@ -44,7 +50,7 @@ void EventManager::NotifyUIEvent(UIEventType m_event, const EventParam& param) {
   const std::size_t count = uiEventList.size();
   for (std::size_t i = 0; i < count; ++i) {
     const UIEvent& e = uiEventList[i];
-    if (e.removed || e.eventType != m_event || !e.window->m_isShow) continue;
+    if (e.removed || e.eventType != m_event || (!e.window->m_isShow && !e.whileHidden)) continue;
     // A copy: the handler may register more and move the list under us.
     VoidHandle handle = e.handle;
     handle(param);

@@ -28,7 +28,8 @@ class EventManager : public Singleton<EventManager> {
     UIEventType eventType;
     Window* window;
     VoidHandle handle;
-    bool removed = false;  // removed during a raise; dropped when the raise ends
+    bool removed = false;      // removed during a raise; dropped when the raise ends
+    bool whileHidden = false;  // called even while its window is hidden
   };
 
   struct MgrEvent {
@@ -40,11 +41,14 @@ class EventManager : public Singleton<EventManager> {
 
   // Appends a UI registration; the same triple twice runs the handler twice per raise.
   void RegistEvent(UIEventType m_event, Window* m_win, VoidHandle handle);
+  // The same for a window whose handler shows it, so it must hear the event while hidden.
+  void RegistEventWhileHidden(UIEventType m_event, Window* m_win, VoidHandle handle);
   // Removes every UI registration of that event, whatever its window.
   void RemoveEvent(UIEventType m_event);
   // Removes every UI registration owned by that window.
   void RemoveEvent(Window* win);
-  // Calls the handlers of m_event whose window is shown at the moment of the call.
+  // Calls the handlers of m_event whose window is shown at the moment of the call
+  // (and those registered to hear it while hidden).
   void NotifyUIEvent(UIEventType m_event, const EventParam& param = {});
 
   // Appends a manager registration for owner `id`.

@@ -23,8 +23,6 @@ constexpr const char* kProgressNotKeptMsg = "存档无法写入，本次进度�
 }  // namespace
 
 void Main::Awake() {
-  // The SDK bridge component sits on the start node once platform services exist:
-  // nativeApi = node()->GetComponent<NativeApi>();
   if (engine::App* app = engine::App::Current()) app->targetFrameRate = kTargetFrameRate;
   // Saved data loads after the configuration: rebuilding achievement records reads it.
   startFailure.clear();
@@ -44,7 +42,6 @@ void Main::Start() {
 }
 
 void Main::GameInit() {
-  // WebMgr = node()->AddComponent<WebManager>(); once platform services exist.
   AudioManager::instance().Init();
   PoolManager::instance().Init();
   // Each step waits for the one before: the menu's pictures, then the float window.

@@ -14,8 +14,8 @@ class ResourceManager;
 class Main : public engine::Component {
  public:
   // Components on the start node that the rest of the game reaches through
-  // Main. The web manager and SDK bridge are built in later steps; until then
-  // they are plain component pointers and stay null.
+  // Main. The app puts the web manager and the SDK bridge there (they live in a
+  // layer above this one and find themselves through these).
   static inline ResourceManager* ResManager = nullptr;
   static inline engine::Component* WebMgr = nullptr;     // WebManager
   static inline emptyMono* Mono = nullptr;               // routines of code that is not a component

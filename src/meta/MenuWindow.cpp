@@ -143,15 +143,6 @@ void MenuWindow::OnClickSetting() {
   WindowManager::instance().ShowWindow(WindowType::SettingWindow);
 }
 
-void MenuWindow::DoTavroLogin(const EventParam& param) {
-  if (m_isLogin) return;
-  // No publisher SDK here: the saves stay those of the local guest, under unprefixed keys.
-  engine::Log::Info("no publisher login on this platform: playing as a local guest");
-  m_isLogin = true;
-  SetShown(loginPanel, false);
-  OnShow(param);
-}
-
 void MenuWindow::RefreshChallengeBtn() {
   SetShown(challengeBtn, true);
   // Built in two steps: g++ 12 warns falsely on "x" + std::to_string.

@@ -52,6 +52,7 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   bool hasBreath = false;  // the start button's endless breathing was created
   int m_openTime = 0;      // showings while logged in since the process started
   bool m_isLogin = false;
+  bool loginBusy = false;  // a login is under way: the login button does nothing meanwhile
   // The mode the start button starts; a locked mode is never kept here.
   GameModel chosenModel = GameModel::Normal_5;
   ActivityTips redTips = ManagerTips();
@@ -70,8 +71,12 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   // Each activity button: its window when it exists, else a floating word that it is coming.
   void OnClickActivity(WindowType type, bool hidesGold);
   void OnClickSetting();
-  // The desktop has no publisher login: it passes at once as a local guest.
+  // The publisher login through NativeApi: the SDK's login, then the token
+  // check; once both pass, the user's saves are loaded and the menu shows its
+  // content. Ignored while one is under way. Without an SDK, a local guest at once.
   void DoTavroLogin(const EventParam& param);
+  // Told when the SDK's login fails, followed by its text.
+  static constexpr const char* kLoginFailed = "登录失败:";
   void RefreshRedTip();
   // After a round: the sign-in once after the first, later the chain of
   // activities with something to collect.
@@ -85,6 +90,10 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   // Leaves the menu for the game screen (a fresh round or the saved one).
   void OpenRound();
   void RefreshChallengeBtn();
+  // The SDK's login answers, in the order the login sequence meets them.
+  void OnLoginSuccess(const std::string& message);
+  void OnLoginEnd();
+  void OnLogout();
   void RefreshModes();
   void StartBreath();
   void LoadMenuEffect();

@@ -7,7 +7,7 @@ class Node;
 
 namespace bm {
 
-// The music, sound and vibration switches outside a round.
+// The music, sound and vibration switches outside a round, and the logout.
 class SettingWindow : public SingletonWindow<SettingWindow> {
  public:
   engine::Node* closeBtn = nullptr;
@@ -16,6 +16,7 @@ class SettingWindow : public SingletonWindow<SettingWindow> {
   engine::Node* bgmBtn = nullptr;
   engine::Node* sfxBtn = nullptr;
   engine::Node* vibBtn = nullptr;
+  engine::Node* logoutBtn = nullptr;  // shown where a publisher SDK logs the player in
 
   std::string bundle() const override { return "setting"; }
   void OnInit() override;

@@ -1,29 +1,37 @@
 #include "platform/AdManager.h"
 
-#include "engine/core/App.h"
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
+#include "platform/NativeApi.h"
 
 namespace bm {
 
 bool AdManager::ShowVideo(const std::string& placement, std::function<void()> onReward) {
-  if (video_.IsPlaying()) {
+  if (showing_) {
     engine::Log::Warning("[AdManager] video " + placement + " refused: video " + placement_ + " is still playing");
     return false;
   }
-  engine::App* app = engine::App::Current();
-  if (!app || !app->root()) {
-    engine::Log::Warning("[AdManager] video " + placement + " refused: there is no screen to play it on");
+  NativeApi* api = NativeApi::Find();
+  if (!api || !api->HasBridge()) {
+    engine::Log::Warning("[AdManager] video " + placement + " refused: there is no SDK to show it");
     return false;
   }
   placement_ = placement;
   pending_ = std::move(onReward);
-  if (!video_.Play(app->root(), [this](bool watched) { OnVideoEnd(watched); })) {
-    pending_ = nullptr;
-    engine::Log::Warning("[AdManager] video " + placement + " could not start");
-    return false;
-  }
+  showing_ = true;
+  api->ShowRewardAd(
+      placement,
+      [this] {
+        // Over before its reward runs: a reward may ask for the next video at once.
+        showing_ = false;
+        OnVideoEnd(true);
+      },
+      [this] { OnVideoClosed(); });
   return true;
+}
+
+void AdManager::OnVideoClosed() {
+  showing_ = false;
+  OnVideoEnd(false);
 }
 
 void AdManager::OnVideoEnd(bool watched) {

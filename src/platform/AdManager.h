@@ -2,13 +2,14 @@
 #include <functional>
 #include <string>
 
-#include "desktop/VideoStandIn.h"
+#include "desktop/DesktopSdk.h"
 #include "frame/Singleton.h"
 
 namespace bm {
 
-// Reward videos. One plays at a time; its reward runs once, and only when the
-// video was watched to the end. On a desktop the video is VideoStandIn.
+// Reward videos, shown by the publisher SDK through NativeApi. One plays at a
+// time; its reward runs once, and only when the SDK reports it watched to the
+// end. On a desktop the video is the desktop SDK's VideoStandIn.
 class AdManager : public Singleton<AdManager> {
  public:
   // Counts a video watched to the end (tasks, achievements); the app installs it,
@@ -18,16 +19,18 @@ class AdManager : public Singleton<AdManager> {
   // Plays a reward video for the placement; onReward runs after it is watched
   // to the end. False, with a log line, while another video plays or when none can be shown.
   bool ShowVideo(const std::string& placement, std::function<void()> onReward);
-  bool IsShowingVideo() const { return video_.IsPlaying(); }
+  // From ShowVideo until the SDK says the video went away.
+  bool IsShowingVideo() const { return showing_; }
   // The desktop video (tests press its close button and read its countdown).
-  engine::VideoStandIn& standIn() { return video_; }
+  engine::VideoStandIn& standIn() { return engine::DesktopSdk::Video(); }
 
  private:
   std::function<void()> pending_;
   std::string placement_;
-  engine::VideoStandIn video_;
+  bool showing_ = false;
 
   void OnVideoEnd(bool watched);
+  void OnVideoClosed();
 };
 
 }  // namespace bm

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/GameStart.h"
 #include "core/GameData.h"
 #include "data/GameConfig.h"
+#include "desktop/DesktopSdk.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Clock.h"
 #include "engine/core/LinkOpener.h"
@@ -19,6 +21,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "frame/Main.h"
 #include "frame/Singleton.h"
+#include "platform/PlatformSettings.h"
 
 namespace bm::test {
 
@@ -53,6 +56,10 @@ void ResetWorld(bool keepData) {
   engine::Random::Seed(1);
   engine::Clock::UseSystemClock();
   engine::LinkOpener::Reset();
+  PlatformSettings::Reset();
+  // The desktop SDK logs in at once as a guest: the saves are those of the unprefixed keys.
+  engine::DesktopSdk::quickLogin = std::string();
+  makeSdkBridge = nullptr;
   // Tests read the log through LogCapture; stderr keeps only the problems.
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 }

@@ -4,7 +4,7 @@
 namespace bm::test {
 
 // Resets every static holder and singleton, seeds the random generator with 1,
-// goes back to the system clock, keeps stderr to warnings and errors, and points the data folder at a fresh
+// goes back to the system clock, has the desktop SDK log in at once as a guest, keeps stderr to warnings and errors, and points the data folder at a fresh
 // per-process folder under the build tree (removed at exit). With `keepData` the
 // folder and its saves stay, as a restarted program would find them.
 void ResetWorld(bool keepData = false);

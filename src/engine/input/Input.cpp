@@ -88,6 +88,7 @@ void Input::Reset() {
   backPending_ = 0;
   backThisFrame_ = false;
   backListeners_.clear();
+  textListeners_.clear();
   multiTouchEnabled = true;
   dragThreshold = 10;
   multiClickTime = 0.3f;
@@ -469,6 +470,12 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
         ++backPending_;
+      if (e.key.keysym.sym == SDLK_BACKSPACE) SendText({.text = {}, .backspace = true});
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+        SendText({.text = {}, .backspace = false, .enter = true});
+      break;
+    case SDL_TEXTINPUT:
+      SendText({.text = e.text.text});
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -511,6 +518,23 @@ void Input::Update(const FrameTime&) {
     for (auto& l : listeners)
       if (l.second) l.second();
   }
+}
+
+int Input::AddTextListener(std::function<void(const TextInput&)> listener) {
+  const int handle = nextListener_++;
+  textListeners_.emplace_back(handle, std::move(listener));
+  return handle;
+}
+
+void Input::RemoveTextListener(int handle) {
+  std::erase_if(textListeners_, [handle](const auto& l) { return l.first == handle; });
+}
+
+void Input::SendText(const TextInput& input) {
+  // A copy: a listener may remove itself (a field that closes on Enter).
+  auto listeners = textListeners_;
+  for (auto& [handle, listener] : listeners)
+    if (listener) listener(input);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,16 @@ class Input {
   bool BackPressedThisFrame() const { return backThisFrame_; }
   int AddBackListener(std::function<void()> listener);
   void RemoveBackListener(int handle);
+
+  // Typed text (SDL text input, UTF-8) and the editing keys, for a field that
+  // takes a name. Listeners are called from HandleEvent, in the order added.
+  struct TextInput {
+    std::string text;  // what was typed; empty for an editing key
+    bool backspace = false;
+    bool enter = false;
+  };
+  int AddTextListener(std::function<void(const TextInput&)> listener);
+  void RemoveTextListener(int handle);
 
   // The node of the topmost touch-catching image or text at a design point, or null.
   Node* Raycast(const Vec3& designPoint) const;
@@ -89,6 +100,9 @@ class Input {
   bool backThisFrame_ = false;
   int nextListener_ = 1;
   std::vector<std::pair<int, std::function<void()>>> backListeners_;
+  std::vector<std::pair<int, std::function<void(const TextInput&)>>> textListeners_;
+
+  void SendText(const TextInput& input);
 
   bool SyncApp();
   void TakeWindowSize(Uint32 windowId);

@@ -5,6 +5,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "frame/EventManager.h"
+#include "frame/Param.h"
+#include "frame/window/WindowManager.h"
 
 namespace bm {
 
@@ -18,6 +21,13 @@ void FloatWindow::OnInit() {
   }
   if (!floatGo || !text) engine::Log::Error("FloatWindow: the view lacks \"bg\" or \"bg/Text\"");
   Window::OnInit();
+}
+
+void FloatWindow::RegistEvents() {
+  EventManager::instance().RegistEventWhileHidden(UIEventType::ShowFloatMsg, this, [](const EventParam& param) {
+    WindowManager::instance().ShowFloatMsg(Param::Get<std::string>(param, 0));
+  });
+  Window::RegistEvents();
 }
 
 void FloatWindow::ShowFloatMsg(const std::string& message) {

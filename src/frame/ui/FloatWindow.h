@@ -26,6 +26,8 @@ class FloatWindow : public SingletonWindow<FloatWindow> {
 
   std::string bundle() const override { return "Float"; }
   void OnInit() override;
+  // UI event ShowFloatMsg with [text] shows the text, even while this window is hidden.
+  void RegistEvents() override;
   // Shows the text and (re)starts the rise and fade.
   void ShowFloatMsg(const std::string& message);
 };
