@@ -28,6 +28,7 @@
 #include "frame/window/WindowManager.h"
 #include "game/Block.h"
 #include "game/GameWindow.h"
+#include "meta/MenuWindow.h"
 #include "support/CleanWorld.h"
 
 namespace bm::test {
@@ -55,11 +56,16 @@ class GameScreenTest : public ::testing::Test {
     for (int i = 0; i < 10 && !start->GetComponent<GameManager>(); ++i) Frame();
     Frame();
     ASSERT_NE(start->GetComponent<GameManager>(), nullptr) << "start-up did not finish";
+    // The guest's login answers a few frames later; it shows the menu again when it lands,
+    // so it must be over before a test opens its screen.
+    for (int i = 0; i < 30 && !(MenuWindow::instance() && MenuWindow::instance()->m_isLogin); ++i) Frame();
     // A fresh store has the tutorial to come; these rounds are played as normal ones, by a
     // player who has met the scissors (its explanation would pause the round at the first link).
-    GameData::isGuide = false;
+    if (!keepTutorialFlag) GameData::isGuide = false;
     Storage::instance().SetCutGuide();
   }
+  // Leaves the tutorial flag as start-up read it from the store (a test of how it is met).
+  bool keepTutorialFlag = false;
   void TearDown() override {
     app_.reset();
     ResetWorld();
@@ -101,6 +107,8 @@ class GameScreenTest : public ::testing::Test {
 
   // Opens the game screen on the round record there is (a fresh round when there is none).
   void Open() {
+    // As the menu's start does: the menu goes, the game screen comes.
+    WindowManager::instance().HideWindow(WindowType::MenuWindow);
     WindowManager::instance().ShowWindow(WindowType::GameWindow);
     for (int i = 0; i < 10 && !(GameWindow::instance() && GameWindow::instance()->IsShow()); ++i) Frame();
     ASSERT_NE(GameWindow::instance(), nullptr);

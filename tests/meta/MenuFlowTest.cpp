@@ -68,8 +68,8 @@ TEST_F(MenuTest, ANewPlayersUnfinishedRoundResumesAsANormalRound) {
   ASSERT_TRUE(StoreHasRound());
   app_.reset();
   test::ResetWorld(true);
+  keepTutorialFlag = true;  // start-up reads the unset flag: the tutorial is to come
   StartApp();
-  GameData::isGuide = true;  // as start-up leaves it while the tutorial flag is unset
   AwaitMenu();
   ASSERT_TRUE(IsShown(WindowType::GameWindow)) << "the saved round is resumed";
   EXPECT_FALSE(GameData::isGuide);
