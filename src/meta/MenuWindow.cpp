@@ -65,6 +65,8 @@ void MenuWindow::OnShow(const EventParam& param) {
   if (engine::App* app = engine::App::Current())
     if (engine::Node* splash = app->root()->Find("Canvas/StartPanel")) splash->SetActive(false);
   if (!m_isLogin) {
+    // Whose activities they would be is not known yet.
+    SetShown(leftGroup, false);
     SetShown(loginPanel, true);
     DoTavroLogin(param);
     return;

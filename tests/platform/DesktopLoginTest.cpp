@@ -58,6 +58,7 @@ TEST_F(DesktopLoginTest, EachNameKeepsItsOwnSavesAcrossLogoutsAndTheGuestKeepsTh
   const int fresh = Gold();
   StartWith(false);
   ASSERT_FALSE(Menu().m_isLogin) << "the panel waits for the player";
+  EXPECT_FALSE(Shown(Menu().leftGroup)) << "no activities before the player is known";
   LogInAs("alice");
   EXPECT_EQ(Storage::instance().storeKey, "desk_alice");
   EXPECT_TRUE(Shown(Menu().startBtn));
