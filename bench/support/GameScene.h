@@ -11,6 +11,7 @@
 #include "app/GameStart.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
+#include "desktop/DesktopSdk.h"
 #include "data/GameConfig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/App.h"
@@ -26,6 +27,7 @@
 #include "frame/Singleton.h"
 #include "frame/window/WindowManager.h"
 #include "game/GameWindow.h"
+#include "meta/MenuWindow.h"
 
 namespace bench {
 
@@ -64,11 +66,16 @@ struct GameScene {
     }
     engine::Node* canvas = app->root()->CreateChild("Canvas");
     canvas->AddComponent<engine::Canvas>();
+    // The guest logs in at once, as with --play: no login panel over the screens measured.
+    engine::DesktopSdk::quickLogin = std::string();
     engine::Node* start = StartGame(*app);
     for (int i = 0; i < 10 && !start->GetComponent<GameManager>(); ++i) app->Step(kFrame);
     app->Step(kFrame);
     // The menu comes first, as for a player; the game screen is asked for from it.
-    for (int i = 0; i < 600 && !WindowManager::instance().isShow(WindowType::MenuWindow); ++i) app->Step(kFrame);
+    for (int i = 0; i < 600 && !(WindowManager::instance().isShow(WindowType::MenuWindow) && MenuWindow::instance() &&
+                                 MenuWindow::instance()->m_isLogin);
+         ++i)
+      app->Step(kFrame);
   }
   ~GameScene() {
     // Everything the game keeps in statics goes with the scene, so the next one starts clean.
