@@ -26,6 +26,8 @@ void GoldWindow::Awake() {
   Register();
 }
 
+void GoldWindow::Start() { RefreshGold(); }
+
 void GoldWindow::FindParts() {
   engine::Node* n = node();
   if (!n) return;

@@ -45,6 +45,8 @@ class GoldWindow : public engine::RoutineRunner {
   // Finds "icon", "text" and the canvas and registers RefreshGold and AddGold
   // handlers (and AddGoldOnArea) on the manager bus under the node's instance id.
   void Awake() override;
+  // Shows the gold held now: a display made after the last refresh would show its view's 0.
+  void Start() override;
   // Notices the node coming back after being inactive: stale flights stop, the label refreshes.
   void Update(float dt) override;
   // Takes the registrations off the bus and the routines down.

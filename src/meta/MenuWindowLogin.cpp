@@ -2,6 +2,7 @@
 #include "core/LogicMgr.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
+#include "frame/EventManager.h"
 #include "frame/window/WindowManager.h"
 #include "game/NodeHelpers.h"
 #include "meta/MenuWindow.h"
@@ -60,7 +61,10 @@ void MenuWindow::OnLoginSuccess(const std::string& message) {
         SetShown(loginPanel, false);
         // The store key becomes the user id: that user's own saves are loaded. The same
         // user again has them loaded already, and a reload would drop what is live.
-        if (GameData::tavroUserId != Storage::instance().storeKey) Storage::instance().Init();
+        if (GameData::tavroUserId != Storage::instance().storeKey) {
+          Storage::instance().Init();
+          EventManager::instance().NotifyEvent(MgrEventType::RefreshGold);  // this player's gold
+        }
         OnShow({});
       },
       [this] { OnLoginEnd(); });

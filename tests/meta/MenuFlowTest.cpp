@@ -179,5 +179,14 @@ TEST_F(MenuTest, BackAsksWhetherToLeaveTheGame) {
   EXPECT_TRUE(app_->quitRequested());
 }
 
+// The menu's gold shows the stored gold when the program starts, not its view's 0.
+TEST_F(MenuTest, TheMenusGoldShowsTheStoredGoldAtStart) {
+  GameData::playData.SetGold(55);
+  Storage::instance().SavePlayerData();
+  Restart();
+  ASSERT_NE(Menu().goldGo, nullptr);
+  EXPECT_EQ(Menu().goldGo->Find("text")->GetComponent<engine::Text>()->text, "55");
+}
+
 }  // namespace
 }  // namespace bm

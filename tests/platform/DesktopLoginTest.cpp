@@ -71,6 +71,8 @@ TEST_F(DesktopLoginTest, EachNameKeepsItsOwnSavesAcrossLogoutsAndTheGuestKeepsTh
   LogInAs("bob");
   EXPECT_EQ(Storage::instance().storeKey, "desk_bob");
   EXPECT_EQ(Gold(), fresh) << "bob starts with his own fresh record";
+  EXPECT_EQ(Menu().goldGo->Find("text")->GetComponent<engine::Text>()->text, std::to_string(fresh))
+      << "the menu shows bob's gold";
   LogOut();
   LogInAs("");
   EXPECT_EQ(Storage::instance().storeKey, "") << "the guest plays on the unprefixed saves";
