@@ -36,7 +36,6 @@
 #include "game/Block.h"
 #include "game/ColliderListener.h"
 #include "game/NodeHelpers.h"
-#include "meta/AchieveManager.h"
 
 namespace bm {
 namespace {
