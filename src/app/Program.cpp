@@ -19,6 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/SystemLocale.h"
+#include "engine/core/Texts.h"
 #include "frame/Main.h"
 #include "frame/Singleton.h"
 
@@ -50,6 +52,7 @@ int Program::Run(const CommandLine& cl) {
     engine::Paths::SetDataDir(cl.dataDir);
   }
   if (cl.seed) engine::Random::Seed(*cl.seed);
+  engine::Texts::SetLanguage(cl.TextLanguageFor(engine::SystemLanguage()));
   if (!cl.printBoard.empty()) return BoardPrinter::Run(cl, std::cout, std::cerr);
   if (cl.simulate > 0) return RoundSimulator::Run(cl, std::cout, std::cerr);
   GameModel playMode = GameModel::Normal_5;
