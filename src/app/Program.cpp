@@ -14,6 +14,7 @@
 #include "app/RoundSimulator.h"
 #include "app/StartScene.h"
 #include "app/StopSignal.h"
+#include "data/GameConfig.h"
 #include "desktop/DesktopSdk.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -81,6 +82,7 @@ int Program::Run(const CommandLine& cl) {
   if (!app.Init()) return 1;
   app.root()->AddComponent<QuitOnStopSignal>();
   if (!cl.demo.empty()) {
+    GameConfig::LoadEnglishTable();
     // A demo screen stands alone: no start-up chain, no saves touched.
     bool built = ArtPreview::Handles(cl.demo) ? ArtPreview::Build(cl.demo, app.root())
                                               : DemoScreen::Build(cl.demo, app.root());

@@ -452,7 +452,6 @@ void GameConfig::LoadLanguageCfg() {
     table[key] = value.get<std::string>();
   }
   languageContext = std::move(table);
-  LoadEnglishTable();
 }
 
 void GameConfig::LoadEnglishTable() {

@@ -71,7 +71,8 @@ class GameConfig {
   // Builds languageContext from "Config/language(chinese)". Throws ConfigError.
   static void LoadLanguageCfg();
   // Loads the English table (Chinese text -> English) into engine::Texts; a
-  // table that does not load is logged and leaves every text Chinese.
+  // table that does not load is logged and leaves every text Chinese. Runs
+  // before any view is built, so ahead of Init.
   static void LoadEnglishTable();
   // Reads the built-in configuration text and passes it on; once that has
   // gone through, keeps a copy as "config.txt" in the data folder and records

@@ -1,18 +1,22 @@
 // Every Chinese text a player can see has its English beside it.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/GameConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Texts.h"
+#include "engine/render/FontLibrary.h"
 #include "support/CleanWorld.h"
 
 namespace bm {
@@ -103,6 +107,7 @@ class EnglishTableTest : public ::testing::Test {
     test::ResetWorld();
     engine::LogCapture log;
     GameConfig::LoadLanguageCfg();
+    GameConfig::LoadEnglishTable();
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0) << "the English table did not load";
   }
   void TearDown() override { test::ResetWorld(); }
@@ -141,6 +146,64 @@ TEST_F(EnglishTableTest, LanguageKeysShowEnglishAndLogLinesStayChinese) {
   engine::LogCapture log;
   EXPECT_EQ(GameConfig::GetContext("No_Such_Key"), "");
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "[GameConig] Can't get language context of the key:No_Such_Key"), 1);
+}
+
+// A view text as the loader lays it out: its font and the width of its box.
+struct BoxedText {
+  std::string text;
+  std::string where;
+  int size = 28;
+  bool bold = false;
+  engine::FontFace face = engine::FontFace::Chinese;
+  int width = 200;
+};
+
+void CollectBoxedTexts(const Json& j, const std::string& file, int nodeWidth, std::vector<BoxedText>& out) {
+  if (j.is_array()) {
+    for (const Json& v : j) CollectBoxedTexts(v, file, nodeWidth, out);
+    return;
+  }
+  if (!j.is_object()) return;
+  if (j.contains("size") && j["size"].is_array()) nodeWidth = j["size"][0].get<int>();
+  if (auto t = j.find("text"); t != j.end() && t->is_object() && t->value("text", "") != "") {
+    BoxedText b;
+    b.text = (*t)["text"];
+    b.where = file + " " + j.value("name", "?");
+    b.size = t->value("size", 28);
+    b.bold = t->value("bold", false);
+    b.face = t->value("face", "chinese") == "latin" ? engine::FontFace::Latin : engine::FontFace::Chinese;
+    b.width = t->contains("box") ? (*t)["box"][0].get<int>() : nodeWidth;
+    out.push_back(b);
+  }
+  for (auto& [key, value] : j.items())
+    if (key != "text") CollectBoxedTexts(value, file, nodeWidth, out);
+}
+
+TEST_F(EnglishTableTest, EveryViewTextFitsItsBoxInEnglish) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  std::vector<BoxedText> texts;
+  for (const auto& entry : fs::recursive_directory_iterator(kAssets / "Prefab"))
+    if (entry.path().extension() == ".json")
+      CollectBoxedTexts(Json::parse(ReadFile(entry.path())), entry.path().filename().string(), 200, texts);
+  // Fonts close before TTF_Quit.
+  auto fonts = std::make_unique<engine::FontLibrary>();
+  int measured = 0;
+  for (const BoxedText& b : texts) {
+    auto it = English().find(b.text);
+    if (it == English().end()) continue;
+    TTF_Font* font = fonts->Get(b.face, b.bold, b.size, 0, 0);
+    ASSERT_NE(font, nullptr) << b.where;
+    std::istringstream lines(it->second);
+    for (std::string line; std::getline(lines, line);) {
+      int w = 0, h = 0;
+      ASSERT_EQ(TTF_SizeUTF8(font, line.c_str(), &w, &h), 0) << b.where;
+      EXPECT_LE(w, b.width) << b.where << ": \"" << line << "\" is wider than its box";
+      ++measured;
+    }
+  }
+  EXPECT_GT(measured, 50);
+  fonts.reset();
+  TTF_Quit();
 }
 
 }  // namespace

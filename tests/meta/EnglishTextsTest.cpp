@@ -42,13 +42,13 @@ TEST_F(EnglishTextsTest, LangPicksTheTextsOfTheMenuAWindowAndAFloatingMessage) {
     RestartWithLang(lang);
 
     EXPECT_EQ(TextAt(Menu().startBtn->Find("text")), InLanguage(lang, "开始游戏"));
-    EXPECT_EQ(TextAt(Menu().Find("subtitle")), InLanguage(lang, "合到 20"));
+    EXPECT_EQ(TextAt(Menu().Find("logo/logo/subtitle")), InLanguage(lang, "合到 20"));
 
     WindowManager::instance().ShowWindow(WindowType::SettingWindow);
     Frames(0.6f);
     ASSERT_TRUE(IsShown(WindowType::SettingWindow));
     Window* setting = WindowManager::instance().GetWindow(WindowType::SettingWindow);
-    EXPECT_EQ(TextAt(setting->Find("title", "text")), InLanguage(lang, "设置"));
+    EXPECT_EQ(TextAt(setting->Find("content/title/text")), InLanguage(lang, "设置"));
 
     // A text written in the code, shown through the floating message.
     WindowManager::instance().ShowFloatMsg(MenuWindow::kComingSoon);
