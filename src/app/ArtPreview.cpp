@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Texts.h"
 #include "engine/resource/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -219,7 +220,7 @@ Node* ArtPreview::BuildPopup(Node* root) {
     Node* n = parent->CreateChild("text");
     n->localPosition = {0, 3, 0};
     auto* t = n->AddComponent<engine::Text>();
-    t->text = text;
+    t->text = engine::Texts::Show(text);
     t->fontSize = size;
     t->face = face;
     t->bold = face == engine::FontFace::Chinese;

@@ -50,6 +50,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       {"--play", textFlag(cl.play, "a MODE")},
       {"--demo", textFlag(cl.demo, "a NAME")},
       {"--float-msg", textFlag(cl.floatMsg, "a TEXT")},
+      {"--lang", Setter([&cl](const std::string& v) -> std::string {
+         engine::TextLanguage language;
+         if (!engine::Texts::Parse(v, language)) return EchoArgument(v) + " is not a language; give zh or en";
+         cl.lang = language;
+         return "";
+       })},
       {"--width", intFlag(cl.width, 1, kMaxWindowSide)},
       {"--height", intFlag(cl.height, 1, kMaxWindowSide)},
       {"--seed",
@@ -117,6 +123,8 @@ std::string CommandLine::Usage() {
          "  --demo NAME            show a demo screen (tweens, effects, art, art-overlays,\n"
          "                         art-popup, art-menu, art-sheet)\n"
          "  --float-msg TEXT       show a floating message after start-up\n"
+         "  --lang zh|en           the language of the texts (default: Chinese on a Chinese\n"
+         "                         system or one that names no language, English otherwise)\n"
          "No flag takes an empty value.\n"
          "Exit status: 0 done, 1 failed, 2 bad command line or mode. SIGINT and SIGTERM end\n"
          "any run within a frame or a move, as closing the window does.\n";

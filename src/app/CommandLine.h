@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Texts.h"
+
 namespace bm {
 
 // Everything the command line can ask for.
@@ -22,6 +24,7 @@ struct CommandLine {
   std::string play;        // open the game screen on a round of this mode
   std::string demo;        // a demo screen by name
   std::string floatMsg;    // a floating message to show after start-up
+  std::optional<engine::TextLanguage> lang;  // --lang; unset follows the system
   int width = 450;
   int height = 1000;
 
@@ -31,6 +34,12 @@ struct CommandLine {
   // Parses argv. Fills `error` (arguments in it quoted and escaped) on an
   // unknown flag, a missing, empty or out-of-range value, or a headless run
   // with nothing to do.
+  // The language texts are shown in: --lang when given, else the one the
+  // system language (as engine::SystemLanguage gives it) asks for.
+  engine::TextLanguage TextLanguageFor(const std::string& systemLanguage) const {
+    return lang ? *lang : engine::Texts::ForSystem(systemLanguage);
+  }
+
   static CommandLine Parse(const std::vector<std::string>& args, std::string& error);
   static std::string Usage();
 };

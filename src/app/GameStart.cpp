@@ -5,6 +5,7 @@
 
 #include "app/DesktopBridge.h"
 #include "data/AchieveType.h"
+#include "data/GameConfig.h"
 #include "desktop/VideoStandIn.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -52,6 +53,8 @@ void ReadStorePackageId() {
 }  // namespace
 
 engine::Node* StartGame(engine::App& app) {
+  // Before any view is built: views take their texts in the player's language as they load.
+  GameConfig::LoadEnglishTable();
   ReadVideoSeconds();
   ReadStorePackageId();
   AdManager::instance().onVideoWatched = [] {

@@ -14,11 +14,14 @@
 #include "app/RoundSimulator.h"
 #include "app/StartScene.h"
 #include "app/StopSignal.h"
+#include "data/GameConfig.h"
 #include "desktop/DesktopSdk.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/SystemLocale.h"
+#include "engine/core/Texts.h"
 #include "frame/Main.h"
 #include "frame/Singleton.h"
 
@@ -50,6 +53,7 @@ int Program::Run(const CommandLine& cl) {
     engine::Paths::SetDataDir(cl.dataDir);
   }
   if (cl.seed) engine::Random::Seed(*cl.seed);
+  engine::Texts::SetLanguage(cl.TextLanguageFor(engine::SystemLanguage()));
   if (!cl.printBoard.empty()) return BoardPrinter::Run(cl, std::cout, std::cerr);
   if (cl.simulate > 0) return RoundSimulator::Run(cl, std::cout, std::cerr);
   GameModel playMode = GameModel::Normal_5;
@@ -78,6 +82,7 @@ int Program::Run(const CommandLine& cl) {
   if (!app.Init()) return 1;
   app.root()->AddComponent<QuitOnStopSignal>();
   if (!cl.demo.empty()) {
+    GameConfig::LoadEnglishTable();
     // A demo screen stands alone: no start-up chain, no saves touched.
     bool built = ArtPreview::Handles(cl.demo) ? ArtPreview::Build(cl.demo, app.root())
                                               : DemoScreen::Build(cl.demo, app.root());

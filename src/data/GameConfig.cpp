@@ -11,6 +11,7 @@
 #include "data/Storage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Texts.h"
 
 namespace bm {
 namespace {
@@ -453,6 +454,22 @@ void GameConfig::LoadLanguageCfg() {
   languageContext = std::move(table);
 }
 
+void GameConfig::LoadEnglishTable() {
+  // English is a courtesy: a broken table leaves the texts Chinese, it does not stop the game.
+  try {
+    json root = ParseStrict(ReadBuiltinText("Config/language(english)"), "the English table");
+    std::map<std::string, std::string> table;
+    for (auto& [chinese, value] : root.items()) {
+      if (!value.is_string()) throw ConfigError("English for \"" + chinese + "\" is not a text");
+      table[chinese] = value.get<std::string>();
+    }
+    engine::Texts::SetEnglish(std::move(table));
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("[GameConfig] ") + e.what() + "; texts stay Chinese");
+    engine::Texts::SetEnglish({});
+  }
+}
+
 void GameConfig::ReadCfgFromLocal(const std::function<void(const std::string&)>& func) {
   engine::Log::Info("--Load Resource Config--");
   std::string text = ReadBuiltinText("Config/config");
@@ -524,7 +541,7 @@ std::string GameConfig::GetContext(const std::string& key) {
       text += src[i];
     }
   }
-  return text;
+  return engine::Texts::Show(text);
 }
 
 int GameConfig::GetLineTime() { return LineTimeAt(CurrentRound().phase); }

@@ -70,6 +70,10 @@ class GameConfig {
   static void Init(const ResolveFunc& resolve, const RejectFunc& reject = nullptr);
   // Builds languageContext from "Config/language(chinese)". Throws ConfigError.
   static void LoadLanguageCfg();
+  // Loads the English table (Chinese text -> English) into engine::Texts; a
+  // table that does not load is logged and leaves every text Chinese. Runs
+  // before any view is built, so ahead of Init.
+  static void LoadEnglishTable();
   // Reads the built-in configuration text and passes it on; once that has
   // gone through, keeps a copy as "config.txt" in the data folder and records
   // the configuration version (a text that fails writes nothing).
@@ -79,8 +83,8 @@ class GameConfig {
   // before it keep their new values, the rest keep what they had.
   static void LoadGameCfg(const std::string& jsonText);
 
-  // The display text of a language key, with "\n" turned into line breaks;
-  // "" and a warning when the table lacks the key.
+  // The display text of a language key in the player's language, with "\n"
+  // turned into line breaks; "" and a warning when the table lacks the key.
   static std::string GetContext(const std::string& key);
   // Seconds between lines at the current round phase.
   static int GetLineTime();

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Texts.h"
 #include "engine/input/IPointerHandler.h"
 #include "engine/input/Input.h"
 #include "engine/render/Viewport.h"
@@ -31,7 +32,7 @@ Text* AddText(Node* parent, const char* name, const std::string& value, int font
   return text;
 }
 
-Node* AddButton(Node* parent, const char* name, const char* sprite, const char* label, Vec3 at,
+Node* AddButton(Node* parent, const char* name, const char* sprite, const std::string& label, Vec3 at,
                 unsigned textColor, std::function<void()> onClick) {
   Node* button = parent->CreateChild(name);
   button->localPosition = at;
@@ -86,18 +87,18 @@ bool DesktopLoginPanel::Show(Node* root, std::function<void(std::optional<std::s
   Node* ribbon = box->CreateChild("title");
   ribbon->localPosition = {0, 320, 0};
   AddImage(ribbon, "Image/ui/ribbon", {460, 100});
-  AddText(ribbon, "text", kTitle, 44, {0, 10, 0}, Hex(0x3A2400), {340, 70}, true);
+  AddText(ribbon, "text", engine::Texts::Show(kTitle), 44, {0, 10, 0}, Hex(0x3A2400), {340, 70}, true);
 
   Node* field = box->CreateChild("name");
   field->localPosition = {0, 150, 0};
   AddImage(field, "Image/ui/goldPill", {460, 90});
   field_ = AddText(field, "text", "", 34, {0, 0, 0}, Hex(0xFFFFFF), {420, 80});
   field_->face = FontFace::Latin;
-  hint_ = AddText(box, "hint", kHowTo, 22, {0, 80, 0}, Hex(0xA9B1D6), {520, 36});
+  hint_ = AddText(box, "hint", engine::Texts::Show(kHowTo), 22, {0, 80, 0}, Hex(0xA9B1D6), {520, 36});
 
   login_ =
-      AddButton(box, "login", "Image/ui/btnPrimary", "登录", {0, -40, 0}, 0x3A2400, [this] { Confirm(); });
-  guest_ = AddButton(box, "guest", "Image/ui/btnSecondary", "游客试玩", {0, -170, 0}, 0x07303A,
+      AddButton(box, "login", "Image/ui/btnPrimary", engine::Texts::Show("登录"), {0, -40, 0}, 0x3A2400, [this] { Confirm(); });
+  guest_ = AddButton(box, "guest", "Image/ui/btnSecondary", engine::Texts::Show("游客试玩"), {0, -170, 0}, 0x07303A,
                      [this] { Finish(std::string()); });
   close_ = box->CreateChild("close");
   close_->localPosition = {262, 282, 0};
@@ -134,7 +135,7 @@ void DesktopLoginPanel::Confirm() {
   if (!IsShown()) return;
   if (name_.empty()) {
     if (hint_) {
-      hint_->text = kAskName;
+      hint_->text = engine::Texts::Show(kAskName);
       hint_->color = Hex(0xFF4D6A);
     }
     return;

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Texts.h"
 #include "engine/input/IPointerHandler.h"
 #include "engine/render/Viewport.h"
 #include "engine/resource/Resources.h"
@@ -78,11 +79,11 @@ bool VideoStandIn::Play(Node* root, std::function<void(bool watched)> onEnd) {
 
   Node* box = panel_->CreateChild("panel");
   AddImage(box, "Image/ui/panel", {560, 420})->color = Color(1, 1, 1, 1);
-  AddText(box, "title", kTitle, 44, {0, 130, 0}, Hex(0xFFFFFF));
+  AddText(box, "title", engine::Texts::Show(kTitle), 44, {0, 130, 0}, Hex(0xFFFFFF));
   auto* counter = panel_->AddComponent<VideoStandInPanel>(this);
   counter->countdown = AddText(box, "countdown", std::to_string(static_cast<int>(std::ceil(left_))), 72,
                                {0, 20, 0}, Hex(0xFFD166));
-  AddText(box, "hint", kHint, 28, {0, -80, 0}, Hex(0xA9B1D6));
+  AddText(box, "hint", engine::Texts::Show(kHint), 28, {0, -80, 0}, Hex(0xA9B1D6));
 
   close_ = box->CreateChild("close");
   close_->localPosition = {236, 166, 0};

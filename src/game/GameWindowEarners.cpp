@@ -11,6 +11,7 @@
 #include "data/Storage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Texts.h"
 #include "engine/resource/Resources.h"
 #include "engine/tween/Tween.h"
 #include "frame/Param.h"
@@ -60,7 +61,7 @@ void GameWindow::RefreshVideoBtnState() {
 void GameWindow::OnVideoGold() {
   const int left = LogicMgr::instance().GetVideoLeftTime();
   if (left > 0) {
-    WindowManager::instance().ShowFloatMsg(Util::Format(kWaitMsg, {Util::sec2hhmmss(left)}));
+    WindowManager::instance().ShowFloatMsg(Util::Format(engine::Texts::Show(kWaitMsg), {Util::sec2hhmmss(left)}));
     return;
   }
   if (DayCapReached()) {
@@ -80,7 +81,7 @@ void GameWindow::OnVideoGold() {
     const int amount = range.size() == 2 ? engine::Random::Range(range[0], range[1]) : 0;
     AddGoldOnArea(amount, from, [this, amount] {
       RefreshVideoBtnState();
-      WindowManager::instance().ShowFloatMsg(Util::Format(kGainMsg, {amount}));
+      WindowManager::instance().ShowFloatMsg(Util::Format(engine::Texts::Show(kGainMsg), {amount}));
     });
   });
 }

@@ -4,6 +4,7 @@
 #include "data/SoundType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Texts.h"
 #include "engine/resource/Resources.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Tween.h"
@@ -74,7 +75,7 @@ void PropGuideWindow::OnShow(const EventParam& param) {
         SetShown(propIcon->node(), true);
       });
   SetShown(propContext ? propContext->node() : nullptr, true);
-  SetText(propContext, IsProp(itemType) ? propDetail[static_cast<size_t>(Index(itemType))] : "");
+  SetText(propContext, IsProp(itemType) ? engine::Texts::Show(propDetail[static_cast<size_t>(Index(itemType))]) : "");
 }
 
 void PropGuideWindow::OnUpdate() {

@@ -5,6 +5,7 @@
 
 #include "core/GameData.h"
 #include "data/Storage.h"
+#include "engine/core/Texts.h"
 #include "frame/EventManager.h"
 #include "frame/Util.h"
 
@@ -90,7 +91,7 @@ std::string AchieveManager::GetAchieveContext(AchieveType type) {
   }
   if (!line) return "";
   const AchieveData* a = GetAchieveData(type);
-  return Util::Format(line, {a ? a->Target() : 0});
+  return Util::Format(engine::Texts::Show(line), {a ? a->Target() : 0});
 }
 
 int AchieveManager::GetRed() const {

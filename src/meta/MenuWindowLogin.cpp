@@ -2,6 +2,7 @@
 #include "core/LogicMgr.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
+#include "engine/core/Texts.h"
 #include "frame/EventManager.h"
 #include "frame/window/WindowManager.h"
 #include "game/NodeHelpers.h"
@@ -36,7 +37,7 @@ void MenuWindow::DoTavroLogin(const EventParam&) {
                        [this] { OnLoginEnd(); },
                        [this](const std::string& message) {
                          OnLoginEnd();
-                         WindowManager::instance().ShowFloatMsg(kLoginFailed + message);
+                         WindowManager::instance().ShowFloatMsg(engine::Texts::Show(kLoginFailed) + engine::Texts::Show(message));
                        },
                        [this] { OnLogout(); });
   });
@@ -49,7 +50,7 @@ void MenuWindow::OnLoginSuccess(const std::string& message) {
     engine::Log::Error("the SDK's login answer has no \"|\" between user id and token (" +
                        std::to_string(message.size()) + " characters): the login failed");
     OnLoginEnd();
-    WindowManager::instance().ShowFloatMsg(std::string(kLoginFailed) + "登录信息不完整");
+    WindowManager::instance().ShowFloatMsg(engine::Texts::Show(kLoginFailed) + engine::Texts::Show("登录信息不完整"));
     return;
   }
   GameData::tavroUserId = message.substr(0, bar);

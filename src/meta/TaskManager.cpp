@@ -6,6 +6,7 @@
 #include "data/GameConfig.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
+#include "engine/core/Texts.h"
 #include "frame/Util.h"
 
 namespace bm {
@@ -105,7 +106,7 @@ std::string TaskManager::GetTaskContext(TaskType type) {
   }
   if (!line) return "";
   const TaskData* task = FindTaskByType(type);
-  return Util::Format(line, {task ? task->target : 0});
+  return Util::Format(engine::Texts::Show(line), {task ? task->target : 0});
 }
 
 int TaskManager::GetRed() const {

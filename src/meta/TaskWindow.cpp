@@ -3,6 +3,7 @@
 #include "core/GameData.h"
 #include "core/GoldBank.h"
 #include "engine/core/Log.h"
+#include "engine/core/Texts.h"
 #include "engine/resource/Resources.h"
 #include "engine/ui/Slider.h"
 #include "frame/EventManager.h"
@@ -166,7 +167,7 @@ void TaskWindow::FillTask(Node* item, const TaskData& task) {
   FillCommon(item, tasks.GetTaskContext(task.type), finished, tasks.GetTaskProgress(task.type), task.progress,
              task.target, task.reward, task.isReward);
   const char* word = task.isReward ? (finished ? "已领取" : "未达成") : "领取";
-  SetText(TextOf(item->Find("GetBtn/text")), word);
+  SetText(TextOf(item->Find("GetBtn/text")), engine::Texts::Show(word));
 }
 
 void TaskWindow::FillAchieve(Node* item, const AchieveData& achieve) {

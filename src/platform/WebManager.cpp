@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Texts.h"
 #include "frame/EventManager.h"
 #include "frame/Main.h"
 #include "frame/Param.h"
@@ -73,7 +74,7 @@ engine::Routine WebManager::Send(engine::HttpRequest request, TextCall call, std
 void WebManager::Fail(const std::string& url, const std::string& why) {
   engine::Log::Error("[WebManager] " + Printable(url) + ": " + why);
   EventManager::instance().NotifyUIEvent(UIEventType::ShowFloatMsg,
-                                         Param::Make(std::string("网络请求失败：") + why));
+                                         Param::Make(engine::Texts::Show("网络请求失败：") + why));
 }
 
 }  // namespace bm

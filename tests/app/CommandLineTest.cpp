@@ -33,6 +33,9 @@ TEST(CommandLine, RefusesEmptyZeroAndOutOfRangeValues) {
       {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number from 0 up"},
       {{"--width"}, "--width needs a value"},
       {{"--wide"}, "unknown flag \"--wide\""},
+      {{"--lang", "fr"}, "--lang: \"fr\" is not a language; give zh or en"},
+      {{"--lang", "EN"}, "--lang: \"EN\" is not a language"},
+      {{"--lang", ""}, "--lang: \"\" is not a language"},
       // Nothing would ever end such a run.
       {{"--headless"}, "--headless has nothing to do"},
       {{"--headless", "--lines", "3", "--play", "Normal_5"}, "--headless has nothing to do"},
@@ -76,6 +79,28 @@ TEST(CommandLine, AnEchoedArgumentCannotStartALineOfItsOwn) {
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_NE(error.find("x\\n[error] forged line"), std::string::npos) << error;
     EXPECT_EQ(error.find(std::string(100, 'y')), std::string::npos) << "cut to a sane length: " << error;
+  }
+}
+
+TEST(CommandLine, LangOverridesTheSystemLanguage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string system;
+    engine::TextLanguage shown;
+  };
+  const std::vector<Case> cases = {
+      {{"--lang", "en"}, "zh", engine::TextLanguage::English},
+      {{"--lang", "zh"}, "en", engine::TextLanguage::Chinese},
+      {{}, "zh", engine::TextLanguage::Chinese},
+      {{}, "en", engine::TextLanguage::English},
+      {{}, "de", engine::TextLanguage::English},
+      {{}, "", engine::TextLanguage::Chinese},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    CommandLine cl = CommandLine::Parse(c.args, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(cl.TextLanguageFor(c.system), c.shown) << "system \"" << c.system << "\"";
   }
 }
 

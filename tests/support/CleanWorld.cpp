@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/Texts.h"
 #include "engine/input/Input.h"
 #include "engine/resource/Resources.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -54,6 +55,7 @@ void ResetWorld(bool keepData) {
   engine::SkeletonAnimation::spriteResolver = nullptr;
   engine::KeyValueStore::ResetDefault();
   engine::Random::Seed(1);
+  engine::Texts::SetLanguage(engine::TextLanguage::Chinese);
   engine::Clock::UseSystemClock();
   engine::LinkOpener::Reset();
   PlatformSettings::Reset();

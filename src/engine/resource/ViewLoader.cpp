@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Texts.h"
 #include "engine/resource/Resources.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/Canvas.h"
@@ -123,6 +124,7 @@ void BuildImage(Node& n, const Json& j, const Vec2* nodeSize, BuildContext& ctx,
 
 void ReadText(Text* t, const Json& j, const Vec2* nodeSize, BuildContext& ctx, const std::string& where) {
   ReadField(j, "text", t->text, ctx, where);
+  t->text = Texts::Show(t->text);
   ReadField(j, "size", t->fontSize, ctx, where);
   if (j.contains("box"))
     ReadVec(j, "box", t->size, ctx, where);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Texts.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -32,7 +33,7 @@ void FloatWindow::RegistEvents() {
 
 void FloatWindow::ShowFloatMsg(const std::string& message) {
   if (!floatGo || !text || !canvasGroup) return;
-  text->text = message;
+  text->text = engine::Texts::Show(message);
   floatGo->localPosition = engine::Vec3::Zero();
   canvasGroup->alpha = 1;
   if (floatAnima && floatAnima.IsActive()) {
