@@ -7,6 +7,7 @@
 #include "app/BoardPrinter.h"
 #include "app/DemoScreen.h"
 #include "app/EchoArgument.h"
+#include "app/FedRun.h"
 #include "app/FloatMessageHook.h"
 #include "app/GameStart.h"
 #include "app/PlayHook.h"
@@ -50,6 +51,11 @@ int Program::Run(const CommandLine& cl) {
     engine::Paths::SetDataDir(cl.dataDir);
   }
   if (cl.seed) engine::Random::Seed(*cl.seed);
+  FedRun fed;
+  if (FedRun::Wanted(cl)) {
+    int code = 0;
+    if (!fed.Prepare(cl, std::cerr, code)) return code;
+  }
   if (!cl.printBoard.empty()) return BoardPrinter::Run(cl, std::cout, std::cerr);
   if (cl.simulate > 0) return RoundSimulator::Run(cl, std::cout, std::cerr);
   GameModel playMode = GameModel::Normal_5;
@@ -94,6 +100,7 @@ int Program::Run(const CommandLine& cl) {
     }
     if (!cl.floatMsg.empty()) start->AddComponent<FloatMessageHook>(cl.floatMsg);
     if (!cl.play.empty()) start->AddComponent<PlayHook>(playMode);
+    if (FedRun::Wanted(cl)) return fed.Run(app, start, cl, std::cout, std::cerr);
   }
   if (!cl.screenshot.empty()) {
     int frames = cl.frames > 0 ? cl.frames : 1;
