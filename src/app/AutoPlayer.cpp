@@ -123,6 +123,18 @@ bool AutoPlayer::Act() {
 
 bool AutoPlayer::ActOnBoard() {
   LogicMgr& logic = LogicMgr::instance();
+  if (ShownNode(WindowType::GameWindow, "skillMask")) {
+    // The star waits for the number it clears: any number on the board will do.
+    std::vector<Block*> views;
+    for (int r = 0; r < GameConfig::row; ++r)
+      for (int c = 0; c < GameConfig::colunm; ++c)
+        if (BlockRef b = GameData::GetBlock(r, c))
+          if (Block* v = logic.GetBlockObj(b->id); v && b->num != _block::kStarNum) views.push_back(v);
+    if (views.empty()) return false;
+    Tap(views[std::uniform_int_distribution<size_t>(0, views.size() - 1)(choice_)]->go->position());
+    ++counts_.taps;
+    return true;
+  }
   if (!GameData::roundData || logic.pointBlock || !logic.CheckCanProceed() || !logic.waitToFall.empty() ||
       !logic.waitToMerge.empty())
     return false;
@@ -159,7 +171,17 @@ bool AutoPlayer::ActOnBoard() {
     });
     pressed = best->first;
     path = best->second;
-  } else {
+  } else if (state == GameState::Running && ++dryDrags_ % kPropEvery == 0) {
+    // Stuck for merges: the star clears a number, the clock prop buys time. A
+    // button with nothing left only says so, or offers gold, which is declined.
+    const char* prop = dryDrags_ % (2 * kPropEvery) == 0 ? "bottom/star" : "bottom/prop/0";
+    if (engine::Node* n = ShownNode(WindowType::GameWindow, prop)) {
+      Tap(n->position());
+      ++counts_.props;
+      return true;
+    }
+  }
+  if (!pressed) {
     // No merge: shift a block one cell sideways, which makes room for the next line.
     pressed = all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(choice_)];
     path = {{0, std::uniform_int_distribution<int>(0, 1)(choice_) ? 1 : -1}};

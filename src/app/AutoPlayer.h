@@ -26,6 +26,7 @@ class AutoPlayer : public engine::Component {
     int drags = 0;    // drags on the board
     int taps = 0;     // buttons pressed
     int relives = 0;  // relives taken (star or gold)
+    int props = 0;    // prop and star buttons pressed
     int stuck = 0;    // times nothing could be done for a while
   };
 
@@ -45,7 +46,11 @@ class AutoPlayer : public engine::Component {
   // Frames of doing nothing useful after which it says so and tries the Back key.
   static constexpr int kStuckFrames = 1200;
 
+  // Drags without a merge between two presses of a prop button.
+  static constexpr int kPropEvery = 4;
+
   int rounds_;
+  int dryDrags_ = 0;
   std::mt19937_64 choice_;
   std::deque<std::vector<SDL_Event>> frames_;  // scripted events, one entry a frame
   int look_ = kLook;

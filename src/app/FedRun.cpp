@@ -119,7 +119,7 @@ int FedRun::Run(engine::App& app, engine::Node* start, const CommandLine& cl, st
   if (bot) {
     const AutoPlayer::Counts& c = bot->counts();
     out << "autoplay: rounds " << c.rounds << " of " << cl.rounds << ", drags " << c.drags << ", taps " << c.taps
-        << ", relives " << c.relives << ", stuck " << c.stuck << ", frames " << frames << "\n";
+        << ", relives " << c.relives << ", props " << c.props << ", stuck " << c.stuck << ", frames " << frames << "\n";
   }
   out << "end: frame " << end.frames << " score " << end.score << " gold " << end.gold << "\nboard: " << end.board
       << "\n";

@@ -100,7 +100,13 @@ int Program::Run(const CommandLine& cl) {
     }
     if (!cl.floatMsg.empty()) start->AddComponent<FloatMessageHook>(cl.floatMsg);
     if (!cl.play.empty()) start->AddComponent<PlayHook>(playMode);
-    if (FedRun::Wanted(cl)) return fed.Run(app, start, cl, std::cout, std::cerr);
+    if (FedRun::Wanted(cl)) {
+      const int code = fed.Run(app, start, cl, std::cout, std::cerr);
+      // The picture of where the run ended, to look at what it did.
+      if (!cl.screenshot.empty() && !app.SaveScreenshot(cl.screenshot))
+        engine::Log::Error("could not save screenshot " + EchoArgument(cl.screenshot));
+      return code;
+    }
   }
   if (!cl.screenshot.empty()) {
     int frames = cl.frames > 0 ? cl.frames : 1;

@@ -67,13 +67,14 @@ TEST_F(AutoplayRunTest, TwoRoundsHeadlessPlayFromTheMenuToTheResultAndBack) {
                     dir + "/run");
   ASSERT_EQ(r.code, 0) << r.err;
   std::smatch m;
-  const std::regex kCounts("autoplay: rounds (\\d+) of 2, drags (\\d+), taps (\\d+), relives (\\d+), stuck (\\d+)");
+  const std::regex kCounts("autoplay: rounds (\\d+) of 2, drags (\\d+), taps (\\d+), relives (\\d+), props (\\d+), stuck (\\d+)");
   ASSERT_TRUE(std::regex_search(r.out, m, kCounts)) << r.out;
   EXPECT_EQ(std::stoi(m[1]), 2);
   // A new player: the tutorial's drags, then the rounds' own; the start button and result each round.
   EXPECT_GT(std::stoi(m[2]), 10);
   EXPECT_GE(std::stoi(m[3]), 4);
-  EXPECT_EQ(std::stoi(m[5]), 0) << "the bot met a screen it could not answer";
+  EXPECT_GT(std::stoi(m[5]), 0) << "the props and the star were never pressed";
+  EXPECT_EQ(std::stoi(m[6]), 0) << "the bot met a screen it could not answer";
   // The rounds were saved in the folder given: the tutorial is done and the rounds counted.
   EXPECT_TRUE(fs::exists(dir + "/data/store.db"));
 }
