@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -58,6 +59,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
        })},
       {"--width", intFlag(cl.width, 1, kMaxWindowSide)},
       {"--height", intFlag(cl.height, 1, kMaxWindowSide)},
+      {"--rounds", intFlag(cl.rounds, 1, kMaxCount)},
+      {"--record", textFlag(cl.record, "a FILE")},
+      {"--replay", textFlag(cl.replay, "a FILE")},
+      {"--speed",
+       [&cl](const std::string& v) -> std::string {
+         char* end = nullptr;
+         const double x = std::strtod(v.c_str(), &end);
+         if (v.empty() || *end != '\0' || !(x >= 0.1 && x <= 100)) return EchoArgument(v) + " is not a number from 0.1 to 100";
+         cl.speed = x;
+         return "";
+       }},
       {"--seed",
        [&cl](const std::string& v) -> std::string {
          long long n;
@@ -72,6 +84,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       {"--headless", &cl.headless},
       {"--offscreen", &cl.offscreen},
       {"--software-renderer", &cl.softwareRenderer},
+      {"--autoplay", &cl.autoplay},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -92,15 +105,19 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
     }
   }
   // Without a window only a signal could end the frame loop: such a run is a slip.
-  if (!cl.help && cl.headless && cl.printBoard.empty() && cl.simulate == 0 && cl.frames == 0)
-    error = "--headless has nothing to do: add --print-board MODE, --simulate MOVES or --frames N";
+  if (!cl.help && cl.headless && cl.printBoard.empty() && cl.simulate == 0 && cl.frames == 0 &&
+      !cl.autoplay && cl.replay.empty())
+    error = "--headless has nothing to do: add --print-board MODE, --simulate MOVES, --autoplay, --replay FILE or --frames N";
+  if (error.empty() && !cl.record.empty() && !cl.replay.empty())
+    error = "--record and --replay go apart: a replay is checked against its file, not written again";
   return cl;
 }
 
 std::string CommandLine::Usage() {
   return "Usage: blockmerge [flags]\n"
          "  --help                 this list\n"
-         "  --headless             no window, no drawing; needs --print-board, --simulate or --frames\n"
+         "  --headless             no window, no drawing; needs --print-board, --simulate, --autoplay,\n"
+         "                         --replay or --frames\n"
          "  --offscreen            render into an invisible window (SDL offscreen driver)\n"
          "  --software-renderer    use SDL's software renderer\n"
          "  --screenshot FILE      save a PNG after --frames N frames, then quit\n"
@@ -125,6 +142,13 @@ std::string CommandLine::Usage() {
          "  --float-msg TEXT       show a floating message after start-up\n"
          "  --lang zh|en           the language of the texts (default: Chinese on a Chinese\n"
          "                         system or one that names no language, English otherwise)\n"
+         "  --autoplay             a bot plays whole rounds from the menu through the input\n"
+         "                         (a scratch folder unless --data-dir); prints its counts\n"
+         "  --rounds N             with --autoplay: rounds to play (default 3)\n"
+         "  --speed X              with --autoplay in a window: X times real speed (0.1 to 100)\n"
+         "  --record FILE          write the seed and every input event with its frame to FILE\n"
+         "  --replay FILE          play FILE back and check it ends on the same board, score and\n"
+         "                         gold (exit 1 if not); a damaged file is refused with exit 2\n"
          "No flag takes an empty value.\n"
          "Exit status: 0 done, 1 failed, 2 bad command line or mode. SIGINT and SIGTERM end\n"
          "any run within a frame or a move, as closing the window does.\n";

@@ -25,6 +25,11 @@ struct CommandLine {
   std::string demo;        // a demo screen by name
   std::string floatMsg;    // a floating message to show after start-up
   std::optional<engine::TextLanguage> lang;  // --lang; unset follows the system
+  bool autoplay = false;   // a bot plays whole rounds through the input
+  int rounds = 3;          // with --autoplay
+  double speed = 1;        // with --autoplay in a window: times real speed
+  std::string record;      // write the run's input to this file
+  std::string replay;      // play a recorded run back and check its end
   int width = 450;
   int height = 1000;
 

@@ -7,6 +7,7 @@
 #include "app/BoardPrinter.h"
 #include "app/DemoScreen.h"
 #include "app/EchoArgument.h"
+#include "app/FedRun.h"
 #include "app/FloatMessageHook.h"
 #include "app/GameStart.h"
 #include "app/PlayHook.h"
@@ -54,6 +55,11 @@ int Program::Run(const CommandLine& cl) {
   }
   if (cl.seed) engine::Random::Seed(*cl.seed);
   engine::Texts::SetLanguage(cl.TextLanguageFor(engine::SystemLanguage()));
+  FedRun fed;
+  if (FedRun::Wanted(cl)) {
+    int code = 0;
+    if (!fed.Prepare(cl, std::cerr, code)) return code;
+  }
   if (!cl.printBoard.empty()) return BoardPrinter::Run(cl, std::cout, std::cerr);
   if (cl.simulate > 0) return RoundSimulator::Run(cl, std::cout, std::cerr);
   GameModel playMode = GameModel::Normal_5;
@@ -99,6 +105,13 @@ int Program::Run(const CommandLine& cl) {
     }
     if (!cl.floatMsg.empty()) start->AddComponent<FloatMessageHook>(cl.floatMsg);
     if (!cl.play.empty()) start->AddComponent<PlayHook>(playMode);
+    if (FedRun::Wanted(cl)) {
+      const int code = fed.Run(app, start, cl, std::cout, std::cerr);
+      // The picture of where the run ended, to look at what it did.
+      if (!cl.screenshot.empty() && !app.SaveScreenshot(cl.screenshot))
+        engine::Log::Error("could not save screenshot " + EchoArgument(cl.screenshot));
+      return code;
+    }
   }
   if (!cl.screenshot.empty()) {
     int frames = cl.frames > 0 ? cl.frames : 1;

@@ -7,6 +7,7 @@
 
 #include "app/EchoArgument.h"
 #include "app/HeadlessSetup.h"
+#include "app/MergePath.h"
 #include "app/ScratchFolder.h"
 #include "app/StopSignal.h"
 #include "core/GameData.h"
@@ -195,41 +196,6 @@ bool RoundSimulator::PlayMove() {
   RaiseDueLines();
   return true;
 }
-
-namespace {
-
-// Cell steps (dr, dc) that carry the lone block b through empty cells onto a
-// block with its number; empty when there is no such way.
-std::vector<std::array<int, 2>> PathToMerge(const BlockRef& b) {
-  const int rows = GameConfig::row, cols = GameConfig::colunm;
-  std::vector<int> from(static_cast<size_t>(rows * cols), -1);
-  std::vector<int> queue = {b->r * cols + b->c};
-  from[static_cast<size_t>(queue[0])] = queue[0];
-  constexpr std::array<std::array<int, 2>, 4> kSteps = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
-  for (size_t head = 0; head < queue.size(); ++head) {
-    const int at = queue[head];
-    for (auto [dr, dc] : kSteps) {
-      const int r = at / cols + dr, c = at % cols + dc;
-      if (r < 0 || c < 0 || r >= rows || c >= cols || from[static_cast<size_t>(r * cols + c)] >= 0) continue;
-      BlockRef there = GameData::GetBlock(r, c);
-      if (there && there->num != b->num) continue;
-      from[static_cast<size_t>(r * cols + c)] = at;
-      if (!there) {
-        queue.push_back(r * cols + c);
-        continue;
-      }
-      std::vector<std::array<int, 2>> path;
-      for (int cell = r * cols + c; cell != queue[0]; cell = from[static_cast<size_t>(cell)]) {
-        const int prev = from[static_cast<size_t>(cell)];
-        path.push_back({cell / cols - prev / cols, cell % cols - prev % cols});
-      }
-      return {path.rbegin(), path.rend()};
-    }
-  }
-  return {};
-}
-
-}  // namespace
 
 bool RoundSimulator::Drag(const std::vector<BlockRef>& blocks) {
   LogicMgr& logic = Logic();

@@ -39,6 +39,11 @@ TEST(CommandLine, RefusesEmptyZeroAndOutOfRangeValues) {
       // Nothing would ever end such a run.
       {{"--headless"}, "--headless has nothing to do"},
       {{"--headless", "--lines", "3", "--play", "Normal_5"}, "--headless has nothing to do"},
+      {{"--speed", "0"}, "--speed: \"0\" is not a number from 0.1 to 100"},
+      {{"--speed", "fast"}, "--speed: \"fast\" is not a number"},
+      {{"--rounds", "0"}, "--rounds: \"0\" is not a whole number from 1 to"},
+      {{"--replay", ""}, "--replay: the value is empty; give a FILE"},
+      {{"--record", "a", "--replay", "b"}, "--record and --replay go apart"},
   };
   for (const RefusedCase& c : cases) {
     std::string error;
@@ -52,6 +57,8 @@ TEST(CommandLine, TakesTheEdgesOfEachRange) {
       {"--headless", "--print-board", "Normal_5", "--lines", "0"},
       {"--headless", "--simulate", "1", "--seed", "0"},
       {"--headless", "--frames", "1"},
+      {"--headless", "--autoplay", "--rounds", "1", "--speed", "100"},
+      {"--headless", "--replay", "f", "--speed", "0.1"},
       {"--width", "1", "--height", std::to_string(CommandLine::kMaxWindowSide)},
       {"--help", "--headless"},
       {"--play", "Normal_15", "--float-msg", " "},

@@ -130,13 +130,39 @@ void App::Update(float dt) {
   root_->FlushDestroyed();
 }
 
+namespace {
+bool IsPlayerInput(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION: case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void App::PumpEvents() {
+  auto hand = [this](const SDL_Event& e) {
+    if (onInputEvent && IsPlayerInput(e)) onInputEvent(e);
+    Input::Instance().HandleEvent(e);
+  };
+  if (feedEvents) {
+    std::vector<SDL_Event> fed;
+    feedEvents(fed);
+    for (const SDL_Event& e : fed) hand(e);
+  }
   if (!sdlStarted_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) {
       quit_ = true;
     } else if (e.type == SDL_WINDOWEVENT) {
+      const bool focus = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                         e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+      // A fed run must not pause or cancel on what happens to the window.
+      if (focus && ignoreWindowInput) continue;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         NotifyFocus(true);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -144,7 +170,8 @@ void App::PumpEvents() {
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED)
         redrawNeeded_ = true;  // the window system lost what was shown
     }
-    Input::Instance().HandleEvent(e);
+    if (ignoreWindowInput && IsPlayerInput(e)) continue;
+    hand(e);
   }
 }
 

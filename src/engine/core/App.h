@@ -1,9 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Node.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -72,6 +75,15 @@ class App {
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
   long frameCount() const { return frameCount_; }
+
+  // Input that stands in for a finger (a bot, a replay): called each frame
+  // before the window's own events, it appends the events of this frame.
+  std::function<void(std::vector<SDL_Event>&)> feedEvents;
+  // While set, the window's own pointer and key events are dropped (a replay
+  // must see only what was recorded); window and quit events still count.
+  bool ignoreWindowInput = false;
+  // Sees every input event handed to Input, in order (a recorder).
+  std::function<void(const SDL_Event&)> onInputEvent;
 
   // Focus notice to every component (the desktop window sends it too).
   void NotifyFocus(bool focus);
