@@ -26,11 +26,7 @@ class AutoplayRunTest : public ::testing::Test {
  protected:
   void SetUp() override { test::ResetWorld(); }
   void TearDown() override { test::ResetWorld(); }
-  static std::string Folder(const std::string& name) {
-    const std::string dir = test::ScratchDir() + "/" + name;
-    fs::create_directories(dir);
-    return dir;
-  }
+  static std::string Folder(const std::string& name) { return test::ScratchSubDir(name); }
   struct Ran {
     int code = -1;
     std::string out, err;

@@ -28,12 +28,7 @@ class ProgramRunTest : public ::testing::Test {
  protected:
   void SetUp() override { test::ResetWorld(); }
   void TearDown() override { test::ResetWorld(); }
-  // A folder of its own under the test's scratch folder.
-  static std::string Folder(const std::string& name) {
-    const std::string dir = test::ScratchDir() + "/" + name;
-    fs::create_directories(dir);
-    return dir;
-  }
+  static std::string Folder(const std::string& name) { return test::ScratchSubDir(name); }
 };
 
 // Every entry of the store in `dataDir`, key by key, values as the store holds them.

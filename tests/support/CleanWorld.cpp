@@ -30,6 +30,12 @@ std::string ScratchDir() {
   return std::string(BM_BINARY_DIR) + "/test-scratch/" + std::to_string(static_cast<long>(getpid()));
 }
 
+std::string ScratchSubDir(const std::string& name) {
+  const std::string dir = ScratchDir() + "/" + name;
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 void ResetWorld(bool keepData) {
   static bool cleanupRegistered = false;
   if (!cleanupRegistered) {

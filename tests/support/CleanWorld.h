@@ -11,5 +11,7 @@ void ResetWorld(bool keepData = false);
 
 // The per-process scratch folder ResetWorld uses as the data folder.
 std::string ScratchDir();
+// A folder of its own under the test's scratch folder, made if missing.
+std::string ScratchSubDir(const std::string& name);
 
 }  // namespace bm::test
