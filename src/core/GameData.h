@@ -93,4 +93,7 @@ class GameData {
   static void Reset();
 };
 
+// The player record, as the screens and managers read it.
+inline _playData& Player() { return GameData::playData; }
+
 }  // namespace bm

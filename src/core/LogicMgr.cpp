@@ -78,8 +78,6 @@ BlockRef FirstBlock20() {
 }
 
 // The player's record, read by line production and milestones.
-_playData& Player() { return GameData::playData; }
-
 // Draws until pick(value) holds; the caller has made sure some value in
 // [lo, hi] does, so the draw ends.
 template <class Pick>

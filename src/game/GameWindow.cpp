@@ -56,9 +56,6 @@ constexpr int kRecycle20Gold = 1;
 // Rows grey one after the other, this many seconds apart.
 constexpr float kGreyStep = 0.1f;
 
-_playData& Player() { return GameData::playData; }
-
-
 }  // namespace
 
 void GameWindow::OnInit() {

@@ -46,7 +46,6 @@ constexpr float kLineMaskRow = 109;
 // What the gold-shortage window is told it is short for.
 constexpr int kShortageProp = 1;
 
-_playData& Player() { return GameData::playData; }
 int PropIndex(ItemType type) { return static_cast<int>(type); }
 int Price(ItemType type) {
   const auto i = static_cast<size_t>(PropIndex(type));

@@ -31,7 +31,6 @@ constexpr float kTickShrink = 0.7f;
 // The ring empties over the whole countdown.
 constexpr float kDrainPerSecond = 1.0f / ReliveWindow::kCountFrom;
 
-_playData& Player() { return GameData::playData; }
 }  // namespace
 
 void ReliveWindow::OnInit() {

@@ -27,8 +27,6 @@ struct Band {
 };
 constexpr Band kBands[] = {{10000, 30}, {1000, 10}, {100, 5}};
 
-_playData& Player() { return GameData::playData; }
-
 }  // namespace
 
 int ResultWindow::GoldForScore(int score) {

@@ -15,8 +15,6 @@
 namespace bm {
 namespace {
 
-_playData& Player() { return GameData::playData; }
-
 void AddCapped(int& value, int amount) {
   value = static_cast<int>(std::min<long long>(static_cast<long long>(value) + amount, INT_MAX));
 }

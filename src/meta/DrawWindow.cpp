@@ -30,8 +30,6 @@ constexpr float kCounterPop = 1.2f;
 constexpr float kCounterStep = 0.15f;
 constexpr float kCounterRest = 0.4f;
 
-_playData& Player() { return GameData::playData; }
-
 }  // namespace
 
 void DrawWindow::OnInit() {

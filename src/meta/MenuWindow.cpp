@@ -20,7 +20,6 @@
 namespace bm {
 namespace {
 constexpr int kOrder = 1;
-_playData& Player() { return GameData::playData; }
 }  // namespace
 
 void MenuWindow::OnInit() {

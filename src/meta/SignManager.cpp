@@ -12,7 +12,6 @@
 
 namespace bm {
 namespace {
-_playData& Player() { return GameData::playData; }
 bool InCycle(int idx) { return idx >= 0 && idx < SignManager::kDays; }
 
 void NewCycle() {
