@@ -92,14 +92,16 @@ TEST(ViewLoader, RegisteredMembersAreBuiltAfterTheChildrenAndUnknownOnesWarnOnce
   TempAssets assets;
   LogCapture log;
   std::vector<std::pair<std::string, int>> seen;  // node name, children present when built
-  ViewLoader::RegisterComponent("slider", [&](Node& n, const Json& j) {
+  // A game member of its own: replacing an engine widget here would leave it unregistered
+  // for every later test in the process.
+  ViewLoader::RegisterComponent("gauge", [&](Node& n, const Json& j) {
     seen.emplace_back(n.name + ":" + std::to_string(j.value("max", 0)), n.childCount());
   });
   Json view = Json::parse(R"({"name": "root", "_comment": "ignored", "frobnicate": 1,
-    "slider": {"max": 10}, "children": [
-      {"name": "a", "frobnicate": {}}, {"name": "b"}, {"name": "c", "slider": {"max": 2}}]})");
+    "gauge": {"max": 10}, "children": [
+      {"name": "a", "frobnicate": {}}, {"name": "b"}, {"name": "c", "gauge": {"max": 2}}]})");
   auto root = ViewLoader::Build(view, "Prefab/View/Test");
-  ViewLoader::UnregisterComponent("slider");
+  ViewLoader::UnregisterComponent("gauge");
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->childCount(), 3);
   EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"c:2", 0}, {"root:10", 3}}));
