@@ -118,8 +118,10 @@ int FedRun::Run(engine::App& app, engine::Node* start, const CommandLine& cl, st
   const InputRecord::End& end = record_.end;
   if (bot) {
     const AutoPlayer::Counts& c = bot->counts();
-    out << "autoplay: rounds " << c.rounds << " of " << cl.rounds << ", drags " << c.drags << ", taps " << c.taps
-        << ", relives " << c.relives << ", props " << c.props << ", stuck " << c.stuck << ", frames " << frames << "\n";
+    out << "autoplay: rounds " << c.rounds << " of " << cl.rounds << ", drags " << c.drags << ", taps "
+        << c.taps << ", relives " << c.relives << ", props " << c.props << ", stuck " << c.stuck
+        << ", frames " << frames << ", scissors " << c.scissors << ", bombs " << c.bombs << ", videos "
+        << c.videos << ", video relives " << c.videoRelives << ", refused " << c.refused << "\n";
   }
   out << "end: frame " << end.frames << " score " << end.score << " gold " << end.gold << "\nboard: " << end.board
       << "\n";
