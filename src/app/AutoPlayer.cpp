@@ -87,6 +87,7 @@ bool AutoPlayer::Act() {
     return TapIn(static_cast<int>(WindowType::ResultWindow), "play");
   }
   if (Shown(WindowType::GoldShortageWindow)) return ActOnShortage();
+  rewardLooks_ = 0;
   for (const Answer& a : Answers()) {
     if (!Shown(a.type) || (a.parked && ShownNode(a.type, a.parked))) continue;
     for (const char* b : a.buttons)
