@@ -133,18 +133,27 @@ TEST_F(AutoplayRunTest, TheBotCutsBombsAndRelivesByVideoAndPressesNothingTheGame
 }
 
 TEST_F(AutoplayRunTest, ARecordedRunReplaysToTheSameBoardScoreAndGold) {
-  // Short stretches of the tutorial and the first round, and a longer one through a whole round.
+  // Short stretches of the tutorial and the first round, a longer one through a whole round, and
+  // one through a reward video recorded with a short video and replayed without saying so.
   const struct {
     std::string seed;
     std::string frames;
-  } cases[] = {{"3", "3000"}, {"9", "20000"}, {"21", "60000"}};
+    const char* videoSeconds;
+  } cases[] = {{"3", "3000", nullptr}, {"9", "20000", nullptr}, {"21", "60000", nullptr}, {"5", "100000", "0.5"}};
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + c.seed + ", " + c.frames + " frames");
     const std::string dir = Folder("rec" + c.seed);
     const std::string file = dir + "/run.bmrec";
+    if (c.videoSeconds) setenv("BM_VIDEO_SECONDS", c.videoSeconds, 1);
     const Ran rec = Run({"--headless", "--autoplay", "--seed", c.seed, "--frames", c.frames, "--record", file},
                         dir + "/rec");
+    unsetenv("BM_VIDEO_SECONDS");
     ASSERT_EQ(rec.code, 0) << rec.err;
+    if (c.videoSeconds) {
+      std::smatch videos;
+      ASSERT_TRUE(std::regex_search(rec.out, videos, std::regex(", videos (\\d+),"))) << rec.out;
+      ASSERT_GE(std::stoi(videos[1]), 1) << "the run watched no video";
+    }
     const std::string recorded = EndLines(rec.out);
     ASSERT_FALSE(recorded.empty()) << rec.out;
     const Ran rep = Run({"--headless", "--replay", file}, dir + "/rep");
