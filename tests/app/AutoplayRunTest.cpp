@@ -201,6 +201,8 @@ TEST_F(AutoplayRunTest, ADamagedRecordIsRefusedAndNothingIsReadOrWritten) {
       {"no end", text.substr(0, endAt), "cut off"},
       {"cut in an event", text.substr(0, someEvent + 4), "damaged"},
       {"unknown entry", spliced(someEvent, "fly 3 4\n"), "damaged"},
+      {"a video of no length", spliced(someEvent, "video 0\n"), "damaged"},
+      {"a video of no number", spliced(someEvent, "video long\n"), "damaged"},
       {"frames going back", spliced(someEvent, "e 999999999 down 1 1 1\n"), "damaged"},
   };
   for (const auto& c : cases) {
