@@ -27,7 +27,7 @@ class AutoPlayer : public engine::Component {
     int rounds = 0;        // result windows seen
     int drags = 0;         // drags on the board
     int taps = 0;          // buttons pressed
-    int relives = 0;       // relives taken (star or gold)
+    int relives = 0;       // relives taken (star, gold or video)
     int props = 0;         // prop and star buttons pressed
     int stuck = 0;         // times nothing could be done for a while
     int scissors = 0;      // scissors used
