@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/MergePath.h"
+#include "app/ScreenReading.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
@@ -17,23 +18,21 @@
 namespace bm {
 namespace {
 
-bool Shown(WindowType t) { return WindowManager::instance().isShow(t); }
-
 // A window over the board or the menu, with the button the bot presses on it,
 // in the order they are looked at (the ones on top first).
 struct Answer {
   WindowType type;
   std::vector<const char*> buttons;  // the first one shown is pressed
+  const char* parked = nullptr;      // shown while the window stands aside and the round plays on
 };
 const std::vector<Answer>& Answers() {
   static const std::vector<Answer> kAnswers = {
-      {WindowType::GoldShortageWindow, {"close"}},
       {WindowType::PropGuideWindow, {"frame/start"}},
       {WindowType::SkillUsageWindow, {"close"}},
       {WindowType::CutPropGuideWindow, {"close"}},
       {WindowType::GuideFinishWindow, {"play"}},
       {WindowType::MarkerWindow, {"continue"}},
-      {WindowType::HappyDrawWindow, {"content/close"}},
+      {WindowType::HappyDrawWindow, {"content/close"}, "countDown"},
       {WindowType::VoteWindow, {"bg"}},
       {WindowType::QuitWindow, {"panel/continue"}},
       {WindowType::PauseWindow, {"content/close"}},
@@ -44,13 +43,6 @@ const std::vector<Answer>& Answers() {
       {WindowType::ChallengeWindow, {"frame/close"}},
   };
   return kAnswers;
-}
-
-engine::Node* ShownNode(WindowType t, const char* path) {
-  Window* w = WindowManager::instance().GetWindow(t);
-  engine::Node* view = w ? w->View() : nullptr;
-  engine::Node* n = view ? view->Find(path) : nullptr;
-  return n && n->activeInHierarchy() ? n : nullptr;
 }
 
 }  // namespace
@@ -65,6 +57,7 @@ void AutoPlayer::Update(float) {
   if (done_ || !frames_.empty()) return;
   if (--look_ > 0) return;
   look_ = kLook;
+  JudgePress();
   if (Act()) {
     idle_ = 0;
     return;
@@ -84,6 +77,7 @@ void AutoPlayer::Update(float) {
 }
 
 bool AutoPlayer::Act() {
+  if (WaitForVideo()) return true;
   // The result first: it counts the round and leads back to the menu.
   if (Shown(WindowType::ResultWindow)) {
     if (!resultCounted_) {
@@ -92,26 +86,20 @@ bool AutoPlayer::Act() {
     }
     return TapIn(static_cast<int>(WindowType::ResultWindow), "play");
   }
+  if (Shown(WindowType::GoldShortageWindow)) return ActOnShortage();
+  rewardLooks_ = 0;
   for (const Answer& a : Answers()) {
-    if (!Shown(a.type)) continue;
+    if (!Shown(a.type) || (a.parked && ShownNode(a.type, a.parked))) continue;
     for (const char* b : a.buttons)
       if (TapIn(static_cast<int>(a.type), b)) return true;
     return false;
   }
-  if (Shown(WindowType::ReliveWindow)) {
-    const auto relive = static_cast<int>(WindowType::ReliveWindow);
-    // The star is free; gold is spent on one relive a round; else the round ends.
-    if (TapIn(relive, "star") || (!relivedThisRound_ && TapIn(relive, "btns/continue"))) {
-      relivedThisRound_ = true;
-      ++counts_.relives;
-      return true;
-    }
-    return TapIn(relive, "skip");
-  }
+  if (Shown(WindowType::ReliveWindow)) return ActOnRelive();
   if (Shown(WindowType::GameWindow)) return ActOnBoard();
   if (Shown(WindowType::MenuWindow)) {
     resultCounted_ = false;
     relivedThisRound_ = false;
+    shortageVideoThisRound_ = false;
     if (counts_.rounds >= rounds_) {
       done_ = true;
       return true;
@@ -124,6 +112,15 @@ bool AutoPlayer::Act() {
 bool AutoPlayer::ActOnBoard() {
   LogicMgr& logic = LogicMgr::instance();
   if (ShownNode(WindowType::GameWindow, "skillMask")) {
+    // The bomb's cancel button shows while the bomb is aimed.
+    if (ShownNode(WindowType::GameWindow, "skillMask/cancleBoom")) {
+      Block* target = BombTarget();
+      if (!target) return false;
+      Tap(target->go->position());
+      ++counts_.taps;
+      judgeBomb_ = true;
+      return true;
+    }
     // The star waits for the number it clears: any number on the board will do.
     std::vector<Block*> views;
     for (int r = 0; r < GameConfig::row; ++r)
@@ -149,6 +146,8 @@ bool AutoPlayer::ActOnBoard() {
   }
   if (FollowGuide()) return true;
 
+  if (state == GameState::Running && UseProps(false)) return true;
+
   std::vector<std::pair<BlockRef, std::vector<std::array<int, 2>>>> aims;
   std::vector<BlockRef> all;
   for (int r = 0; r < GameConfig::row; ++r)
@@ -171,15 +170,8 @@ bool AutoPlayer::ActOnBoard() {
     });
     pressed = best->first;
     path = best->second;
-  } else if (state == GameState::Running && ++dryDrags_ % kPropEvery == 0) {
-    // Stuck for merges: the star clears a number, the clock prop buys time. A
-    // button with nothing left only says so, or offers gold, which is declined.
-    const char* prop = dryDrags_ % (2 * kPropEvery) == 0 ? "bottom/star" : "bottom/prop/0";
-    if (engine::Node* n = ShownNode(WindowType::GameWindow, prop)) {
-      Tap(n->position());
-      ++counts_.props;
-      return true;
-    }
+  } else if (state == GameState::Running && UseProps(true)) {
+    return true;
   }
   if (!pressed) {
     // No merge: shift a block one cell sideways, which makes room for the next line.

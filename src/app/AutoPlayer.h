@@ -14,6 +14,8 @@
 
 namespace bm {
 
+class Block;
+
 // --autoplay: plays the whole game as a finger would. Each frame it reads the
 // shown windows and the board, then presses, drags and releases by SDL mouse
 // events handed to the engine's input (App::feedEvents), never by calling the
@@ -22,12 +24,17 @@ namespace bm {
 class AutoPlayer : public engine::Component {
  public:
   struct Counts {
-    int rounds = 0;   // result windows seen
-    int drags = 0;    // drags on the board
-    int taps = 0;     // buttons pressed
-    int relives = 0;  // relives taken (star or gold)
-    int props = 0;    // prop and star buttons pressed
-    int stuck = 0;    // times nothing could be done for a while
+    int rounds = 0;        // result windows seen
+    int drags = 0;         // drags on the board
+    int taps = 0;          // buttons pressed
+    int relives = 0;       // relives taken (star, gold or video)
+    int props = 0;         // prop and star buttons pressed
+    int stuck = 0;         // times nothing could be done for a while
+    int scissors = 0;      // scissors used
+    int bombs = 0;         // bombs that went off on the block tapped
+    int videos = 0;        // reward videos watched to the end
+    int videoRelives = 0;  // relives paid by a video (among relives)
+    int refused = 0;       // prop and star presses the game answered with a refusal message
   };
 
   AutoPlayer(int rounds, uint64_t seed) : rounds_(rounds), choice_(seed) {}
@@ -48,6 +55,16 @@ class AutoPlayer : public engine::Component {
 
   // Drags without a merge between two presses of a prop button.
   static constexpr int kPropEvery = 4;
+  // Looks the bot gives a reward to land before it closes the window that granted it.
+  static constexpr int kRewardLooks = 8;
+
+  // What the reward video the bot waits on pays for.
+  enum class VideoFor { Nothing, Shortage, Relive };
+  // What a floating message looked like before a press, to tell whether the press got one.
+  struct FloatLook {
+    bool shown = false;
+    float rise = 0;
+  };
 
   int rounds_;
   int dryDrags_ = 0;
@@ -59,9 +76,34 @@ class AutoPlayer : public engine::Component {
   bool relivedThisRound_ = false;
   bool done_ = false;
   Counts counts_;
+  // Props and videos: what the bot waits on, and once-a-round choices.
+  VideoFor videoFor_ = VideoFor::Nothing;
+  bool sawVideo_ = false;
+  bool wantShortageVideo_ = false;
+  bool shortageVideoThisRound_ = false;
+  int rewardLooks_ = 0;
+  bool judgePress_ = false;
+  bool judgeBomb_ = false;
+  FloatLook beforePress_;
 
   bool Act();
   bool ActOnBoard();
+  // While a reward video plays the bot waits it out; counts it once it has gone.
+  bool WaitForVideo();
+  bool ActOnShortage();
+  bool ActOnRelive();
+  // The bomb when the board stands high; with `noMerge` also the scissors when a
+  // link holds a merge back, and now and then the star or the clock. True when one was pressed.
+  bool UseProps(bool noMerge);
+  // Presses the prop button of ItemType `type` if the screen shows it can be used, or
+  // (once a round) one out of stock with gold short, for the video the shortage offers.
+  bool TryProp(int type);
+  void PressButton(engine::Node* button);
+  // The block the aimed bomb should hit; null when the board is empty.
+  Block* BombTarget() const;
+  // What the game made of the last press: a refusal message, or the aimed bomb gone off.
+  void JudgePress();
+  static FloatLook LookAtFloat();
   // Does the tutorial's drag when its finger shows one.
   bool FollowGuide();
   void DragCells(const BlockRef& pressed, const std::vector<std::array<int, 2>>& path);

@@ -12,6 +12,7 @@
 #include "app/EchoArgument.h"
 #include "app/StopSignal.h"
 #include "desktop/DesktopSdk.h"
+#include "desktop/VideoStandIn.h"
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -79,6 +80,8 @@ int FedRun::Run(engine::App& app, engine::Node* start, const CommandLine& cl, st
   if (replay_) {
     record_.viewWidth = replay_->viewWidth;
     record_.viewHeight = replay_->viewHeight;
+    // A reward video as long as the recorded one, whatever BM_VIDEO_SECONDS says now.
+    if (replay_->videoSeconds > 0) engine::VideoStandIn::seconds = replay_->videoSeconds;
     app.ignoreWindowInput = true;
     app.feedEvents = [this, &app, &next](std::vector<SDL_Event>& fed) {
       while (next < replay_->events.size() && replay_->events[next].frame <= app.frameCount())
@@ -92,6 +95,7 @@ int FedRun::Run(engine::App& app, engine::Node* start, const CommandLine& cl, st
     record_.viewWidth = cl.width;
     record_.viewHeight = cl.height;
   }
+  record_.videoSeconds = engine::VideoStandIn::seconds;
   // Pixels mean the same design point in every run of the record.
   input.SetViewport(engine::Viewport{record_.viewWidth, record_.viewHeight});
   if (!cl.record.empty())
@@ -118,8 +122,10 @@ int FedRun::Run(engine::App& app, engine::Node* start, const CommandLine& cl, st
   const InputRecord::End& end = record_.end;
   if (bot) {
     const AutoPlayer::Counts& c = bot->counts();
-    out << "autoplay: rounds " << c.rounds << " of " << cl.rounds << ", drags " << c.drags << ", taps " << c.taps
-        << ", relives " << c.relives << ", props " << c.props << ", stuck " << c.stuck << ", frames " << frames << "\n";
+    out << "autoplay: rounds " << c.rounds << " of " << cl.rounds << ", drags " << c.drags << ", taps "
+        << c.taps << ", relives " << c.relives << ", props " << c.props << ", stuck " << c.stuck
+        << ", frames " << frames << ", scissors " << c.scissors << ", bombs " << c.bombs << ", videos "
+        << c.videos << ", video relives " << c.videoRelives << ", refused " << c.refused << "\n";
   }
   out << "end: frame " << end.frames << " score " << end.score << " gold " << end.gold << "\nboard: " << end.board
       << "\n";

@@ -1,5 +1,7 @@
 #include "app/InputRecord.h"
 
+#include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include "core/GameData.h"
@@ -23,6 +25,10 @@ std::string InputRecord::Write() const {
   o << kMagic << " " << kVersion << "\n";
   o << "seed " << seed << "\nclock " << clockMs << "\nview " << viewWidth << " " << viewHeight << "\n";
   o << "fresh " << (fresh ? 1 : 0) << "\n";
+  // Every digit, so a replay's video ends on the very frame the recorded one did.
+  if (videoSeconds > 0)
+    o << "video " << std::setprecision(std::numeric_limits<float>::max_digits10) << videoSeconds
+      << std::setprecision(6) << "\n";
   for (const Event& ev : events) {
     const SDL_Event& e = ev.event;
     switch (e.type) {
@@ -77,6 +83,8 @@ bool InputRecord::Read(const std::string& text, InputRecord& out, std::string& w
       int f = 0;
       ok = (in >> f) && (f == 0 || f == 1);
       r.fresh = f == 1;
+    } else if (word == "video") {
+      ok = (in >> r.videoSeconds) && r.videoSeconds > 0;
     } else if (word == "e") {
       Event ev;
       std::string kind;

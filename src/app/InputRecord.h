@@ -28,6 +28,8 @@ struct InputRecord {
   int64_t clockMs = 0;  // the game's "now" at the first frame
   int viewWidth = 720, viewHeight = 1600;
   bool fresh = true;  // started in an empty data folder
+  // The reward video's length in seconds; 0 in a record made before it was noted.
+  float videoSeconds = 0;
   std::vector<Event> events;
   End end;
 

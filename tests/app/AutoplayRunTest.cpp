@@ -1,10 +1,14 @@
 // The bot and recorded runs, through the built program: the bot plays whole
-// rounds from the menu, a recorded run replays to the same end, and a damaged
-// record is refused before anything is read or written.
+// rounds from the menu with every prop and a video relive, a recorded run
+// replays to the same end, and a damaged record is refused before anything is
+// read or written.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -75,19 +79,81 @@ TEST_F(AutoplayRunTest, TwoRoundsHeadlessPlayFromTheMenuToTheResultAndBack) {
   EXPECT_TRUE(fs::exists(dir + "/data/store.db"));
 }
 
+// The saved player record in `dataDir` (null when none is saved).
+nlohmann::json SavedPlayer(const std::string& dataDir) {
+  nlohmann::json player;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((dataDir + "/store.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'playerData'", -1, &stmt, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+      player =
+          nlohmann::json::parse(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), nullptr, false);
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close_v2(db);
+  return player;
+}
+
+TEST_F(AutoplayRunTest, TheBotCutsBombsAndRelivesByVideoAndPressesNothingTheGameRefuses) {
+  // A new player: every prop starts locked and unlocks with the merges of these rounds.
+  const std::string dir = Folder("props");
+  // Short videos keep the run short; they are waited out all the same.
+  setenv("BM_VIDEO_SECONDS", "0.5", 1);
+  const Ran r = Run({"--headless", "--autoplay", "--rounds", "2", "--seed", "5", "--data-dir", dir + "/data"},
+                    dir + "/run");
+  unsetenv("BM_VIDEO_SECONDS");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::smatch m;
+  const std::regex kCounts(
+      "autoplay: rounds (\\d+) of 2, drags \\d+, taps \\d+, relives (\\d+), props (\\d+), stuck (\\d+), "
+      "frames \\d+, "
+      "scissors (\\d+), bombs (\\d+), videos (\\d+), video relives (\\d+), refused (\\d+)");
+  ASSERT_TRUE(std::regex_search(r.out, m, kCounts)) << r.out;
+  const int rounds = std::stoi(m[1]), relives = std::stoi(m[2]), props = std::stoi(m[3]),
+            stuck = std::stoi(m[4]);
+  const int scissors = std::stoi(m[5]), bombs = std::stoi(m[6]), videos = std::stoi(m[7]);
+  const int videoRelives = std::stoi(m[8]), refused = std::stoi(m[9]);
+  EXPECT_EQ(rounds, 2);
+  EXPECT_EQ(stuck, 0) << "the bot met a screen it could not answer";
+  EXPECT_GE(scissors, 1) << "a link held a merge back and the scissors were never used";
+  EXPECT_GE(bombs, 1) << "the board stood high and no bomb went off";
+  EXPECT_GE(videoRelives, 1) << "no relive was paid by a video";
+  EXPECT_LE(videoRelives, relives);
+  EXPECT_GE(videos, videoRelives) << "a video relive counts only a video watched to the end";
+  // Pressed while locked, before the round starts, or with nothing to cut, a prop
+  // says so in a floating message; the bot presses only what the screen offers.
+  EXPECT_EQ(refused, 0) << "the game refused " << refused << " of " << props << " prop and star presses";
+
+  // The props did unlock during the run, so the bot played with them locked first.
+  const nlohmann::json player = SavedPlayer(dir + "/data");
+  ASSERT_TRUE(player.is_object()) << "no player record saved";
+  EXPECT_EQ(player.value("propState", nlohmann::json()), nlohmann::json({1, 1, 1}));
+}
+
 TEST_F(AutoplayRunTest, ARecordedRunReplaysToTheSameBoardScoreAndGold) {
-  // Short stretches of the tutorial and the first round, and a longer one through a whole round.
+  // Short stretches of the tutorial and the first round, a longer one through a whole round, and
+  // one through a reward video recorded with a short video and replayed without saying so.
   const struct {
     std::string seed;
     std::string frames;
-  } cases[] = {{"3", "3000"}, {"9", "20000"}, {"21", "60000"}};
+    const char* videoSeconds;
+  } cases[] = {{"3", "3000", nullptr}, {"9", "20000", nullptr}, {"21", "60000", nullptr}, {"5", "100000", "0.5"}};
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + c.seed + ", " + c.frames + " frames");
     const std::string dir = Folder("rec" + c.seed);
     const std::string file = dir + "/run.bmrec";
+    if (c.videoSeconds) setenv("BM_VIDEO_SECONDS", c.videoSeconds, 1);
     const Ran rec = Run({"--headless", "--autoplay", "--seed", c.seed, "--frames", c.frames, "--record", file},
                         dir + "/rec");
+    unsetenv("BM_VIDEO_SECONDS");
     ASSERT_EQ(rec.code, 0) << rec.err;
+    if (c.videoSeconds) {
+      std::smatch videos;
+      ASSERT_TRUE(std::regex_search(rec.out, videos, std::regex(", videos (\\d+),"))) << rec.out;
+      ASSERT_GE(std::stoi(videos[1]), 1) << "the run watched no video";
+    }
     const std::string recorded = EndLines(rec.out);
     ASSERT_FALSE(recorded.empty()) << rec.out;
     const Ran rep = Run({"--headless", "--replay", file}, dir + "/rep");
@@ -135,6 +201,8 @@ TEST_F(AutoplayRunTest, ADamagedRecordIsRefusedAndNothingIsReadOrWritten) {
       {"no end", text.substr(0, endAt), "cut off"},
       {"cut in an event", text.substr(0, someEvent + 4), "damaged"},
       {"unknown entry", spliced(someEvent, "fly 3 4\n"), "damaged"},
+      {"a video of no length", spliced(someEvent, "video 0\n"), "damaged"},
+      {"a video of no number", spliced(someEvent, "video long\n"), "damaged"},
       {"frames going back", spliced(someEvent, "e 999999999 down 1 1 1\n"), "damaged"},
   };
   for (const auto& c : cases) {
