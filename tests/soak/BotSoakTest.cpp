@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -70,10 +69,13 @@ class Watch {
   explicit Watch(uint64_t seed) : seed_(seed) {}
   long moves = 0;     // moves checked at rest
   long failedAt = 0;  // the frame of the first failure
+  // Changes of the record seen, to show the run went where gold and props move.
+  int goldGained = 0, goldSpent = 0, propsUsed = 0, relives = 0;
   std::vector<std::string> failures;
 
   void AfterFrame(const AutoPlayer* bot, long frames) {
     if (!bot || !failures.empty()) return;
+    relives = bot->counts().relives;
     std::vector<std::string> problems = RecordProblems();
     // A move: the bot asked for a drag, its press took a block, and the board came to rest.
     if (bot->counts().drags != drags_) {
@@ -124,7 +126,7 @@ class Watch {
   // A skill was aimed or rows cleared (a bomb, a relive) in this round: counted blocks may have gone.
   std::shared_ptr<_roundData> round_;
   bool skillCast_ = false;
-  int best_ = 0, todayBest_ = 0;
+  int best_ = 0, todayBest_ = 0, gold_ = -1, props_ = -1;
 
   // Gold and props never below 0, and the bests never fall.
   std::vector<std::string> RecordProblems() {
@@ -139,6 +141,15 @@ class Watch {
       problems.push_back("today's best fell from " + std::to_string(todayBest_));
     best_ = std::max(best_, p.bestScore);
     todayBest_ = std::max(todayBest_, p.todayBestScore);
+    if (gold_ >= 0) {
+      goldGained += p.Gold() > gold_;
+      goldSpent += p.Gold() < gold_;
+    }
+    gold_ = p.Gold();
+    int props = 0;
+    for (const _prop& prop : p.prop) props += prop.num;
+    if (props_ >= 0) propsUsed += props < props_;
+    props_ = props;
     return problems;
   }
 };
@@ -150,18 +161,13 @@ TEST(BotSoakTest, EveryMoveOfTheBotsRoundsLeavesTheBoardAndTheRecordSound) {
   const int rounds = test::LoopSize("BM_SOAK_ROUNDS", 1, 1000, why);
   ASSERT_TRUE(why.empty()) << why;
   const uint64_t first = test::SeedFrom("BM_SOAK_SEED").value_or(1);
-  test::ResetWorld();
-  // One folder for every seed: a new player first, then one coming back with props, gold and bests.
-  const std::string dir = test::ScratchSubDir("soak") + "/data";
-  std::filesystem::create_directories(dir);
   long moves = 0;
-  int played = 0, failed = 0;
+  int played = 0, failed = 0, gained = 0, spent = 0, used = 0, relives = 0;
   for (uint64_t seed = first; seed < first + static_cast<uint64_t>(seeds) && failed == 0; ++seed) {
-    test::ResetWorld(true);
-    // The folder as this seed found it, to replay a failure from.
-    const std::string start = test::ScratchDir() + "/soak-start";
-    std::filesystem::remove_all(start);
-    std::filesystem::copy(dir, start, std::filesystem::copy_options::recursive);
+    // Each seed a new player in an empty folder, so the seed alone replays it: a folder
+    // played on before holds times from that run's clock, which ran ahead of the wall.
+    test::ResetWorld();
+    const std::string dir = test::ScratchSubDir("soak") + "/data";
     CommandLine cl;
     cl.headless = true;
     cl.autoplay = true;
@@ -174,19 +180,25 @@ TEST(BotSoakTest, EveryMoveOfTheBotsRoundsLeavesTheBoardAndTheRecordSound) {
     FedRun::afterFrame = nullptr;
     EXPECT_EQ(code, 0) << "seed " << seed << ": the bot did not finish its rounds";
     for (const std::string& f : watch.failures) ADD_FAILURE() << f;
-    if (!watch.failures.empty()) {
-      const std::string kept = test::KeepForReplay(start, "soak-seed" + std::to_string(seed));
-      std::cout << "replay: cp -r " << kept << " D && build/blockmerge --headless --autoplay --rounds "
-                << rounds << " --seed " << seed << " --data-dir D --frames " << watch.failedAt
-                << " --record FILE\n";
-    }
+    if (!watch.failures.empty())
+      std::cout << "replay: build/blockmerge --headless --autoplay --rounds " << rounds << " --seed " << seed
+                << " --data-dir EMPTY_FOLDER --frames " << watch.failedAt << " --record FILE\n";
     failed += !watch.failures.empty() || code != 0;
     EXPECT_GT(watch.moves, 0) << "seed " << seed << ": no move was checked";
     moves += watch.moves;
     played += rounds;
+    gained += watch.goldGained;
+    spent += watch.goldSpent;
+    used += watch.propsUsed;
+    relives += watch.relives;
   }
   std::cout << "soak: seeds " << seeds << " from " << first << ", rounds " << played << ", moves checked "
-            << moves << "\n";
+            << moves << " (gold gained " << gained << " and spent " << spent << " times, props used " << used
+            << ", relives " << relives << ")\n";
+  // Only worth its time if the rounds reached what moves the record.
+  EXPECT_GT(moves, 100L * played);
+  EXPECT_GT(gained, 0);
+  EXPECT_GT(relives, 0);
   ::testing::Test::RecordProperty("seeds", seeds);
   ::testing::Test::RecordProperty("rounds", played);
   ::testing::Test::RecordProperty("moves", static_cast<int>(std::min<long>(moves, INT_MAX)));
