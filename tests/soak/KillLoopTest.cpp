@@ -116,7 +116,11 @@ TEST(KillLoopTest, KilledAtRandomTheGameRestartsOnAWholeStoreAndLosesNothingComm
   GameConfig::Init(nullptr);
   const std::string dir = test::ScratchSubDir("killed") + "/data";
   fs::create_directories(dir);
-  setenv("BM_REPORT_SAVES", "1", 1);
+  // The children report their saves; unset again however the test ends.
+  struct Reporting {
+    Reporting() { setenv("BM_REPORT_SAVES", "1", 1); }
+    ~Reporting() { unsetenv("BM_REPORT_SAVES"); }
+  } reporting;
 
   // What the folder may hold after the next kill: the record last read back from the
   // file, or one a commit after it carried.
@@ -124,7 +128,7 @@ TEST(KillLoopTest, KilledAtRandomTheGameRestartsOnAWholeStoreAndLosesNothingComm
   std::vector<std::string> mayHold;
   std::string before;  // the player record the folder held when the run started
   std::optional<std::string> savedRound;
-  int bestHeld = 0, restarts = 0, resumed = 0, absent = 0, unseen = 0, commits = 0, failures = 0;
+  int bestHeld = 0, killed = 0, restarts = 0, resumed = 0, absent = 0, unseen = 0, commits = 0, failures = 0;
   for (int run = 0; run <= kills && failures == 0; ++run) {
     const bool last = run == kills;
     const uint64_t botSeed = std::uniform_int_distribution<uint64_t>(1, 1u << 31)(random);
@@ -156,6 +160,7 @@ TEST(KillLoopTest, KilledAtRandomTheGameRestartsOnAWholeStoreAndLosesNothingComm
         ASSERT_FALSE(ended) << "the game ended by itself (" << child.Describe() << "):\n" << child.Error();
         child.Signal(SIGKILL);
         ASSERT_TRUE(child.WaitForExit(30));
+        ++killed;
       }
       out = child.Output();
     }
@@ -224,12 +229,11 @@ TEST(KillLoopTest, KilledAtRandomTheGameRestartsOnAWholeStoreAndLosesNothingComm
     mayHold.clear();
     savedRound = left.round;
   }
-  unsetenv("BM_REPORT_SAVES");
-  std::cout << "kill loop: seed " << seed << ", kills " << kills << ", restarts " << restarts
+  std::cout << "kill loop: seed " << seed << ", kills " << killed << ", restarts " << restarts
             << ", resumed rounds " << resumed << ", absent rounds " << absent << ", not reached " << unseen
             << ", commits seen " << commits << "\n";
   ::testing::Test::RecordProperty("seed", std::to_string(seed));
-  ::testing::Test::RecordProperty("kills", kills);
+  ::testing::Test::RecordProperty("kills", killed);
   ::testing::Test::RecordProperty("restarts", restarts);
   ::testing::Test::RecordProperty("resumed", resumed);
   ::testing::Test::RecordProperty("absent", absent);
