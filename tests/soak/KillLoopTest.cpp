@@ -77,7 +77,15 @@ struct Left {
 
 Left Inspect(const std::string& dir) {
   Left left;
-  const std::string file = dir + "/store.db";
+  // Read from a copy: a file killed mid-write may need its journal rolled back or its log
+  // recovered, which takes a writable connection, and the restart must meet the file as left.
+  const std::string copy = dir + "-inspected";
+  fs::remove_all(copy);
+  fs::create_directories(copy);
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("store.db", 0) == 0)
+      fs::copy_file(entry.path(), copy + "/" + entry.path().filename().string());
+  const std::string file = copy + "/store.db";
   left.integrity = fs::exists(file) ? test::IntegrityCheck(file) : "ok";
   const test::StoreEntries entries = test::ReadEntries(file);
   for (const auto& [key, value] : entries)
@@ -239,7 +247,7 @@ TEST(KillLoopTest, KilledAtRandomTheGameRestartsOnAWholeStoreAndLosesNothingComm
   ::testing::Test::RecordProperty("absent", absent);
   ::testing::Test::RecordProperty("commits", commits);
   // The loop proves something only if the kills met saved rounds and committed records.
-  if (kills >= 8) {
+  if (kills >= 8 && failures == 0) {
     EXPECT_GT(resumed, 0) << "no kill left a round to resume";
     EXPECT_GT(commits, kills) << "the runs committed next to nothing";
   }

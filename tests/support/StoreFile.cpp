@@ -23,7 +23,7 @@ StoreEntries ReadEntries(const std::string& path) {
 std::string IntegrityCheck(const std::string& path) {
   sqlite3* db = nullptr;
   std::string result;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     result = std::string("cannot open: ") + sqlite3_errmsg(db);
   } else {
     sqlite3_stmt* stmt = nullptr;

@@ -13,6 +13,7 @@ using StoreEntries = std::map<std::string, std::string>;
 StoreEntries ReadEntries(const std::string& path);
 
 // What SQLite's integrity check says of the file ("ok" when it is whole), or why it could not run.
+// It opens the file for writing, so a journal left by a killed process is rolled back first.
 std::string IntegrityCheck(const std::string& path);
 
 }  // namespace bm::test
