@@ -10,6 +10,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/EchoArgument.h"
+#include "app/SaveReport.h"
 #include "app/StopSignal.h"
 #include "desktop/DesktopSdk.h"
 #include "desktop/VideoStandIn.h"
@@ -53,6 +54,7 @@ bool FedRun::Prepare(const CommandLine& cl, std::ostream& err, int& code) {
     engine::Paths::SetDataDir(scratch_->path());
     engine::KeyValueStore::ResetDefault();
   }
+  reportSaves_ = SaveReport::InstallIfAsked();
   record_.fresh = !ownFolder;
   record_.seed = replay_ ? replay_->seed : cl.seed ? *cl.seed : std::random_device{}();
   record_.clockMs = replay_ ? replay_->clockMs : engine::Clock::NowMs();
@@ -111,6 +113,8 @@ int FedRun::Run(engine::App& app, engine::Node* start, const CommandLine& cl, st
     if (bot && bot->done()) break;
     app.Step(1.0f / static_cast<float>(rate));
     ++frames;
+    if (reportSaves_) SaveReport::AfterFrame();
+    if (afterFrame) afterFrame(bot, frames);
     // In a window the run is paced to be watched (or played); headless runs flat out.
     if (!app.headless())
       std::this_thread::sleep_until(began + std::chrono::duration<double>(frames / (rate * speed)));

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -14,6 +15,8 @@ class Node;
 
 namespace bm {
 
+class AutoPlayer;
+
 // --autoplay, --record FILE and --replay FILE: a run whose every frame steps
 // exactly 1 / targetFrameRate of game time on a clock and a generator set at
 // the start, so the same input at the same frames ends the same way.
@@ -28,10 +31,15 @@ class FedRun {
   // Plays on the started game; the exit code.
   int Run(engine::App& app, engine::Node* start, const CommandLine& cl, std::ostream& out, std::ostream& err);
 
+  // Called after every frame of a run with the bot (null without one) and the
+  // frames stepped so far; a soak test checks the game from here.
+  static inline std::function<void(const AutoPlayer* bot, long frames)> afterFrame;
+
  private:
   std::optional<ScratchFolder> scratch_;
   std::optional<InputRecord> replay_;
   InputRecord record_;
+  bool reportSaves_ = false;
 };
 
 }  // namespace bm

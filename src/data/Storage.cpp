@@ -177,10 +177,14 @@ void Storage::SavePlayerData() {
     refusedUnloadedSave_ = true;
     return;
   }
-  Store().SetString(storeKey + "playerData", GameData::playData.ToJsonText());
-  SetTodayBest(GameData::playData.todayBestScore);
-  // Kept beside today's best so that the count of today's rounds survives a restart.
-  Store().SetInt("todayPlayTime_" + storeKey + Util::GetTodayTimeStamp(), GameData::playData.todayPlayTime);
+  // One transaction: today's best and rounds load from their day keys, so a record
+  // kept without them would lose today's best at the next start.
+  Store().Transact([&] {
+    Store().SetString(storeKey + "playerData", GameData::playData.ToJsonText());
+    SetTodayBest(GameData::playData.todayBestScore);
+    // Kept beside today's best so that the count of today's rounds survives a restart.
+    Store().SetInt("todayPlayTime_" + storeKey + Util::GetTodayTimeStamp(), GameData::playData.todayPlayTime);
+  });
 }
 
 void Storage::SaveChallengeData() {

@@ -53,6 +53,7 @@ class Storage : public Singleton<Storage> {
   // Records: K + "playerData" (then today's best and rounds), "challenge" + K,
   // K + "roundData" with K + "blockId". A player record that was never
   // loaded (GameData::playDataLoaded) is not saved: one error, nothing written.
+  // The player record goes in one transaction with today's best and rounds.
   void SavePlayerData();
   void SaveChallengeData();
   // Saves the live round and the block-id counter in one transaction; nothing

@@ -13,29 +13,14 @@
 #include <string>
 
 #include "engine/core/Paths.h"
+#include "support/StoreFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Entries = std::map<std::string, std::string>;
-
-// Every entry of the store file, values as text.
-Entries ReadEntries(const std::string& path) {
-  Entries out;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, CAST(value AS BLOB) FROM kv", -1, &stmt, nullptr) == SQLITE_OK)
-      while (sqlite3_step(stmt) == SQLITE_ROW)
-        out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
-            std::string(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
-                        static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return out;
-}
+using Entries = bm::test::StoreEntries;
+using bm::test::ReadEntries;
 
 // A used profile: gold, bests, props and an achievement level, written the
 // way the store writes them.

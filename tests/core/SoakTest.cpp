@@ -22,59 +22,6 @@
 namespace bm {
 namespace {
 
-// What must hold whenever the board has come to rest after a move, besides
-// the board invariants: nothing busy or pending, every block shown by one
-// view standing in its cell, and the line counters agreeing with the board.
-std::vector<std::string> AtRestProblems() {
-  std::vector<std::string> problems = test::BoardProblems();
-  LogicMgr& logic = LogicMgr::instance();
-  auto add = [&](const std::string& what, int value) {
-    std::string text = what;
-    text += std::to_string(value);
-    problems.push_back(text);
-  };
-  if (!logic.waitToFall.empty()) add("falls pending: ", static_cast<int>(logic.waitToFall.size()));
-  if (!logic.waitToMerge.empty()) add("merges pending: ", static_cast<int>(logic.waitToMerge.size()));
-  if (!logic.waitToMergeRecord.empty())
-    add("merge records left: ", static_cast<int>(logic.waitToMergeRecord.size()));
-  if (logic.pointBlock) problems.push_back("a block is still pressed");
-  if (logic.item20_num != 0) add("further 20s left: ", logic.item20_num);
-  if (GameData::operateState != OperateState::Idle)
-    add("the board is not idle: ", static_cast<int>(GameData::operateState));
-
-  int blocks = 0, stars = 0, gold = 0, twenties = 0, largest = 0;
-  for (int r = 0; r < GameConfig::row; ++r)
-    for (int c = 0; c < GameConfig::colunm; ++c) {
-      BlockRef b = GameData::GetBlock(r, c);
-      if (!b) continue;
-      ++blocks;
-      stars += b->num == _block::kStarNum;
-      gold += b->isGold;
-      twenties += b->num == 20;
-      if (b->num != _block::kStarNum) largest = std::max(largest, b->num);
-      if (std::find(logic.operatingId.begin(), logic.operatingId.end(), b->id) != logic.operatingId.end())
-        add("on the board and busy: ", b->id);
-      if (b->num != _block::kStarNum && (b->num < 1 || b->num > 20)) add("a number out of range: ", b->num);
-      Block* view = logic.GetBlockObj(b->id);
-      if (!view || !view->go || view->go->isDestroyed()) {
-        add("no view for block ", b->id);
-        continue;
-      }
-      const engine::Vec3 at = view->go->localPosition, cell = logic.blockPos[r][c];
-      if (std::abs(at.x - cell.x) > 0.01f || std::abs(at.y - cell.y) > 0.01f)
-        add("a view stands away from its cell: ", b->id);
-    }
-  if (!logic.operatingId.empty()) add("busy ids left: ", static_cast<int>(logic.operatingId.size()));
-  if (static_cast<int>(logic.blockObjDic.size()) != blocks)
-    add("views registered for blocks that are gone: ", static_cast<int>(logic.blockObjDic.size()) - blocks);
-  if (logic.curStarCount != stars) add("stars counted differ from the board's: ", logic.curStarCount);
-  if (logic.curGoldCount != gold) add("gold counted differs from the board's: ", logic.curGoldCount);
-  if (twenties > 1) add("20s left on the board: ", twenties);
-  if (GameData::roundData && GameData::roundData->maxNum < largest)
-    add("the round's largest number is behind the board: ", GameData::roundData->maxNum);
-  return problems;
-}
-
 // Counts what the rounds went through, so the soak shows it covered the rules.
 class Coverage : public Window {
  public:
@@ -128,7 +75,7 @@ TEST(SoakTest, ThousandsOfRandomMovesKeepTheBoardSound) {
       // block at rest is raised to 16..19),
       const bool rich = seed % 2 == 0;
       sim.onSettled = [&] {
-        std::vector<std::string> problems = AtRestProblems();
+        std::vector<std::string> problems = test::AtRestProblems();
         if (errors > 0) problems.push_back("errors were logged");
         if (seen.moveEnds != 1)
           problems.push_back("the move ended " + std::to_string(seen.moveEnds) + " times");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -474,6 +475,42 @@ TEST_F(StorageTest, TheRoundAndItsCounterAreSavedAndDeletedTogether) {
       EXPECT_EQ(store->GetString("roundData"), saved);
       EXPECT_EQ(store->GetInt("blockId"), 23);
     }
+  }
+}
+
+TEST_F(StorageTest, ThePlayerRecordAndItsDayCountersAreSavedTogether) {
+  // A write that fails halfway stands in for a process killed there: what the
+  // file keeps must be one whole save, never a record without its day keys.
+  const char* refusals[] = {"BEFORE INSERT ON kv WHEN NEW.key LIKE 'todayBest_%'",
+                            "BEFORE INSERT ON kv WHEN NEW.key LIKE 'todayPlayTime_%'"};
+  for (const char* refusal : refusals) {
+    SCOPED_TRACE(refusal);
+    engine::KeyValueStore::ResetDefault();
+    test::ResetWorld();
+    engine::Clock::SetNowMs((kDay + 12 * kHour) * 1000);
+    LoadConfig();
+    ASSERT_TRUE(InitAs(""));
+    _playData& p = GameData::playData;
+    p.bestScore = p.todayBestScore = 500;
+    p.todayPlayTime = 2;
+    S().SavePlayerData();
+    const std::string file = Store().path();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string trigger =
+        std::string("CREATE TRIGGER refuse ") + refusal + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+    ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    // A new best made today, and a round more.
+    p.bestScore = p.todayBestScore = 900;
+    p.todayPlayTime = 3;
+    S().SavePlayerData();
+    ASSERT_TRUE(Restart());
+    const std::array<int, 3> kept = {p.bestScore, p.todayBestScore, p.todayPlayTime};
+    EXPECT_TRUE(kept == (std::array<int, 3>{500, 500, 2}) || kept == (std::array<int, 3>{900, 900, 3}))
+        << "best " << kept[0] << ", today's best " << kept[1] << ", today's rounds " << kept[2];
   }
 }
 

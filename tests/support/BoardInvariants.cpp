@@ -1,5 +1,7 @@
 #include "support/BoardInvariants.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -7,6 +9,7 @@
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
+#include "engine/core/Node.h"
 #include "game/Block.h"
 
 namespace bm::test {
@@ -116,6 +119,88 @@ std::vector<std::string> NewLinkProblems(const std::vector<std::array<int, 2>>& 
     }
     if (!touchesNewRow) problems.push_back("new pair " + PairText(p) + " does not touch the new row");
   }
+  return problems;
+}
+
+std::vector<std::string> HangingProblems() {
+  std::vector<std::string> problems;
+  if (!GameData::roundData) return problems;
+  LogicMgr& logic = LogicMgr::instance();
+  std::set<int> looked;
+  for (int r = 1; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c) {
+      BlockRef b = GameData::GetBlock(r, c);
+      if (!b || looked.count(b->id)) continue;
+      // A linked group stands when one of its blocks does: on the floor or on a block outside it.
+      const std::vector<int> group = logic.GetLinkBlockList(b->id);
+      bool stands = false;
+      for (int id : group) {
+        looked.insert(id);
+        BlockRef m = GameData::GetBlock(id);
+        if (!m) continue;
+        BlockRef below = m->r == 0 ? nullptr : GameData::GetBlock(m->r - 1, m->c);
+        stands =
+            stands || m->r == 0 || (below && std::find(group.begin(), group.end(), below->id) == group.end());
+      }
+      if (!stands)
+        problems.push_back("block " + std::to_string(b->id) + " at " + Cell(r, c) +
+                           " hangs over an empty cell" + (group.size() > 1 ? " with its group" : ""));
+    }
+  return problems;
+}
+
+std::vector<std::string> AtRestProblems(Counters counters) {
+  std::vector<std::string> problems = BoardProblems();
+  std::vector<std::string> hanging = HangingProblems();
+  problems.insert(problems.end(), hanging.begin(), hanging.end());
+  LogicMgr& logic = LogicMgr::instance();
+  auto add = [&](const std::string& what, int value) {
+    std::string text = what;
+    text += std::to_string(value);
+    problems.push_back(text);
+  };
+  if (!logic.waitToFall.empty()) add("falls pending: ", static_cast<int>(logic.waitToFall.size()));
+  if (!logic.waitToMerge.empty()) add("merges pending: ", static_cast<int>(logic.waitToMerge.size()));
+  if (!logic.waitToMergeRecord.empty())
+    add("merge records left: ", static_cast<int>(logic.waitToMergeRecord.size()));
+  if (logic.pointBlock) problems.push_back("a block is still pressed");
+  if (logic.item20_num != 0) add("further 20s left: ", logic.item20_num);
+  if (GameData::operateState != OperateState::Idle)
+    add("the board is not idle: ", static_cast<int>(GameData::operateState));
+
+  int blocks = 0, stars = 0, gold = 0, twenties = 0, largest = 0;
+  for (int r = 0; r < GameConfig::row; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c) {
+      BlockRef b = GameData::GetBlock(r, c);
+      if (!b) continue;
+      ++blocks;
+      stars += b->num == _block::kStarNum;
+      gold += b->isGold;
+      twenties += b->num == 20;
+      if (b->num != _block::kStarNum) largest = std::max(largest, b->num);
+      if (std::find(logic.operatingId.begin(), logic.operatingId.end(), b->id) != logic.operatingId.end())
+        add("on the board and busy: ", b->id);
+      if (b->num != _block::kStarNum && (b->num < 1 || b->num > 20)) add("a number out of range: ", b->num);
+      Block* view = logic.GetBlockObj(b->id);
+      if (!view || !view->go || view->go->isDestroyed()) {
+        add("no view for block ", b->id);
+        continue;
+      }
+      const engine::Vec3 at = view->go->localPosition, cell = logic.blockPos[r][c];
+      if (std::abs(at.x - cell.x) > 0.01f || std::abs(at.y - cell.y) > 0.01f)
+        add("a view stands away from its cell: ", b->id);
+    }
+  if (!logic.operatingId.empty()) add("busy ids left: ", static_cast<int>(logic.operatingId.size()));
+  if (static_cast<int>(logic.blockObjDic.size()) != blocks)
+    add("views registered for blocks that are gone: ", static_cast<int>(logic.blockObjDic.size()) - blocks);
+  if (counters == Counters::FollowBoard && logic.curStarCount != stars)
+    add("stars counted differ from the board's: ", logic.curStarCount);
+  if (counters == Counters::FollowBoard && logic.curGoldCount != gold)
+    add("gold counted differs from the board's: ", logic.curGoldCount);
+  if (twenties > 1) add("20s left on the board: ", twenties);
+  // The tutorial's fixed board starts above its maxNum; its merges catch up.
+  if (GameData::roundData && !GameData::isGuide && GameData::roundData->maxNum < largest)
+    add("the round's largest number is behind the board: ", GameData::roundData->maxNum);
   return problems;
 }
 

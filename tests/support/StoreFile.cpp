@@ -1,0 +1,43 @@
+#include "support/StoreFile.h"
+
+#include <sqlite3.h>
+
+namespace bm::test {
+
+StoreEntries ReadEntries(const std::string& path) {
+  StoreEntries out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, CAST(value AS BLOB) FROM kv", -1, &stmt, nullptr) == SQLITE_OK)
+      while (sqlite3_step(stmt) == SQLITE_ROW)
+        out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+            std::string(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                        static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+std::string IntegrityCheck(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string result;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    result = std::string("cannot open: ") + sqlite3_errmsg(db);
+  } else {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK)
+      result = std::string("cannot check: ") + sqlite3_errmsg(db);
+    // One row "ok", or one row per problem found.
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+      if (!result.empty()) result += "; ";
+      result += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+}  // namespace bm::test
