@@ -2,7 +2,10 @@
 // path, `blockmerge --autoplay --speed 100`) for a stretch of game time,
 // against a bare SDL program (the same subsystems) drawing the game's busy
 // frame the same number of frames. Both are fresh processes and run side by
-// side: what is weighed is memory, not time. Each frame of autoplay steps
+// side: what is weighed is memory, not time. The bare program finishes every
+// frame, as a window's swap would make it, which takes longer than the game's
+// unfinished offscreen frames: it stops when autoplay has ended and says how
+// many frames it drew. Each frame of autoplay steps
 // 1/120 s of game time; --speed only shortens the wait between frames, so an
 // hour of game time is 432,000 frames drawn as fast as the machine allows.
 //
@@ -12,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -72,8 +77,15 @@ void WriteSamples(const std::filesystem::path& file, const Weighing& game, const
         << (i < bare.rssMb.size() ? bare.rssMb[i] : 0) << "\n";
 }
 
-void WeighTogether(std::vector<Weighing*> runs) {
+// Samples both until `first` ends, then stops `second` and waits for it.
+void WeighTogether(Weighing& first, Weighing& second) {
+  std::vector<Weighing*> runs{&first, &second};
+  bool stopped = false;
   for (;;) {
+    if (first.done && !second.done && !stopped) {
+      kill(second.pid, SIGTERM);
+      stopped = true;
+    }
     bool running = false;
     for (Weighing* w : runs) {
       if (w->done) continue;
@@ -100,6 +112,7 @@ void BM_AutoplayPeakMemory(benchmark::State& state) {
   if (frame.empty()) return state.SkipWithError("the busy game screen did not open");
   const auto data = Scratch("blockmerge-bench-autoplay");
   const auto out = data.parent_path() / "blockmerge-bench-autoplay.txt";
+  const auto bareOut = data.parent_path() / "blockmerge-bench-autoplay-bare.txt";
   double wall = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -108,8 +121,9 @@ void BM_AutoplayPeakMemory(benchmark::State& state) {
                              "--speed", "100", "--rounds", "100000000", "--frames", std::to_string(frames),
                              "--seed", "21", "--data-dir", data.string()},
                             out.string());
-    bare.pid = bench::Spawn({bench::Self().string(), "--bare-frames", frame.string(), std::to_string(frames)});
-    WeighTogether({&game, &bare});
+    bare.pid = bench::Spawn({bench::Self().string(), "--bare-frames", frame.string(), std::to_string(frames)},
+                            bareOut.string());
+    WeighTogether(game, bare);
     wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetIterationTime(wall);
     if (!game.exit.ok || !bare.exit.ok) return state.SkipWithError(game.exit.ok ? "the bare program failed"
@@ -131,10 +145,16 @@ void BM_AutoplayPeakMemory(benchmark::State& state) {
   const std::string said = Read(out);
   if (auto at = said.find("autoplay: rounds "); at != std::string::npos)
     state.counters["rounds"] = std::stod(said.substr(at + std::strlen("autoplay: rounds ")));
+  if (const std::string bareSaid = Read(bareOut); bareSaid.rfind("frames ", 0) == 0)
+    state.counters["bare_frames"] = std::stod(bareSaid.substr(7));
 }
 
-// The bare program: the game's busy frame, `frames` times, as fast as it goes.
+volatile std::sig_atomic_t stop = 0;
+
+// The bare program: the game's busy frame, `frames` times (or until SIGTERM),
+// as fast as it goes; prints how many it drew.
 int BareFrames(const std::string& file, long frames) {
+  std::signal(SIGTERM, [](int) { stop = 1; });
   std::ifstream in(file);
   const bench::BarePieces pieces = bench::FromJson(nlohmann::json::parse(in));
   bench::BareProgram program(pieces.windowWidth, pieces.windowHeight);
@@ -144,14 +164,16 @@ int BareFrames(const std::string& file, long frames) {
   // Offscreen, a present alone does not make llvmpipe draw: unfinished, the
   // frames' commands pile up in memory, which no program in a window sees.
   auto glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-  for (long i = 0; i < frames; ++i) {
+  long drawn = 0;
+  for (; drawn < frames && !stop; ++drawn) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) stop = 1;
     bare.Draw();
     SDL_RenderFlush(program.renderer());
     if (glFinish) glFinish();
   }
+  std::printf("frames %ld\n", drawn);
   return 0;
 }
 
