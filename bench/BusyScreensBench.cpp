@@ -7,11 +7,12 @@
 //   combo starts when the banner has gone;
 // - the spin wheel over the menu, turning onto a prize, one turn after another.
 // The bare frames are the game's frames taken every few frames through one
-// combo or one turn, drawn in turn.
+// combo or one turn, drawn in turn, one after each game frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -124,99 +125,88 @@ WheelScene& TheWheel() {
   return *wheel;
 }
 
-// The frames of `scene` finished one by one; `update` steps it.
+// Each iteration: one frame of the game (its update, drawing and finish),
+// then one bare frame of the same moments in turn, each on its own clock, so
+// that a loaded machine weighs on both alike.
 template <typename Update>
-void GameFrames(benchmark::State& state, GameScene& scene, Update update, const char* label) {
+void Paired(benchmark::State& state, GameScene& scene, bench::BareFrame& bare, Update update, const char* label) {
+  using Clock = std::chrono::steady_clock;
   engine::Renderer& r = *scene.app->renderer();
-  double pixels = 0, draws = 0;
+  double game = 0, bareTime = 0, pixels = 0, barePixels = 0, draws = 0, bareDraws = 0;
+  int i = 0;
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     update();
     r.Draw(*scene.app->root());
     r.Finish();
-    pixels += r.lastFrame().pixels;
-    draws += r.lastFrame().draws;
-  }
-  const double frames = std::max<double>(1, double(state.iterations()));
-  state.counters["draws"] = draws / frames;
-  state.counters["screens"] = Screens(pixels / frames);
-  state.SetLabel(label);
-}
-
-// The bare frames of `bare` drawn in turn, each finished.
-void BareFrames(benchmark::State& state, GameScene& scene, bench::BareFrame& bare, const char* label) {
-  engine::Renderer& r = *scene.app->renderer();
-  double pixels = 0, draws = 0;
-  int i = 0;
-  for (auto _ : state) {
+    const auto t1 = Clock::now();
     bare.Draw(i);
     r.Finish();
-    pixels += bare.pixels(i);
-    draws += bare.draws(i);
+    const auto t2 = Clock::now();
+    const double g = std::chrono::duration<double>(t1 - t0).count();
+    const double b = std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(g + b);
+    game += g;
+    bareTime += b;
+    pixels += r.lastFrame().pixels;
+    draws += r.lastFrame().draws;
+    barePixels += bare.pixels(i);
+    bareDraws += bare.draws(i);
     i = (i + 1) % bare.frames();
   }
-  const double frames = std::max<double>(1, double(state.iterations()));
-  state.counters["draws"] = draws / frames;
-  state.counters["screens"] = Screens(pixels / frames);
+  const double n = std::max<double>(1, double(state.iterations()));
+  state.counters["game_ms"] = 1000 * game / n;
+  state.counters["bare_ms"] = 1000 * bareTime / n;
+  state.counters["game_over_bare"] = bareTime > 0 ? game / bareTime : 0;
+  state.counters["draws"] = draws / n;
+  state.counters["bare_draws"] = bareDraws / n;
+  state.counters["screens"] = Screens(pixels / n);
+  state.counters["bare_screens"] = Screens(barePixels / n);
   state.counters["moments"] = bare.frames();
   state.SetLabel(label);
 }
 
-void BM_ComboFrameFinished(benchmark::State& state) {
-  ComboScene& c = TheCombo();
-  if (!c.scene.error.empty()) return state.SkipWithError(c.scene.error.c_str());
-  const int before = c.combos;
-  GameFrames(state, c.scene, [&c, &state] {
-    if (c.Over()) {
-      // Reopening the screen is not part of a combo's frames.
-      state.PauseTiming();
-      c.Restart();
-      state.ResumeTiming();
-    }
-    c.Update();
-  }, "game, full board, combo");
-  state.counters["combos"] = c.combos - before;
-}
-
-void BM_BareComboFrameFinished(benchmark::State& state) {
+void BM_ComboFrames(benchmark::State& state) {
   ComboScene& c = TheCombo();
   if (!c.scene.error.empty()) return state.SkipWithError(c.scene.error.c_str());
   engine::Renderer& r = *c.scene.app->renderer();
   bench::BareFrame bare(r.sdl());
-  // One whole combo, from its first fall to the banner gone.
-  if (c.combos > 0 || c.Over()) c.Restart();
+  // The bare frames: one whole combo, from its first fall to the banner gone.
+  if (c.Over()) c.Restart();
   for (int i = 0; !c.Over() && i < 120 * 20; ++i) {
     c.Update();
     if (i % kSnapshotEvery == 0) bare.Add(bench::CollectPieces(*c.scene.app->root(), r.viewport()));
   }
-  BareFrames(state, c.scene, bare, "bare, full board, combo");
+  if (bare.frames() == 0) return state.SkipWithError("no combo played");
+  const int before = c.combos;
+  Paired(state, c.scene, bare, [&c] {
+    // Reopening the screen between combos is on no clock.
+    if (c.Over()) c.Restart();
+    c.Update();
+  }, "full board, combo");
+  state.counters["combos"] = c.combos - before;
 }
 
-void BM_WheelFrameFinished(benchmark::State& state) {
-  WheelScene& w = TheWheel();
-  if (!w.error.empty()) return state.SkipWithError(w.error.c_str());
-  GameFrames(state, w.scene, [&w] { w.Update(); }, "game, spin wheel turning");
-}
-
-void BM_BareWheelFrameFinished(benchmark::State& state) {
+void BM_WheelFrames(benchmark::State& state) {
   WheelScene& w = TheWheel();
   if (!w.error.empty()) return state.SkipWithError(w.error.c_str());
   engine::Renderer& r = *w.scene.app->renderer();
   bench::BareFrame bare(r.sdl());
-  // One whole turn.
+  // The bare frames: one whole turn.
   for (int i = 0; w.Turning() && i < 120 * 5; ++i) w.Update();
   for (int i = 0; i == 0 || (w.Turning() && i < 120 * 5); ++i) {
     w.Update();
     if (i % kSnapshotEvery == 0) bare.Add(bench::CollectPieces(*w.scene.app->root(), r.viewport()));
   }
-  BareFrames(state, w.scene, bare, "bare, spin wheel turning");
+  if (bare.frames() == 0) return state.SkipWithError("the wheel did not turn");
+  Paired(state, w.scene, bare, [&w] { w.Update(); }, "spin wheel turning");
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareComboFrameFinished)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComboFrameFinished)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareWheelFrameFinished)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WheelFrameFinished)->Unit(benchmark::kMillisecond);
+// Long enough for several combos (about 600 frames each) and turns.
+BENCHMARK(BM_ComboFrames)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelFrames)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
