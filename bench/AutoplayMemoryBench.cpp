@@ -1,13 +1,13 @@
 // Peak memory of autoplay in an offscreen 720 x 1600 window (the real drawing
 // path, `blockmerge --autoplay --speed 100`) for a stretch of game time,
 // against a bare SDL program (the same subsystems) drawing the game's busy
-// frame the same number of frames. Both are fresh processes and run side by
-// side: what is weighed is memory, not time. The bare program finishes every
-// frame, as a window's swap would make it, which takes longer than the game's
-// unfinished offscreen frames: it stops when autoplay has ended and says how
-// many frames it drew. Each frame of autoplay steps
-// 1/120 s of game time; --speed only shortens the wait between frames, so an
-// hour of game time is 432,000 frames drawn as fast as the machine allows.
+// frame. Both are fresh processes and run side by side: what is weighed is
+// memory, not time. Each frame of autoplay steps 1/120 s of game time; --speed
+// only shortens the wait between frames, so an hour of game time is 432,000
+// frames drawn as fast as the machine allows. The bare program finishes every
+// frame, as a window's swap would make it, which is slower than the game's
+// offscreen frames: it draws up to as many frames, stops when autoplay has
+// ended, and says how many it drew.
 //
 //   bench_AutoplayMemoryBench [--minutes=M]   game minutes (default 2)
 #include <SDL.h>
