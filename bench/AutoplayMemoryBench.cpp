@@ -138,13 +138,18 @@ void BM_AutoplayPeakMemory(benchmark::State& state) {
     state.counters["bare_end_MB"] = Last(bare);
     WriteSamples(data.parent_path() / "blockmerge-bench-autoplay-rss.csv", game, bare);
   }
-  state.counters["game_minutes"] = double(frames) / (120 * 60);
-  state.counters["frames"] = double(frames);
   state.counters["wall_s"] = wall;
-  // "autoplay: rounds R of ..." says how much was played.
+  // "autoplay: rounds R of N, ..., frames F" says how much was played (a
+  // stopped run plays fewer frames than asked).
   const std::string said = Read(out);
-  if (auto at = said.find("autoplay: rounds "); at != std::string::npos)
+  if (auto at = said.find("autoplay: rounds "); at != std::string::npos) {
     state.counters["rounds"] = std::stod(said.substr(at + std::strlen("autoplay: rounds ")));
+    if (auto f = said.find(", frames ", at); f != std::string::npos) {
+      const double played = std::stod(said.substr(f + std::strlen(", frames ")));
+      state.counters["frames"] = played;
+      state.counters["game_minutes"] = played / (120 * 60);
+    }
+  }
   if (const std::string bareSaid = Read(bareOut); bareSaid.rfind("frames ", 0) == 0)
     state.counters["bare_frames"] = std::stod(bareSaid.substr(7));
 }

@@ -88,7 +88,7 @@ class WheelScene {
       error = "the spin wheel did not open";
       return;
     }
-    // It stays idle (its own slow turn) while a spin is on.
+    // A spin is on: the window's own slow idle turn keeps off the wheel.
     window->isOpreate = true;
     for (int i = 0; i < 120; ++i) Update();
   }
