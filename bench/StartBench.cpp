@@ -1,40 +1,41 @@
 // Start to the first frame: the game (offscreen, 720 x 1600, one frame, then
 // out) against a bare SDL program that starts the same subsystems (video,
 // audio, two fonts found through fontconfig, one SVG rasterised) and presents
-// once. Both are started as fresh processes and timed until they exit.
+// once; and start to the first frame of the menu, through the splash and the
+// login panel (the guest logs in at once), in the real frame loop. Each is
+// started as a fresh process and timed until it exits.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
-#include <fontconfig/fontconfig.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace {
+#include "app/CommandLine.h"
+#include "app/GameStart.h"
+#include "app/StartScene.h"
+#include "desktop/DesktopSdk.h"
+#include "engine/core/App.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/core/Paths.h"
+#include "engine/core/SystemLocale.h"
+#include "engine/core/Texts.h"
+#include "engine/render/Renderer.h"
+#include "frame/Main.h"
+#include "frame/Singleton.h"
+#include "frame/window/WindowManager.h"
+#include "meta/MenuWindow.h"
+#include "support/BareProgram.h"
+#include "support/Child.h"
 
-std::filesystem::path Self() { return std::filesystem::read_symlink("/proc/self/exe"); }
+namespace {
 
 double RunMs(const std::vector<std::string>& args) {
   const auto t0 = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    freopen("/dev/null", "w", stdout);
-    freopen("/dev/null", "w", stderr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (!bench::Reap(bench::Spawn(args)).ok) return -1;
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -51,42 +52,28 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args) {
   state.counters["ms"] = runs ? total / runs : 0;
 }
 
-void BM_BareSdlStart(benchmark::State& state) { Measure(state, {Self().string(), "--bare-start"}); }
-
-void BM_GameStart(benchmark::State& state) {
-  const auto data = std::filesystem::temp_directory_path() / "blockmerge-bench-start";
+// Each start reads and writes a data folder of its own, the same every run.
+std::string DataFolder(const char* name) {
+  const auto data = std::filesystem::temp_directory_path() / name;
   std::filesystem::create_directories(data);
-  const auto game = Self().parent_path().parent_path() / "blockmerge";
-  Measure(state, {game.string(), "--offscreen", "--width", "720", "--height", "1600", "--frames", "1",
-                  "--data-dir", data.string()});
+  return data.string();
 }
 
-std::string FindFont(const char* family, const char* lang) {
-  FcPattern* p = FcPatternCreate();
-  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  if (lang) FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-  FcConfigSubstitute(nullptr, p, FcMatchPattern);
-  FcDefaultSubstitute(p);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, p, &result);
-  std::string file;
-  FcChar8* f = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch) file = reinterpret_cast<char*>(f);
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(p);
-  return file;
+void BM_BareSdlStart(benchmark::State& state) { Measure(state, {bench::Self().string(), "--bare-start"}); }
+
+void BM_GameStart(benchmark::State& state) {
+  Measure(state, {bench::Game().string(), "--offscreen", "--width", "720", "--height", "1600", "--frames", "1",
+                  "--data-dir", DataFolder("blockmerge-bench-start")});
+}
+
+void BM_GameStartToMenu(benchmark::State& state) {
+  Measure(state, {bench::Self().string(), "--game-to-menu", DataFolder("blockmerge-bench-menu")});
 }
 
 // The bare program.
 int BareStart() {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
-  TTF_Init();
-  TTF_Font* latin = TTF_OpenFont(FindFont("Comfortaa", nullptr).c_str(), 40);
-  TTF_Font* cjk = TTF_OpenFont(FindFont("sans-serif", "zh-cn").c_str(), 40);
-  SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 720, 1600, 0);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  bench::BareProgram bare(720, 1600);
+  SDL_Renderer* renderer = bare.renderer();
   if (!renderer) return 1;
   const auto svg = std::filesystem::path(BM_SOURCE_ASSETS_DIR) / "Image/common/startBg.svg";
   SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb");
@@ -98,23 +85,53 @@ int BareStart() {
   SDL_RenderPresent(renderer);
   if (texture) SDL_DestroyTexture(texture);
   if (surface) SDL_FreeSurface(surface);
-  if (latin) TTF_CloseFont(latin);
-  if (cjk) TTF_CloseFont(cjk);
-  TTF_Quit();
-  Mix_CloseAudio();
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
   return 0;
+}
+
+// Ends the frame loop with the first frame that shows the menu logged in: the
+// frame is drawn and presented after the late updates, before the loop ends.
+class QuitAtMenu : public engine::Component {
+ public:
+  bool reached = false;
+  void LateUpdate(float) override {
+    bm::MenuWindow* menu = bm::MenuWindow::instance();
+    waited_ += engine::App::Current()->frameTime().unscaledDeltaTime;
+    reached = menu && menu->m_isLogin && bm::WindowManager::instance().isShow(bm::WindowType::MenuWindow);
+    // A start that never gets there fails instead of hanging the bench.
+    if (reached || waited_ > 60) engine::App::Current()->Quit();
+  }
+
+ private:
+  float waited_ = 0;
+};
+
+// The game's own start, as the program runs it without flags.
+int GameToMenu(const std::string& dataDir) {
+  engine::Paths::SetDataDir(dataDir);
+  engine::Texts::SetLanguage(bm::CommandLine{}.TextLanguageFor(engine::SystemLanguage()));
+  engine::App app(engine::AppOptions{.offscreen = true, .windowWidth = 720, .windowHeight = 1600});
+  struct SingletonsFirst {
+    ~SingletonsFirst() { bm::Singletons::ResetAll(); }
+  } singletonsFirst;
+  if (!app.Init()) return 1;
+  bm::BuildStartScene(app);
+  engine::DesktopSdk::quickLogin = std::string();
+  bm::StartGame(app);
+  if (!bm::Main::startFailure.empty()) return 1;
+  auto* watch = app.root()->AddComponent<QuitAtMenu>();
+  app.Run();
+  return watch->reached && app.renderer()->presentCount() > 0 ? 0 : 1;
 }
 
 }  // namespace
 
 BENCHMARK(BM_BareSdlStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameStartToMenu)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--bare-start") return BareStart();
+  if (argc > 2 && std::string(argv[1]) == "--game-to-menu") return GameToMenu(argv[2]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -2,7 +2,8 @@
 // text of a scene rasterised once into a texture of its own at its size on
 // screen, then per frame a clear, one copy per picture or text (the
 // full-screen background first) and a present. The baseline the game's frame
-// is held against.
+// is held against. It can hold several frames (the moments of an animation);
+// they share the textures.
 #pragma once
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,95 +17,96 @@
 #include <vector>
 
 #include "engine/core/Paths.h"
-#include "engine/render/FontLibrary.h"
-#include "engine/render/Viewport.h"
-#include "engine/ui/DrawOrder.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "BarePieces.h"
 
 namespace bench {
 
 class BareFrame {
  public:
-  BareFrame(SDL_Renderer* renderer, engine::Node& root, const engine::Viewport& viewport)
-      : renderer_(renderer) {
-    std::vector<engine::DrawItem> items;
-    engine::CollectDrawOrder(root, items);
-    const float s = viewport.Scale();
-    for (const engine::DrawItem& item : items) {
-      engine::Affine m = item.node->WorldMatrix();
-      engine::Vec3 centre = viewport.DesignToScreen(m.Apply({0, 0, 0}));
-      Copy copy;
-      float w = 0, h = 0;
-      if (const engine::Image* img = item.image) {
-        if (img->color.a * item.alpha <= 0.001f) continue;
-        w = std::fabs(img->size.x) * m.ScaleX() * s;
-        h = std::fabs(img->size.y) * m.ScaleY() * s;
-        copy.color = img->color;
-        if (img->sprite) copy.texture = Picture(img->sprite->path, int(std::ceil(w)), int(std::ceil(h)));
-        if (img->sprite && !copy.texture) continue;
-      } else if (const engine::Text* t = item.text) {
-        if (t->color.a * item.alpha <= 0.001f || t->text.empty()) continue;
-        copy.texture = Words(*t, int(std::lround(t->fontSize * m.ScaleY() * s)), &w, &h);
-        if (!copy.texture) continue;
-        copy.color = {1, 1, 1, t->color.a};
-      }
-      if (w < 1 || h < 1) continue;
-      copy.alpha = item.alpha;
-      copy.rect = {centre.x - w / 2, centre.y - h / 2, w, h};
-      copies_.push_back(copy);
-      SDL_FRect on = Clip(copy.rect, viewport);
-      pixels_ += double(on.w) * on.h;
-    }
+  explicit BareFrame(SDL_Renderer* renderer) : renderer_(renderer) {}
+  BareFrame(SDL_Renderer* renderer, engine::Node& root, const engine::Viewport& viewport) : renderer_(renderer) {
+    Add(CollectPieces(root, viewport));
   }
   ~BareFrame() {
     for (auto& [key, tex] : textures_) SDL_DestroyTexture(tex);
+    for (auto& [key, tex] : words_) SDL_DestroyTexture(tex);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   }
   BareFrame(const BareFrame&) = delete;
   BareFrame& operator=(const BareFrame&) = delete;
 
-  void Draw() {
+  // Rasterises what the frame needs that earlier frames did not; the frame's index.
+  int Add(const BarePieces& frame) {
+    Frame f;
+    for (const BarePiece& p : frame.pieces) {
+      Copy copy;
+      float w = p.w, h = p.h;
+      if (!p.text.empty()) {
+        copy.texture = Words(p, &w, &h);
+        if (!copy.texture) continue;
+      } else if (!p.picture.empty()) {
+        copy.texture = Picture(p.picture, int(std::ceil(w)), int(std::ceil(h)));
+        if (!copy.texture) continue;
+      }
+      if (w < 1 || h < 1) continue;
+      copy.color = {Byte(p.r), Byte(p.g), Byte(p.b), Byte(p.a)};
+      copy.rect = {p.cx - w / 2, p.cy - h / 2, w, h};
+      copy.angle = p.angle;
+      f.copies.push_back(copy);
+      f.pixels += Covered(copy.rect, frame.windowWidth, frame.windowHeight);
+    }
+    frames_.push_back(std::move(f));
+    return int(frames_.size()) - 1;
+  }
+
+  void Draw(int frame = 0) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (const Copy& c : copies_) {
-      Uint8 a = Uint8(std::clamp(c.color.a * c.alpha, 0.0f, 1.0f) * 255);
+    for (const Copy& c : frames_.at(frame).copies) {
       if (c.texture) {
-        SDL_SetTextureColorMod(c.texture, Uint8(c.color.r * 255), Uint8(c.color.g * 255),
-                               Uint8(c.color.b * 255));
-        SDL_SetTextureAlphaMod(c.texture, a);
-        SDL_RenderCopyF(renderer_, c.texture, nullptr, &c.rect);
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        if (std::fabs(c.angle) < 0.01f)
+          SDL_RenderCopyF(renderer_, c.texture, nullptr, &c.rect);
+        else
+          SDL_RenderCopyExF(renderer_, c.texture, nullptr, &c.rect, c.angle, nullptr, SDL_FLIP_NONE);
       } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, Uint8(c.color.r * 255), Uint8(c.color.g * 255),
-                               Uint8(c.color.b * 255), a);
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderFillRectF(renderer_, &c.rect);
       }
     }
     SDL_RenderPresent(renderer_);
   }
 
-  int draws() const { return static_cast<int>(copies_.size()); }
+  int frames() const { return int(frames_.size()); }
+  int draws(int frame = 0) const { return static_cast<int>(frames_.at(frame).copies.size()); }
   // Pixels the copies cover, clipped to the window.
-  double pixels() const { return pixels_; }
+  double pixels(int frame = 0) const { return frames_.at(frame).pixels; }
 
  private:
   struct Copy {
     SDL_Texture* texture = nullptr;  // none: a filled rectangle
-    engine::Color color;
-    float alpha = 1;
+    SDL_Color color{255, 255, 255, 255};
     SDL_FRect rect{};
+    float angle = 0;
+  };
+  struct Frame {
+    std::vector<Copy> copies;
+    double pixels = 0;
   };
   SDL_Renderer* renderer_;
-  std::vector<Copy> copies_;
+  std::vector<Frame> frames_;
   std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;
-  double pixels_ = 0;
+  std::map<std::tuple<std::string, std::string, int>, SDL_Texture*> words_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 
-  static SDL_FRect Clip(const SDL_FRect& r, const engine::Viewport& v) {
+  static Uint8 Byte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255); }
+
+  static double Covered(const SDL_FRect& r, int width, int height) {
     float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
-    float x1 = std::min(r.x + r.w, float(v.windowWidth)), y1 = std::min(r.y + r.h, float(v.windowHeight));
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    float x1 = std::min(r.x + r.w, float(width)), y1 = std::min(r.y + r.h, float(height));
+    return double(std::max(0.0f, x1 - x0)) * std::max(0.0f, y1 - y0);
   }
 
   SDL_Texture* Picture(const std::string& path, int w, int h) {
@@ -124,28 +126,25 @@ class BareFrame {
     return tex;
   }
 
-  SDL_Texture* Words(const engine::Text& t, int pixelSize, float* w, float* h) {
-    auto textKey = std::make_tuple(t.text, pixelSize, int(t.face));
-    if (auto it = textures_.find(textKey); it != textures_.end()) {
-      int tw = 0, th = 0;
-      if (it->second) SDL_QueryTexture(it->second, nullptr, nullptr, &tw, &th);
-      *w = float(tw);
-      *h = float(th);
-      return it->second;
+  SDL_Texture* Words(const BarePiece& p, float* w, float* h) {
+    auto textKey = std::make_tuple(p.text, p.font, p.pixelSize);
+    SDL_Texture* tex = nullptr;
+    if (auto it = words_.find(textKey); it != words_.end()) {
+      tex = it->second;
+    } else {
+      TTF_Font*& font = fonts_[{p.font, p.pixelSize}];
+      if (!font) font = TTF_OpenFont(p.font.c_str(), p.pixelSize);
+      if (!font) return nullptr;
+      SDL_Surface* surf = TTF_RenderUTF8_Blended(font, p.text.c_str(), SDL_Color{255, 255, 255, 255});
+      if (!surf) return nullptr;
+      tex = SDL_CreateTextureFromSurface(renderer_, surf);
+      SDL_FreeSurface(surf);
+      words_[textKey] = tex;
     }
-    auto key = std::make_pair(static_cast<int>(t.face), pixelSize);
-    TTF_Font*& font = fonts_[key];
-    if (!font) font = TTF_OpenFont(engine::FontLibrary::FontFile(t.face).c_str(), pixelSize);
-    if (!font) return nullptr;
-    SDL_Color white{255, 255, 255, 255};
-    std::string line = t.text.substr(0, t.text.find('\n'));
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(font, line.c_str(), white);
-    if (!surf) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
-    *w = float(surf->w);
-    *h = float(surf->h);
-    SDL_FreeSurface(surf);
-    textures_[textKey] = tex;
+    int tw = 0, th = 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    *w = float(tw);
+    *h = float(th);
     return tex;
   }
 };

@@ -1,6 +1,7 @@
 // The game as a benchmark sees it: the real start-up chain in an offscreen
 // 720 x 1600 window, then the game screen, either on a busy board kept busy
-// (a merge effect always in flight) or on a fresh round left alone.
+// (a merge effect always in flight), on the busy board with a combo waiting
+// in one column, or on a fresh round left alone.
 #pragma once
 #include <array>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/resource/Resources.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "frame/GameManager.h"
@@ -43,10 +45,16 @@ inline const char* kBusyBoard[8][6] = {
     {"9", "13", "1", "12", "3", "16"}, {"4", "7", "15", "5", "10g", "2"},
 };
 
+// Column 2 of the busy board, from the bottom, for a combo: the top 3 lands
+// on the 3 below it, and each sum on the number below, six merges in all.
+inline const int kComboColumn[8] = {8, 7, 6, 5, 4, 3, 3, 12};
+
 struct GameScene {
   std::unique_ptr<engine::App> app;
   GameWindow* screen = nullptr;
   bool busy = true;
+  // Set before OpenScreen: the busy board with the combo column, and no merge effect kept running.
+  bool combo = false;
   int popId = 0;
   std::string error;
 
@@ -87,6 +95,8 @@ struct GameScene {
     engine::Resources::Reset();
     engine::AudioClip::ClearCache();
     engine::Input::Instance().Reset();
+    // The store stays open on the folder otherwise, and the next menu would resume this round.
+    engine::KeyValueStore::ResetDefault();
   }
 
   // Asks for the game screen, as the menu's start button would (the menu
@@ -95,6 +105,12 @@ struct GameScene {
     GameData::isGuide = false;
     if (busy) {
       BuildBusyBoard();
+      if (combo)
+        for (int r = 0; r < 8; ++r) {
+          auto b = std::make_shared<_block>();
+          b->num = kComboColumn[r];
+          GameData::SetBlock(r, 2, b);
+        }
     } else {
       GameData::selectModel = GameModel::Normal_5;
       if (GameData::roundData) LogicMgr::instance().DestoryRoundData();
@@ -147,7 +163,7 @@ struct GameScene {
 
   // A merge effect is always running: a new one starts as the last one ends.
   void KeepMergeRunning() {
-    if (!busy || !screen || engine::Tween::IsTweening("pop" + std::to_string(popId))) return;
+    if (!busy || combo || !screen || engine::Tween::IsTweening("pop" + std::to_string(popId))) return;
     const int r = 1 + (popId % 6);
     const int c = popId % 6;
     BlockRef b = GameData::GetBlock(r, c);
