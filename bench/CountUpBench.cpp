@@ -19,13 +19,10 @@ using bench::GameScene;
 
 enum Score { kStill = 0, kWhole = 1, kGlyphs = 2 };
 
-std::unique_ptr<GameScene> scene;
-
 void BM_ScoreCountingUp(benchmark::State& state) {
-  if (!scene) {
-    scene = std::make_unique<GameScene>(false, true);
-    scene->OpenScreen();
-  }
+  // A scene of its own, gone (before the statics it leans on) when the run ends.
+  auto scene = std::make_unique<GameScene>(false, true);
+  scene->OpenScreen();
   GameScene& s = *scene;
   if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
   if (!s.screen->scoreTxt) return state.SkipWithError("the game screen has no score label");
@@ -41,7 +38,6 @@ void BM_ScoreCountingUp(benchmark::State& state) {
     r.Draw(*s.app->root());
     r.Finish();
   }
-  r.UseGlyphRuns(true);
   const double frames = std::max<double>(1, double(state.iterations()));
   state.counters["textRenders/frame"] = double(r.textRenderCount() - rendersBefore) / frames;
   state.SetLabel(mode == kStill ? "score still" : mode == kWhole ? "score changing, whole strings"
@@ -50,14 +46,6 @@ void BM_ScoreCountingUp(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ScoreCountingUp)->Arg(kStill)->Arg(kWhole)->Arg(kGlyphs)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  // The scene goes before the statics it leans on (the tween manager among them).
-  scene.reset();
-  benchmark::Shutdown();
-  return 0;
-}
+// Fixed iterations: one call, so one start-up of the game per kind.
+BENCHMARK(BM_ScoreCountingUp)->Arg(kStill)->Arg(kWhole)->Arg(kGlyphs)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawSignature.h"
+#include "engine/render/GlyphRuns.h"
 #include "engine/render/LayerCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/resource/Sprite.h"
@@ -434,7 +435,10 @@ bool Renderer::Prepare(Sprite& sprite, Vec2 size, bool preserveAspect) {
 bool Renderer::Prepare(const Text& text) {
   if (!renderer_ || !texts_) return false;
   UpdateViewport();
-  return texts_->Get(text, viewport_.Scale(), true).texture != nullptr;
+  // A number may be drawn either way (scaled or faded it is drawn whole): both are readied.
+  const float s = viewport_.Scale();
+  if (GlyphRuns::IsNumber(text.text)) texts_->Get(text, s, true);
+  return texts_->Get(text, s).texture != nullptr;
 }
 
 void Renderer::PrepareStillLayer() {
