@@ -32,6 +32,7 @@ struct Style {
 const Style kStyles[] = {
     {"block number", FontFace::Latin, false, 52, 3, Color::FromHex("#FFFFFF"), Color::FromHex("#1E6FD0")},
     {"score", FontFace::Latin, false, 40, 0, Color::FromHex("#FFE08A"), Color{}},
+    {"fading score", FontFace::Latin, false, 40, 0, Color{1, 0.88f, 0.54f, 0.45f}, Color{}},
     {"small outlined", FontFace::Latin, false, 24, 2, Color::FromHex("#FFFFFF"), Color{0.2f, 0.1f, 0, 0.6f}},
     {"large thick outline", FontFace::Latin, true, 80, 5, Color::FromHex("#F2C94C"), Color::FromHex("#7A3E00")},
     {"chinese face", FontFace::Chinese, false, 36, 2, Color::FromHex("#FFFFFF"), Color::FromHex("#333333")},
