@@ -189,7 +189,6 @@ GlyphRuns::Raster* GlyphRuns::Get(const RasterKey& key, uint64_t frame) {
     r.surface = s;
     InkColumns(s, r.inkLeft, r.inkRight);
     it = rasters_.emplace(key, r).first;
-    ++rasterCount_;
   }
   Raster& r = it->second;
   r.lastUse = frame;

@@ -64,8 +64,6 @@ class GlyphRuns {
   bool Use(const GlyphRun& run);
   // Frees rasters unused since `frame - maxAge`.
   void Evict(uint64_t frame, uint64_t maxAge);
-  // Glyph and overlap rasters made so far.
-  long rasterCount() const { return rasterCount_; }
 
  private:
   enum class Kind : uint8_t { Base, Fill, Join };
@@ -97,7 +95,6 @@ class GlyphRuns {
   std::vector<Shaper> shapers_;
   std::map<RasterKey, Raster> rasters_;
   std::vector<int> pens_;  // reused per layout
-  long rasterCount_ = 0;
 
   hb_font_t* ShaperFor(FontFace face, int pixelSize);
   // The raster of a key, made (and put on the atlas) on first use.

@@ -47,8 +47,6 @@ class TextCache {
   int size() const { return static_cast<int>(entries_.size()); }
   // Textures rendered since the cache was made (the benchmark and tests watch it).
   long renderCount() const { return renderCount_; }
-  // Glyph rasters made for runs so far.
-  long glyphRasterCount() const { return runs_ ? runs_->rasterCount() : 0; }
 
  private:
   struct Key {
