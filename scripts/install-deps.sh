@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libfontconfig1-dev fonts-wqy-microhei fonts-comfortaa
+  libfontconfig1-dev libfreetype-dev libharfbuzz-dev fonts-wqy-microhei fonts-comfortaa
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xdotool python3 tzdata

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawSignature.h"
+#include "engine/render/GlyphRuns.h"
 #include "engine/render/LayerCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/resource/Sprite.h"
@@ -49,6 +50,17 @@ std::array<float, 4> Bounds(const SDL_FPoint (&p)[4]) {
 }
 
 bool AxisAligned(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
+
+// Unscaled, unrotated: drawn texel for pixel.
+bool PixelExact(const Affine& m) {
+  return AxisAligned(m) && std::fabs(m.a - 1) < 1e-3f && std::fabs(m.d - 1) < 1e-3f;
+}
+
+// Glyph runs match a whole rendered string only texel for pixel; and an
+// outlined one drawn faded would show the outline through its fill.
+bool GlyphsFit(const Text& t, float alpha, const Affine& world) {
+  return PixelExact(world) && (t.outlineWidth <= 0 || Byte(alpha) == 255);
+}
 
 }  // namespace
 
@@ -121,6 +133,9 @@ bool Renderer::Init(const AppOptions& options) {
 
 int Renderer::cachedTextCount() const { return texts_ ? texts_->size() : 0; }
 long Renderer::textRenderCount() const { return texts_ ? texts_->renderCount() : 0; }
+void Renderer::UseGlyphRuns(bool on) {
+  if (texts_) texts_->UseGlyphRuns(on);
+}
 long Renderer::layerRedrawCount() const { return layer_ ? layer_->redrawCount() : 0; }
 
 void Renderer::UpdateViewport() {
@@ -243,7 +258,7 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
     const Text& t = *item.text;
     if (t.color.a * item.alpha <= 0.001f || !texts_) return {};
     float s = viewport_.Scale();
-    TextCache::Rendered r = texts_->Get(t, s);
+    TextCache::Rendered r = texts_->Get(t, s, GlyphsFit(t, t.color.a * item.alpha, world));
     if (!r.texture) return {};
     w = r.width / s;
     h = r.height / s;
@@ -420,7 +435,10 @@ bool Renderer::Prepare(Sprite& sprite, Vec2 size, bool preserveAspect) {
 bool Renderer::Prepare(const Text& text) {
   if (!renderer_ || !texts_) return false;
   UpdateViewport();
-  return texts_->Get(text, viewport_.Scale()).texture != nullptr;
+  // A number may be drawn either way (scaled or faded it is drawn whole): both are readied.
+  const float s = viewport_.Scale();
+  if (GlyphRuns::IsNumber(text.text)) texts_->Get(text, s, true);
+  return texts_->Get(text, s).texture != nullptr;
 }
 
 void Renderer::PrepareStillLayer() {
@@ -591,31 +609,51 @@ void Renderer::DrawText(const DrawItem& item) {
   float alpha = t.color.a * item.alpha;
   if (alpha <= 0.001f || !texts_) return;
   float s = viewport_.Scale();
-  TextCache::Rendered r = texts_->Get(t, s);
+  Affine world = item.node->WorldMatrix();
+  TextCache::Rendered r = texts_->Get(t, s, GlyphsFit(t, alpha, world));
   if (!r.texture) return;
   float dw = r.width / s, dh = r.height / s;
   float x0 = t.alignment == TextAlign::Left    ? -t.size.x * 0.5f
              : t.alignment == TextAlign::Right ? t.size.x * 0.5f - dw
                                                : -dw * 0.5f;
-  Affine world = item.node->WorldMatrix();
-  Quad(world, x0, -dh * 0.5f, x0 + dw, dh * 0.5f, 0, 0, 1, 1, {255, 255, 255, Byte(alpha)});
-  MapUv(r.uv);
+  const SDL_Color color{255, 255, 255, Byte(alpha)};
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   // Unscaled, unrotated text lands on whole pixels so it stays sharp; drawn
   // texel for pixel it needs no filtering, which is the cheaper path.
-  bool pixelExact = AxisAligned(world) && std::fabs(world.a - 1) < 1e-3f && std::fabs(world.d - 1) < 1e-3f;
+  bool pixelExact = PixelExact(world);
+  SDL_FPoint snap{0, 0};
   if (pixelExact) {
-    float dx = std::round(vertices_[0].position.x) - vertices_[0].position.x;
-    float dy = std::round(vertices_[0].position.y) - vertices_[0].position.y;
-    for (auto& v : vertices_) {
-      v.position.x += dx;
-      v.position.y += dy;
+    SDL_FPoint corner = ToScreen(world, x0, dh * 0.5f);
+    snap = {std::round(corner.x) - corner.x, std::round(corner.y) - corner.y};
+  }
+  if (r.run) {
+    // Pieces sit on whole pixels of the box, so each lands where the same
+    // pixels of the whole string would.
+    for (const GlyphPiece& p : r.run->pieces) {
+      SDL_Texture* page = atlas_->Use(p.region);
+      if (!page) continue;
+      const float left = x0 + p.dst.x / s, top = dh * 0.5f - p.dst.y / s;
+      Quad(world, left, top - p.dst.h / s, left + p.dst.w / s, top, 0, 0, 1, 1, color);
+      MapUv(p.uv);
+      for (auto& v : vertices_) {
+        v.position.x = std::round(v.position.x + snap.x);
+        v.position.y = std::round(v.position.y + snap.y);
+      }
+      SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
+      Geometry(page, kQuad, 6);
     }
+    return;
+  }
+  Quad(world, x0, -dh * 0.5f, x0 + dw, dh * 0.5f, 0, 0, 1, 1, color);
+  MapUv(r.uv);
+  for (auto& v : vertices_) {
+    v.position.x += snap.x;
+    v.position.y += snap.y;
   }
   if (r.shared)
     SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);  // a picture on the page may have set none
   else
     SetScaleMode(r.texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   Geometry(r.texture, kQuad, 6);
 }
 

@@ -94,6 +94,8 @@ class Renderer {
   // Text textures held now, and rendered so far.
   int cachedTextCount() const;
   long textRenderCount() const;
+  // Numbers drawn from glyph rasters (on by default); off renders them whole.
+  void UseGlyphRuns(bool on);
   // The shared pages small pictures and texts are drawn from.
   const Atlas* atlas() const { return atlas_.get(); }
 

@@ -46,12 +46,12 @@ Style StyleOf(const Text& t, float pixelsPerUnit) {
   return s;
 }
 
-uint64_t HashOf(std::string_view text, const Style& s) {
+uint64_t HashOf(std::string_view text, const Style& s, bool run) {
   uint64_t h = 1469598103934665603ull;
   for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
   h = Mix(h, uint64_t(s.pixelSize) | (uint64_t(s.outline) << 32));
   h = Mix(h, uint64_t(s.color) | (uint64_t(s.outlineColor) << 32));
-  h = Mix(h, uint64_t(s.align) | (uint64_t(s.face) << 8) | (uint64_t(s.bold) << 16));
+  h = Mix(h, uint64_t(s.align) | (uint64_t(s.face) << 8) | (uint64_t(s.bold) << 16) | (uint64_t(run) << 24));
   return h;
 }
 
@@ -78,6 +78,10 @@ SDL_Color ToSdl(uint32_t rgb, uint8_t a) { return {uint8_t(rgb >> 16), uint8_t(r
 
 }  // namespace
 
+TextCache::TextCache(SDL_Renderer* renderer, Atlas* atlas) : renderer_(renderer), atlas_(atlas) {
+  if (atlas_) runs_ = std::make_unique<GlyphRuns>(atlas_, fonts_);
+}
+
 TextCache::~TextCache() {
   for (auto& [h, e] : entries_) Release(e);
 }
@@ -88,30 +92,57 @@ void TextCache::Release(Entry& e) {
   e.rendered = {};
 }
 
-TextCache::Rendered TextCache::Get(const Text& text, float pixelsPerUnit) {
+TextCache::Rendered TextCache::Get(const Text& text, float pixelsPerUnit, bool glyphs) {
   if (text.text.empty()) return {};
   Style s = StyleOf(text, pixelsPerUnit);
-  uint64_t h = HashOf(text.text, s);
+  const bool run = glyphs && useRuns_ && runs_ && GlyphRuns::IsNumber(text.text);
+  uint64_t h = HashOf(text.text, s, run);
   auto it = entries_.find(h);
   if (it != entries_.end()) {
     const Key& k = it->second.key;
     if (k.text == text.text && k.pixelSize == s.pixelSize && k.outline == s.outline && k.color == s.color &&
-        k.outlineColor == s.outlineColor && k.align == s.align && k.face == s.face && k.bold == s.bold) {
+        k.outlineColor == s.outlineColor && k.align == s.align && k.face == s.face && k.bold == s.bold &&
+        k.run == run) {
       Entry& e = it->second;
-      // A text whose page was freed is rendered again.
-      if (!e.rendered.shared || (atlas_ && atlas_->Use(e.region))) {
-        e.lastUse = frame_;
+      e.lastUse = frame_;
+      if (run) {
+        if (e.whole) return Get(text, pixelsPerUnit, false);
+        if (runs_->Use(e.run)) return RunOf(e);
+      } else if (!e.rendered.shared || (atlas_ && atlas_->Use(e.region))) {
         return e.rendered;
       }
+      // A text whose page was freed is made again.
     }
     // A hash collision or a lost page: the slot is taken over by the new text.
     Release(it->second);
     entries_.erase(it);
   }
-  Key key{text.text, s.pixelSize, s.outline, s.color, s.outlineColor, s.align, s.face, s.bold};
+  Key key{text.text, s.pixelSize, s.outline, s.color, s.outlineColor, s.align, s.face, s.bold, run};
+  if (run) {
+    Entry& e = entries_[h];
+    e.key = std::move(key);
+    e.lastUse = frame_;
+    GlyphStyle gs{static_cast<FontFace>(s.face), s.bold, s.pixelSize, s.outline, s.color, s.outlineColor};
+    e.whole = !runs_->Layout(text.text, gs, frame_, e.run);
+    if (e.whole) {
+      e.run = {};
+      return Get(text, pixelsPerUnit, false);
+    }
+    return RunOf(e);
+  }
   AtlasRegion region;
   Rendered r = RenderText(key, region);
-  entries_[h] = Entry{std::move(key), r, region, frame_};
+  entries_[h] = Entry{std::move(key), r, region, {}, false, frame_};
+  return r;
+}
+
+TextCache::Rendered TextCache::RunOf(Entry& e) {
+  Rendered r;
+  r.texture = atlas_->Use(e.run.pieces.front().region);
+  r.width = e.run.width;
+  r.height = e.run.height;
+  r.shared = true;
+  r.run = &e.run;
   return r;
 }
 
@@ -221,6 +252,7 @@ void TextCache::EndFrame() {
         ++it;
       }
     }
+    if (runs_) runs_->Evict(frame_, kFontMaxAge);
     fonts_.Evict(frame_, kFontMaxAge);
   }
   ++frame_;
