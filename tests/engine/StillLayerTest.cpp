@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/App.h"
@@ -16,18 +18,16 @@ namespace {
 
 // A background and a well marked still, with moving things over, under and
 // beside them; `cached` false draws the same scene the plain way.
-struct LayerScene {
-  App app;
+struct LayerParts {
   Node* canvas = nullptr;
   Image* bg = nullptr;
   Image* well = nullptr;
   Node* block = nullptr;
   Node* early = nullptr;  // moves, under a still badge
 
-  LayerScene(bool cached, bool software)
-      : app({.offscreen = true, .windowWidth = 450, .windowHeight = 1000, .softwareRenderer = software}) {
-    EXPECT_TRUE(app.Init());
-    canvas = app.root()->CreateChild("Canvas");
+  // The scene's pictures under `into` (a node of the scene, or a copy apart from it).
+  void Fill(Node* into, bool cached) {
+    canvas = into;
     canvas->AddComponent<Canvas>();
     bg = Add(canvas, "bg", {0, 0}, {720, 1600}, Color(0.1f, 0.1f, 0.3f));
     early = Add(canvas, "early", {0, 700}, {300, 60}, Color(1, 1, 0, 0.5f))->node();
@@ -54,6 +54,16 @@ struct LayerScene {
     img->size = size;
     img->color = color;
     return img;
+  }
+};
+
+struct LayerScene : LayerParts {
+  App app;
+
+  LayerScene(bool cached, bool software)
+      : app({.offscreen = true, .windowWidth = 450, .windowHeight = 1000, .softwareRenderer = software}) {
+    EXPECT_TRUE(app.Init());
+    Fill(app.root()->CreateChild("Canvas"), cached);
   }
   FramePixels Frame() {
     FramePixels px;
@@ -138,6 +148,59 @@ TEST(StillLayer, ReadiedAheadDrawsTheSameFrames) {
 // A change to a still picture, or to what it must stay over, takes it out of
 // the layer while it goes on changing (one redraw), and a calm spell puts it
 // back (one more); changes above the layer never redraw it.
+// Drawn ahead from a copy of a screen while another screen shows, the layer
+// leaves the shown one alone and serves the screen's first frame when the copy
+// looks as the screen does; otherwise that frame draws it anew. Either way the
+// frames are those of drawing everything.
+TEST(StillLayer, DrawnAheadFromACopyServesTheFirstFrameThatLooksTheSame) {
+  struct Case {
+    const char* what;
+    std::function<void(LayerParts&)> change;  // to the copy
+    long openingRedraws;
+  } cases[] = {
+      {"the copy looks the same", [](LayerParts&) {}, 0},
+      {"the copy's well has another colour", [](LayerParts& c) { c.well->color = Color(0.4f, 0.1f, 0.1f); },
+       1},
+      {"the copy's background stands elsewhere", [](LayerParts& c) { c.bg->node()->localPosition.y = 40; },
+       1},
+      // What is not in the layer may differ.
+      {"the copy's block stands elsewhere", [](LayerParts& c) { c.block->localPosition.x = 200; }, 0},
+  };
+  for (bool software : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (software ? " (software)" : " (accelerated)"));
+      LayerScene plain(false, software);
+      LayerScene layered(true, software);
+      Renderer& r = *layered.app.renderer();
+      // Another screen, with a still layer of its own, shows first.
+      layered.canvas->SetActive(false);
+      Node* other = layered.app.root()->CreateChild("Other");
+      other->AddComponent<Canvas>();
+      Image* otherBg = LayerScene::Add(other, "bg", {0, 0}, {720, 1600}, Color(0.3f, 0.5f, 0.2f));
+      otherBg->cached = true;
+      layered.Frame();
+      ASSERT_EQ(r.layerRedrawCount(), 1);
+
+      // The copy is built like the screen, apart from the scene.
+      auto looks = std::make_unique<Node>("Canvas");
+      LayerParts copy;
+      copy.Fill(looks.get(), true);
+      c.change(copy);
+      EXPECT_TRUE(r.PrepareStillLayer(*looks));
+      EXPECT_EQ(r.layerAheadCount(), 1);
+      const FramePixels otherFrame = layered.Frame();
+      EXPECT_EQ(r.layerRedrawCount(), 1) << "the shown layer was lost";
+      EXPECT_EQ(otherFrame.At(200, 500).g, std::lround(otherBg->color.g * 255));
+
+      other->SetActive(false);
+      layered.canvas->SetActive(true);
+      const FramePixels got = layered.Frame();
+      EXPECT_TRUE(r.lastFrame().layered);
+      EXPECT_EQ(r.layerRedrawCount() - 1, c.openingRedraws);
+      EXPECT_EQ(Differences(got, plain.Frame()), 0);
+    }
+}
+
 TEST(StillLayer, IsDrawnAgainOnlyWhenItsPicturesChangeOrSettle) {
   struct Case {
     const char* what;

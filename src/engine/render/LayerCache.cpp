@@ -10,7 +10,8 @@
 namespace engine {
 
 LayerCache::~LayerCache() {
-  if (texture_) SDL_DestroyTexture(texture_);
+  for (Target* t : {&live_, &ahead_})
+    if (t->texture) SDL_DestroyTexture(t->texture);
 }
 
 bool LayerCache::Split(const std::vector<DrawItem>& items, const RectOf& rectOf, const IsRestless& restless,
@@ -57,36 +58,46 @@ bool LayerCache::Split(const std::vector<DrawItem>& items, const RectOf& rectOf,
   return !layer.empty();
 }
 
-bool LayerCache::Stale(uint64_t signature, int width, int height) const {
-  return !valid_ || signature != signature_ || width != width_ || height != height_;
+bool LayerCache::Holds(uint64_t signature, int width, int height) const {
+  return live_.Matches(signature, width, height) || ahead_.Matches(signature, width, height);
 }
 
-bool LayerCache::BeginRedraw(int width, int height) {
+bool LayerCache::Stale(uint64_t signature, int width, int height) {
+  if (live_.Matches(signature, width, height)) return false;
+  if (!ahead_.Matches(signature, width, height)) return true;
+  // The screen it was drawn for has come; what was shown before stays at hand.
+  std::swap(live_, ahead_);
+  return false;
+}
+
+bool LayerCache::BeginRedraw(int width, int height, bool ahead) {
   if (unsupported_) return false;
-  if (!texture_ || width != width_ || height != height_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    valid_ = false;
+  Target& t = ahead ? ahead_ : live_;
+  if (!t.texture || width != t.width || height != t.height) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t = {};
     if (SDL_RenderTargetSupported(renderer_))
-      texture_ =
+      t.texture =
           SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!texture_) {
+    if (!t.texture) {
       Log::Warning(std::string("no texture to cache still pictures in, drawing them every frame: ") +
                    SDL_GetError());
       unsupported_ = true;
       return false;
     }
     // Copied texel for pixel over the whole window.
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    width_ = width;
-    height_ = height;
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+    t.width = width;
+    t.height = height;
   }
-  if (SDL_SetRenderTarget(renderer_, texture_) != 0) {
+  t.valid = false;
+  if (SDL_SetRenderTarget(renderer_, t.texture) != 0) {
     Log::Warning(std::string("cannot draw into the still layer: ") + SDL_GetError());
     unsupported_ = true;
     return false;
   }
+  drawing_ = &t;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -95,9 +106,11 @@ bool LayerCache::BeginRedraw(int width, int height) {
 
 void LayerCache::EndRedraw(uint64_t signature) {
   SDL_SetRenderTarget(renderer_, nullptr);
-  signature_ = signature;
-  valid_ = true;
-  ++redraws_;
+  if (!drawing_) return;
+  drawing_->signature = signature;
+  drawing_->valid = true;
+  ++(drawing_ == &ahead_ ? aheads_ : redraws_);
+  drawing_ = nullptr;
 }
 
 void LayerCache::Rehearse(int width, int height) {
@@ -146,14 +159,14 @@ void LayerCache::Rehearse(int width, int height) {
   SDL_RenderFlush(renderer_);
   for (SDL_Texture* texture : textures)
     if (texture) SDL_DestroyTexture(texture);
-  valid_ = false;
+  live_.valid = false;
   --redraws_;  // nothing of a frame was drawn
 }
 
 void LayerCache::DrawOnto() {
-  if (!texture_) return;
+  if (!live_.texture) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderCopyEx(renderer_, texture_, nullptr, nullptr, 0, nullptr,
+  SDL_RenderCopyEx(renderer_, live_.texture, nullptr, nullptr, 0, nullptr,
                    flipped_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 

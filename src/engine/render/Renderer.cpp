@@ -122,6 +122,7 @@ bool Renderer::Init(const AppOptions& options) {
 int Renderer::cachedTextCount() const { return texts_ ? texts_->size() : 0; }
 long Renderer::textRenderCount() const { return texts_ ? texts_->renderCount() : 0; }
 long Renderer::layerRedrawCount() const { return layer_ ? layer_->redrawCount() : 0; }
+long Renderer::layerAheadCount() const { return layer_ ? layer_->aheadCount() : 0; }
 
 void Renderer::UpdateViewport() {
   int w = 0, h = 0;
@@ -291,13 +292,7 @@ void Renderer::RenderCollected() {
                                items_, [this](size_t i) { return rects_[i]; },
                                [this](size_t i) { return restless_[i] != 0; }, layerItems_, restItems_);
   if (layered) {
-    DrawSignature layerSignature;
-    layerSignature.Add(viewport_);
-    for (size_t i : layerItems_) {
-      layerSignature.Add(items_[i], viewport_.Scale());
-      if (items_[i].clip) layerSignature.AddClip(items_[i].clip);
-    }
-    uint64_t signature = layerSignature.value();
+    const uint64_t signature = LayerSignature();
     int w = viewport_.windowWidth, h = viewport_.windowHeight;
     if (layer_->Stale(signature, w, h)) {
       if (layer_->BeginRedraw(w, h)) {
@@ -330,6 +325,20 @@ void Renderer::RenderCollected() {
   if (texts_) texts_->EndFrame();
   if (atlas_) atlas_->EndFrame();
   Sprite::EndFrame();
+}
+
+uint64_t Renderer::LayerSignature() {
+  // By looks, not by node: a layer drawn ahead from a copy of a view serves the view.
+  DrawSignature signature;
+  signature.Add(viewport_);
+  for (size_t i : layerItems_) {
+    signature.AddLook(items_[i], viewport_.Scale());
+    if (items_[i].clip) {
+      const SDL_Rect& c = ClipFor(items_[i].clip).rect;
+      signature.AddArea(c.x, c.y, c.w, c.h);
+    }
+  }
+  return signature.value();
 }
 
 void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole) {
@@ -430,6 +439,51 @@ void Renderer::PrepareStillLayer() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   // Drawn now, so the first frame does not wait for the rehearsal.
   Finish();
+}
+
+bool Renderer::PrepareStillLayer(Node& view) {
+  if (!renderer_ || !layer_) return false;
+  UpdateViewport();
+  // A pass of its own: the frame figures, the signatures of what was shown
+  // and the history of changes are the frames' and stay as they are.
+  const FrameStats shown = stats_;
+  items_.clear();
+  clips_.clear();
+  CollectDrawOrder(view, items_);
+  rects_.clear();
+  areas_.clear();
+  for (const DrawItem& item : items_) {
+    double area = 0;
+    rects_.push_back(ItemRect(item, &area));
+    areas_.push_back(area);
+  }
+  // As on a screen just opened, nothing has changed lately.
+  bool ready = LayerCache::Split(
+      items_, [this](size_t i) { return rects_[i]; }, [](size_t) { return false; }, layerItems_, restItems_);
+  if (ready) {
+    const uint64_t signature = LayerSignature();
+    const int w = viewport_.windowWidth, h = viewport_.windowHeight;
+    if (!layer_->Holds(signature, w, h)) {
+      ready = layer_->BeginRedraw(w, h, true);
+      if (ready) {
+        if (layer_->flipped()) flipHeight_ = float(h);
+        DrawList(layerItems_, ViewportRect());
+        flipHeight_ = 0;
+        layer_->EndRedraw(signature);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        // Drawn now, so the opening frame only copies it.
+        Finish();
+      }
+    }
+  }
+  items_.clear();
+  clips_.clear();
+  rects_.clear();
+  areas_.clear();
+  layerItems_.clear();
+  restItems_.clear();
+  stats_ = shown;
+  return ready;
 }
 
 void Renderer::Finish() {

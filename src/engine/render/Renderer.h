@@ -69,6 +69,11 @@ class Renderer {
   // Readies the still layer for the window's size ahead of the first frame
   // that has one (that frame stalls otherwise). Call it between frames.
   void PrepareStillLayer();
+  // Draws the still layer `view` will have when it first shows, from the
+  // view as it stands (a copy will do: the layer is known by its looks), so
+  // that frame only copies it; the layer shown now stays. Call it between
+  // frames. False when `view` has no still layer or it cannot be drawn.
+  bool PrepareStillLayer(Node& view);
   // Waits until the renderer has drawn everything queued (a present alone
   // does not make an offscreen GL renderer draw).
   void Finish();
@@ -79,6 +84,8 @@ class Renderer {
   bool vsync() const { return vsync_; }
   // Times the still layer has been drawn.
   long layerRedrawCount() const;
+  // Times a still layer has been drawn ahead of its screen.
+  long layerAheadCount() const;
   // Renders `root` and reads the frame back (then shows it).
   bool Capture(Node& root, FramePixels& out);
   // Saves the last scene drawn (re-rendered, since a shown frame cannot be
@@ -148,6 +155,8 @@ class Renderer {
   // Collects the draw order of `root` and its signature.
   void Collect(Node& root);
   void RenderCollected();
+  // The still layer's signature: layerItems_ by their looks and clips.
+  uint64_t LayerSignature();
   // Updates history_ and restless_ for this frame's items.
   void NoteChanges();
   void DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole);
