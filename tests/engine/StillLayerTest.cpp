@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "TempAssets.h"
 #include "engine/core/App.h"
 #include "engine/render/Renderer.h"
+#include "engine/resource/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -238,6 +240,62 @@ TEST(StillLayer, IsDrawnAgainOnlyWhenItsPicturesChangeOrSettle) {
     for (int i = 0; i < 60; ++i) scene.Frame();
     EXPECT_EQ(r.layerRedrawCount() - before, c.afterwards);
     EXPECT_TRUE(r.lastFrame().layered);
+  }
+}
+
+// Pictures drawn over the layer leave out pixels they cannot change: an
+// opaque tile's solid middle is not copied from the layer under it, and a
+// small spot in a wide transparent canvas is drawn clipped to the spot.
+// Wherever they stand (off whole pixels, scaled, mirrored, clipped by a
+// mask), the frame is the one drawn without either, and covers fewer pixels.
+TEST(StillLayer, PicturesOverTheLayerLeaveOutOnlyPixelsTheyCannotChange) {
+  TempAssets assets;
+  assets.Write("Image/tile.svg",
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+               R"(<rect width="100" height="100" rx="18" fill="#27AE60"/>)"
+               R"(<rect x="12" y="7" width="28" height="7" rx="3" fill="#FFFFFF" fill-opacity="0.45"/></svg>)");
+  assets.Write("Image/spot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                 R"(<circle cx="40" cy="55" r="18" fill="#FFCC33" fill-opacity="0.8"/></svg>)");
+  struct Case {
+    const char* what;
+    Vec2 at;
+    Vec3 scale;
+    bool masked;
+  } cases[] = {
+      {"on whole pixels", {-90, 200}, {1, 1, 1}, false},
+      {"off whole pixels", {-90.37f, 200.61f}, {1, 1, 1}, false},
+      {"scaled", {30.2f, -120.7f}, {1.13f, 1.13f, 1}, false},
+      {"mirrored", {10.5f, 60.25f}, {-1, 1, 1}, false},
+      {"in the well's mask", {-250.3f, -380.4f}, {1, 1, 1}, true},
+  };
+  for (bool software : {false, true}) {
+    LayerScene plain(false, software);
+    LayerScene layered(true, software);
+    for (LayerScene* scene : {&plain, &layered})
+      for (const Case& c : cases)
+        for (const char* name : {"tile", "spot"}) {
+          Node* parent = c.masked ? scene->canvas->Find("content") : scene->canvas;
+          Image* img = LayerScene::Add(parent, name, c.at, {110, 110}, Color(1, 1, 1));
+          img->sprite = Resources::Instance().LoadSprite(std::string("Image/") + name);
+          img->node()->localScale = c.scale;
+          img->node()->localPosition.x += std::string(name) == "spot" ? 40 : 0;
+        }
+    layered.Frame();  // the layer stands from the second frame on
+    Renderer::marginClipShare = 0;
+    const FramePixels want = plain.Frame();
+    const double wholePixels = plain.app.renderer()->lastFrame().pixels;
+    Renderer::marginClipShare = 0.9;
+    const FramePixels got = layered.Frame();
+    const FrameStats& stats = layered.app.renderer()->lastFrame();
+    SCOPED_TRACE(software ? "software" : "accelerated");
+    EXPECT_TRUE(stats.layered);
+    EXPECT_EQ(Differences(got, want, 0), 0);
+    // Five tiles of about 70 x 70 pixels, most of each left out of the copy,
+    // and five spots each clipped to a small part of its box. The software
+    // renderer's triangles follow rules of their own: there nothing is left out.
+    if (!software) {
+      EXPECT_LT(stats.pixels, wholePixels - 5 * 2 * 0.6 * 70 * 70);
+    }
   }
 }
 

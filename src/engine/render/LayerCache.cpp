@@ -163,6 +163,85 @@ void LayerCache::Rehearse(int width, int height) {
   --redraws_;  // nothing of a frame was drawn
 }
 
+double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes) {
+  if (!live_.texture) return 0;
+  if (holes.empty()) {
+    DrawOnto();
+    return double(live_.width) * live_.height;
+  }
+  // The window in bands between the holes' top and bottom edges; in each
+  // band, the runs no hole covers. One geometry call draws them all.
+  const int W = live_.width, H = live_.height;
+  std::vector<int> ys{0, H};
+  for (const SDL_Rect& r : holes) {
+    ys.push_back(std::clamp(r.y, 0, H));
+    ys.push_back(std::clamp(r.y + r.h, 0, H));
+  }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::vector<std::pair<int, int>> covered;
+  // Runs of the band above that the next band may extend (same left and right).
+  std::vector<SDL_Rect> open, still, done;
+  for (size_t b = 0; b + 1 < ys.size(); ++b) {
+    const int y0 = ys[b], y1 = ys[b + 1];
+    covered.clear();
+    for (const SDL_Rect& r : holes)
+      if (r.y <= y0 && r.y + r.h >= y1) covered.emplace_back(std::max(r.x, 0), std::min(r.x + r.w, W));
+    std::sort(covered.begin(), covered.end());
+    still.clear();
+    auto run = [&](int x0, int x1) {
+      if (x1 <= x0) return;
+      auto same = std::find_if(open.begin(), open.end(), [&](const SDL_Rect& o) {
+        return o.x == x0 && o.x + o.w == x1 && o.y + o.h == y0;
+      });
+      if (same != open.end()) {
+        SDL_Rect grown = *same;
+        grown.h = y1 - grown.y;
+        same->w = 0;  // taken on
+        still.push_back(grown);
+      } else {
+        still.push_back({x0, y0, x1 - x0, y1 - y0});
+      }
+    };
+    int x = 0;
+    for (auto [c0, c1] : covered) {
+      run(x, c0);
+      x = std::max(x, c1);
+    }
+    run(x, W);
+    for (const SDL_Rect& o : open)
+      if (o.w > 0) done.push_back(o);
+    open.swap(still);
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  double area = 0;
+  const SDL_Color white{255, 255, 255, 255};
+  for (const SDL_Rect& r : done) {
+    const int x0 = r.x, x1 = r.x + r.w, y0 = r.y, y1 = r.y + r.h;
+    area += double(r.w) * r.h;
+    const float u0 = float(x0) / W, u1 = float(x1) / W;
+    const float v0 = float(flipped_ ? H - y0 : y0) / H, v1 = float(flipped_ ? H - y1 : y1) / H;
+    const int first = static_cast<int>(vertices.size());
+    vertices.push_back({{float(x0), float(y0)}, white, {u0, v0}});
+    vertices.push_back({{float(x1), float(y0)}, white, {u1, v0}});
+    vertices.push_back({{float(x1), float(y1)}, white, {u1, v1}});
+    vertices.push_back({{float(x0), float(y1)}, white, {u0, v1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(first + k);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!flipped_) {
+    // Blits, texel for pixel: a software renderer's triangles sample another way.
+    for (const SDL_Rect& r : done) SDL_RenderCopy(renderer_, live_.texture, &r, &r);
+    return area;
+  }
+  if (!indices.empty())
+    SDL_RenderGeometry(renderer_, live_.texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+  return area;
+}
+
 void LayerCache::DrawOnto() {
   if (!live_.texture) return;
   SDL_RenderSetClipRect(renderer_, nullptr);

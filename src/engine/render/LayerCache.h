@@ -49,6 +49,9 @@ class LayerCache {
   void EndRedraw(uint64_t signature);
   // Copies the layer over the whole window, replacing the frame's clear.
   void DrawOnto();
+  // The same but for `holes` (window pixels that opaque pictures drawn next
+  // cover whole); the pixels copied.
+  double DrawOnto(const std::vector<SDL_Rect>& holes);
   // Forget the texture's content (the next frame draws it again).
   void Invalidate() { live_.valid = false; }
   // Makes the texture and draws into it, and copies it out, the ways a frame

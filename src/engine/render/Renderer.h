@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ namespace engine {
 
 class Atlas;
 class Sprite;
+struct SpriteTexture;
 class LayerCache;
 class TextCache;
 
@@ -45,6 +47,10 @@ struct FramePixels {
 // unchanged frame makes no new texture.
 class Renderer {
  public:
+  // Pictures whose covered part is at most this share of their box are drawn
+  // clipped to it (0: never; tests compare against that).
+  static inline double marginClipShare = 0.9;
+
   Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -105,6 +111,7 @@ class Renderer {
   const Atlas* atlas() const { return atlas_.get(); }
 
  private:
+  using Solid = std::array<SDL_Rect, 9>;  // one per part of SolidParts
   struct ClipEntry {
     Node* node;
     SDL_Rect rect;
@@ -136,6 +143,9 @@ class Renderer {
   std::vector<size_t> allItems_;
   std::vector<SDL_Rect> rects_;
   std::vector<double> areas_;
+  std::vector<Solid> solids_;
+  std::vector<SDL_Rect> holes_;
+  std::vector<SDL_Rect> margins_;
   // Per drawn node: its look's hash, the frame it last changed and was last seen.
   struct ItemHistory {
     uint64_t hash = 0;
@@ -162,7 +172,20 @@ class Renderer {
   void DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole);
   // Screen box of what an item draws (a pixel of margin for snapping); empty
   // when nothing. `area`: the pixels it covers, without the margin.
-  SDL_Rect ItemRect(const DrawItem& item, double* area);
+  // `solid`, if given: window pixels the item covers whole (see SolidRects).
+  // `margin`, if given: the clip a picture with a wide transparent margin is
+  // drawn with (empty when none).
+  SDL_Rect ItemRect(const DrawItem& item, double* area, Solid* solid = nullptr, SDL_Rect* margin = nullptr);
+  // Window pixels the covered part of a picture drawn at `world` (dw x dh,
+  // signs of `size` mirroring it) can change.
+  SDL_Rect CoverRect(const Affine& world, float dw, float dh, Vec2 size, const SpriteTexture& st) const;
+  // How far drawing moves such a picture to land on whole pixels.
+  SDL_FPoint SnapOf(const Affine& world, float dw, float dh, Vec2 size, const SpriteTexture& st) const;
+  // A margin clip is worth it for pictures of at least this many pixels.
+  static constexpr double kMarginClipArea = 512;
+  // Window pixels an opaque picture's solid texels cover whole when drawn
+  // (fully opaque, unrotated, unfilled); empty rectangles when none.
+  Solid SolidRects(const DrawItem& item, const Affine& world, float dw, float dh, const SpriteTexture& st);
   // SDL_RenderGeometry of vertices_ and a clip rectangle, mirrored while flipHeight_ is set.
   void Geometry(SDL_Texture* texture, const int* indices, int count);
   void SetClip(const SDL_Rect& rect);
