@@ -179,25 +179,29 @@ double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes) {
   }
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  // Holes by their top edge; those over the band at hand are `active`.
+  std::vector<SDL_Rect> byTop(holes);
+  std::sort(byTop.begin(), byTop.end(), [](const SDL_Rect& l, const SDL_Rect& r) { return l.y < r.y; });
+  std::vector<SDL_Rect> active;
+  size_t nextHole = 0;
   std::vector<std::pair<int, int>> covered;
-  // Runs of the band above that the next band may extend (same left and right).
+  // Runs of the band above, left to right, that the next band may extend.
   std::vector<SDL_Rect> open, still, done;
   for (size_t b = 0; b + 1 < ys.size(); ++b) {
     const int y0 = ys[b], y1 = ys[b + 1];
+    while (nextHole < byTop.size() && byTop[nextHole].y <= y0) active.push_back(byTop[nextHole++]);
+    std::erase_if(active, [&](const SDL_Rect& r) { return r.y + r.h < y1; });
     covered.clear();
-    for (const SDL_Rect& r : holes)
-      if (r.y <= y0 && r.y + r.h >= y1) covered.emplace_back(std::max(r.x, 0), std::min(r.x + r.w, W));
+    for (const SDL_Rect& r : active) covered.emplace_back(std::max(r.x, 0), std::min(r.x + r.w, W));
     std::sort(covered.begin(), covered.end());
     still.clear();
+    size_t o = 0;
     auto run = [&](int x0, int x1) {
       if (x1 <= x0) return;
-      auto same = std::find_if(open.begin(), open.end(), [&](const SDL_Rect& o) {
-        return o.x == x0 && o.x + o.w == x1 && o.y + o.h == y0;
-      });
-      if (same != open.end()) {
-        SDL_Rect grown = *same;
+      while (o < open.size() && open[o].x < x0) done.push_back(open[o++]);
+      if (o < open.size() && open[o].x == x0 && open[o].x + open[o].w == x1) {
+        SDL_Rect grown = open[o++];
         grown.h = y1 - grown.y;
-        same->w = 0;  // taken on
         still.push_back(grown);
       } else {
         still.push_back({x0, y0, x1 - x0, y1 - y0});
@@ -209,8 +213,7 @@ double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes) {
       x = std::max(x, c1);
     }
     run(x, W);
-    for (const SDL_Rect& o : open)
-      if (o.w > 0) done.push_back(o);
+    while (o < open.size()) done.push_back(open[o++]);
     open.swap(still);
   }
   done.insert(done.end(), open.begin(), open.end());
