@@ -250,12 +250,14 @@ TEST(StillLayer, IsDrawnAgainOnlyWhenItsPicturesChangeOrSettle) {
 // mask), the frame is the one drawn without either, and covers fewer pixels.
 TEST(StillLayer, PicturesOverTheLayerLeaveOutOnlyPixelsTheyCannotChange) {
   TempAssets assets;
-  assets.Write("Image/tile.svg",
+  assets.Write(
+      "Image/tile.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+      R"(<rect width="100" height="100" rx="18" fill="#27AE60"/>)"
+      R"(<rect x="12" y="7" width="28" height="7" rx="3" fill="#FFFFFF" fill-opacity="0.45"/></svg>)");
+  assets.Write("Image/spot.svg",
                R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-               R"(<rect width="100" height="100" rx="18" fill="#27AE60"/>)"
-               R"(<rect x="12" y="7" width="28" height="7" rx="3" fill="#FFFFFF" fill-opacity="0.45"/></svg>)");
-  assets.Write("Image/spot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-                                 R"(<circle cx="40" cy="55" r="18" fill="#FFCC33" fill-opacity="0.8"/></svg>)");
+               R"(<circle cx="40" cy="55" r="18" fill="#FFCC33" fill-opacity="0.8"/></svg>)");
   struct Case {
     const char* what;
     Vec2 at;

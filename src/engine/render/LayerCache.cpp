@@ -170,7 +170,8 @@ double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes) {
     return double(live_.width) * live_.height;
   }
   // The window in bands between the holes' top and bottom edges; in each
-  // band, the runs no hole covers. One geometry call draws them all.
+  // band, the runs no hole covers, run on down while the next band has the
+  // same. A GL renderer draws them in one geometry call.
   const int W = live_.width, H = live_.height;
   std::vector<int> ys{0, H};
   for (const SDL_Rect& r : holes) {
@@ -217,27 +218,27 @@ double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes) {
     open.swap(still);
   }
   done.insert(done.end(), open.begin(), open.end());
+  double area = 0;
+  for (const SDL_Rect& r : done) area += double(r.w) * r.h;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!flipped_) {
+    // Blits, texel for pixel: a software renderer's triangles sample another way.
+    for (const SDL_Rect& r : done) SDL_RenderCopy(renderer_, live_.texture, &r, &r);
+    return area;
+  }
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
-  double area = 0;
   const SDL_Color white{255, 255, 255, 255};
   for (const SDL_Rect& r : done) {
     const int x0 = r.x, x1 = r.x + r.w, y0 = r.y, y1 = r.y + r.h;
-    area += double(r.w) * r.h;
     const float u0 = float(x0) / W, u1 = float(x1) / W;
-    const float v0 = float(flipped_ ? H - y0 : y0) / H, v1 = float(flipped_ ? H - y1 : y1) / H;
+    const float v0 = float(H - y0) / H, v1 = float(H - y1) / H;  // the texture stands upside down
     const int first = static_cast<int>(vertices.size());
     vertices.push_back({{float(x0), float(y0)}, white, {u0, v0}});
     vertices.push_back({{float(x1), float(y0)}, white, {u1, v0}});
     vertices.push_back({{float(x1), float(y1)}, white, {u1, v1}});
     vertices.push_back({{float(x0), float(y1)}, white, {u0, v1}});
     for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(first + k);
-  }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  if (!flipped_) {
-    // Blits, texel for pixel: a software renderer's triangles sample another way.
-    for (const SDL_Rect& r : done) SDL_RenderCopy(renderer_, live_.texture, &r, &r);
-    return area;
   }
   if (!indices.empty())
     SDL_RenderGeometry(renderer_, live_.texture, vertices.data(), static_cast<int>(vertices.size()),

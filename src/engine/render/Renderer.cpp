@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <numbers>
 #include <tuple>
@@ -64,11 +63,21 @@ struct PictureSpan {
 PictureSpan FilledSpan(const Image& img, float fill) {
   PictureSpan s;
   if (fill >= 1.0f) return s;
-  if (img.fillMethod == FillMethod::Horizontal) (img.fillOrigin ? s.u0 : s.u1) = img.fillOrigin ? 1 - fill : fill;
-  if (img.fillMethod == FillMethod::Vertical) (img.fillOrigin ? s.v1 : s.v0) = img.fillOrigin ? fill : 1 - fill;
+  // Horizontal fills from the left (from the right with fillOrigin), vertical
+  // ones from the bottom (from the top), as drawing does.
+  if (img.fillMethod == FillMethod::Horizontal) {
+    if (img.fillOrigin)
+      s.u0 = 1 - fill;
+    else
+      s.u1 = fill;
+  } else if (img.fillMethod == FillMethod::Vertical) {
+    if (img.fillOrigin)
+      s.v1 = fill;
+    else
+      s.v0 = 1 - fill;
+  }
   return s;
 }
-
 
 }  // namespace
 
@@ -227,16 +236,19 @@ void Renderer::NoteChanges() {
     std::erase_if(history_, [&](const auto& e) { return e.second.seen + 256 < frameNumber_; });
 }
 
-SDL_FPoint Renderer::SnapOf(const Affine& world, float dw, float dh, Vec2 size, const SpriteTexture& st) const {
+SDL_FPoint Renderer::SnapOf(const Affine& world, float dw, float dh, Vec2 size,
+                            const SpriteTexture& st) const {
   // As drawing does: a quad landing texel for pixel moves to whole pixels.
   const float ws = std::copysign(dw, size.x), hs = std::copysign(dh, size.y);
   const SDL_FPoint c0 = ToScreen(world, -ws * 0.5f, hs * 0.5f), c2 = ToScreen(world, ws * 0.5f, -hs * 0.5f);
-  if (std::fabs(std::fabs(c2.x - c0.x) - st.width) < 0.5f && std::fabs(std::fabs(c2.y - c0.y) - st.height) < 0.5f)
+  if (std::fabs(std::fabs(c2.x - c0.x) - st.width) < 0.5f &&
+      std::fabs(std::fabs(c2.y - c0.y) - st.height) < 0.5f)
     return {std::round(c0.x) - c0.x, std::round(c0.y) - c0.y};
   return {0, 0};
 }
 
-SDL_Rect Renderer::CoverRect(const Affine& world, float dw, float dh, Vec2 size, const SpriteTexture& st) const {
+SDL_Rect Renderer::CoverRect(const Affine& world, float dw, float dh, Vec2 size,
+                             const SpriteTexture& st) const {
   const SDL_FRect& part = st.part;
   float u0 = part.x, u1 = part.x + part.w, v0 = part.y, v1 = part.y + part.h;
   if (size.x < 0) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);

@@ -96,7 +96,8 @@ SolidParts SolidCore(SDL_Surface* surface, bool opaque) {
     out[0] = {0, 0, 1, 1};
     return out;
   }
-  if (!surface->format->Amask || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) || w < 3 || h < 3)
+  if (!surface->format->Amask || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) || w < 3 ||
+      h < 3)
     return out;
   const Uint32 amask = surface->format->Amask;
   auto solid = [&](int x, int y) {
