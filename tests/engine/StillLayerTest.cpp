@@ -255,6 +255,9 @@ TEST(StillLayer, PicturesOverTheLayerLeaveOutOnlyPixelsTheyCannotChange) {
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
       R"(<rect width="100" height="100" rx="18" fill="#27AE60"/>)"
       R"(<rect x="12" y="7" width="28" height="7" rx="3" fill="#FFFFFF" fill-opacity="0.45"/></svg>)");
+  // Tall and rounded at both ends: the box about its middle runs into the ends.
+  assets.Write("Image/pill.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="100">)"
+                                 R"(<rect width="40" height="100" rx="20" fill="#3366CC"/></svg>)");
   assets.Write("Image/spot.svg",
                R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
                R"(<circle cx="40" cy="55" r="18" fill="#FFCC33" fill-opacity="0.8"/></svg>)");
@@ -275,9 +278,11 @@ TEST(StillLayer, PicturesOverTheLayerLeaveOutOnlyPixelsTheyCannotChange) {
     LayerScene layered(true, software);
     for (LayerScene* scene : {&plain, &layered})
       for (const Case& c : cases)
-        for (const char* name : {"tile", "spot"}) {
+        for (const char* name : {"tile", "spot", "pill"}) {
           Node* parent = c.masked ? scene->canvas->Find("content") : scene->canvas;
-          Image* img = LayerScene::Add(parent, name, c.at, {110, 110}, Color(1, 1, 1));
+          const bool pill = std::string(name) == "pill";
+          Image* img = LayerScene::Add(parent, name, {c.at.x, c.at.y + (pill ? 90 : 0)},
+                                       pill ? Vec2{44, 110} : Vec2{110, 110}, Color(1, 1, 1));
           img->sprite = Resources::Instance().LoadSprite(std::string("Image/") + name);
           img->node()->localScale = c.scale;
           img->node()->localPosition.x += std::string(name) == "spot" ? 40 : 0;
