@@ -1,4 +1,3 @@
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,23 +8,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
 #include "engine/resource/Sprite.h"
+#include "support/SvgRaster.h"
 
 using namespace engine;
 
 namespace {
-
-// The raster a sprite made, made again the same way, to read its texels.
-SDL_Surface* Raster(const Sprite& sprite, int w, int h) {
-  std::string bytes;
-  if (!Paths::ReadFile(sprite.path, bytes)) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  if (!raw) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  return rgba;
-}
 
 // Whatever a picture of the game calls solid is opaque texel for texel (what
 // is drawn under it is left out of the frame), and its covered part holds
@@ -46,7 +33,8 @@ TEST(SpriteSolid, EveryPictureOfTheGameIsSolidAndCoveredWhereItSaysSo) {
       const int pw = std::max(1, int(sprite->width * scale)), ph = std::max(1, int(sprite->height * scale));
       const SpriteTexture st = sprite->RegionFor(renderer, pw, ph);
       if (!st.texture) continue;
-      SDL_Surface* s = Raster(*sprite, st.width, st.height);
+      // The raster the sprite made, made again the same way, to read its texels.
+      SDL_Surface* s = bm::test::RasteriseSvg(sprite->path, st.width, st.height);
       ASSERT_NE(s, nullptr) << name;
       ++pictures;
       auto alpha = [&](int x, int y) {
