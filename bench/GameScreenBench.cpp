@@ -9,7 +9,8 @@
 // - an idle screen (a fresh round, no input) run by the real frame loop for
 //   10 s: the share of one core the process uses, all threads counted;
 // - the first 100 frames after the game screen is asked for: the slowest
-//   against the median.
+//   against the median, and whether the opening frame had to draw the still
+//   layer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -153,20 +154,25 @@ void BM_BareSdlIdle(benchmark::State& state) {
 
 void BM_FirstFramesOfTheGameScreen(benchmark::State& state) {
   std::vector<double> ms;
+  double openingLayerRedraws = 0;
   for (auto _ : state) {
     state.PauseTiming();
     scene.reset();
     scene = std::make_unique<GameScene>(false, true);
     if (!scene->error.empty()) return state.SkipWithError(scene->error.c_str());
+    engine::Renderer& r = *scene->app->renderer();
+    // The menu's frames are drawn by now, as they would be on a display.
+    r.Finish();
+    const long layers = r.layerRedrawCount();
     state.ResumeTiming();
     scene->RequestScreen();
-    engine::Renderer& r = *scene->app->renderer();
     for (int i = 0; i < 100; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       scene->Update();
       r.Draw(*scene->app->root());
       r.Finish();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      if (i == 0) openingLayerRedraws += double(r.layerRedrawCount() - layers);
     }
   }
   scene.reset();
@@ -178,6 +184,8 @@ void BM_FirstFramesOfTheGameScreen(benchmark::State& state) {
   state.counters["max_ms"] = sorted.back();
   state.counters["max_over_median"] = median > 0 ? sorted.back() / median : 0;
   state.counters["first_ms"] = ms.front();
+  // 0 when the still layer drawn ahead served the opening frames.
+  state.counters["opening_layer_redraws"] = openingLayerRedraws;
   // Which of the 100 it was (over all runs): the opening frame, or one later.
   state.counters["slowest_frame"] = double((std::max_element(ms.begin(), ms.end()) - ms.begin()) % 100);
 }

@@ -25,6 +25,7 @@
 #include "frame/ui/ViewComponents.h"
 #include "game/BlockStyle.h"
 #include "support/CleanWorld.h"
+#include "support/SvgRaster.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -63,14 +64,7 @@ std::string SpriteName(const fs::path& file) {
 
 // The picture drawn at its own size; null when SDL_image cannot read it.
 SDL_Surface* Rasterise(const fs::path& file, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw) return nullptr;
-  SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  if (!raw) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  return rgba;
+  return bm::test::RasteriseSvg(file.string(), w, h);
 }
 
 SDL_Color Pixel(SDL_Surface* s, int x, int y) {
@@ -401,8 +395,8 @@ TEST_F(GameView, HasEveryNodeTheGameLooksUp) {
 
 TEST_F(GameView, BuildsWithoutWarningsAndEverySpriteItNamesExists) {
   LogCapture log;
-  for (const char* path : {"Prefab/View/Game", "Prefab/View/GoldShortage", "Prefab/block", "Prefab/link",
-                           "Prefab/highestEft"}) {
+  for (const char* path :
+       {"Prefab/View/Game", "Prefab/View/GoldShortage", "Prefab/block", "Prefab/link", "Prefab/highestEft"}) {
     auto json = Resources::Instance().LoadTemplate(path);
     ASSERT_NE(json, nullptr) << path;
     std::set<std::string> sprites;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "TempAssets.h"
 #include "engine/core/App.h"
 #include "engine/render/Renderer.h"
+#include "engine/resource/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -16,18 +20,16 @@ namespace {
 
 // A background and a well marked still, with moving things over, under and
 // beside them; `cached` false draws the same scene the plain way.
-struct LayerScene {
-  App app;
+struct LayerParts {
   Node* canvas = nullptr;
   Image* bg = nullptr;
   Image* well = nullptr;
   Node* block = nullptr;
   Node* early = nullptr;  // moves, under a still badge
 
-  LayerScene(bool cached, bool software)
-      : app({.offscreen = true, .windowWidth = 450, .windowHeight = 1000, .softwareRenderer = software}) {
-    EXPECT_TRUE(app.Init());
-    canvas = app.root()->CreateChild("Canvas");
+  // The scene's pictures under `into` (a node of the scene, or a copy apart from it).
+  void Fill(Node* into, bool cached) {
+    canvas = into;
     canvas->AddComponent<Canvas>();
     bg = Add(canvas, "bg", {0, 0}, {720, 1600}, Color(0.1f, 0.1f, 0.3f));
     early = Add(canvas, "early", {0, 700}, {300, 60}, Color(1, 1, 0, 0.5f))->node();
@@ -54,6 +56,16 @@ struct LayerScene {
     img->size = size;
     img->color = color;
     return img;
+  }
+};
+
+struct LayerScene : LayerParts {
+  App app;
+
+  LayerScene(bool cached, bool software)
+      : app({.offscreen = true, .windowWidth = 450, .windowHeight = 1000, .softwareRenderer = software}) {
+    EXPECT_TRUE(app.Init());
+    Fill(app.root()->CreateChild("Canvas"), cached);
   }
   FramePixels Frame() {
     FramePixels px;
@@ -138,6 +150,59 @@ TEST(StillLayer, ReadiedAheadDrawsTheSameFrames) {
 // A change to a still picture, or to what it must stay over, takes it out of
 // the layer while it goes on changing (one redraw), and a calm spell puts it
 // back (one more); changes above the layer never redraw it.
+// Drawn ahead from a copy of a screen while another screen shows, the layer
+// leaves the shown one alone and serves the screen's first frame when the copy
+// looks as the screen does; otherwise that frame draws it anew. Either way the
+// frames are those of drawing everything.
+TEST(StillLayer, DrawnAheadFromACopyServesTheFirstFrameThatLooksTheSame) {
+  struct Case {
+    const char* what;
+    std::function<void(LayerParts&)> change;  // to the copy
+    long openingRedraws;
+  } cases[] = {
+      {"the copy looks the same", [](LayerParts&) {}, 0},
+      {"the copy's well has another colour", [](LayerParts& c) { c.well->color = Color(0.4f, 0.1f, 0.1f); },
+       1},
+      {"the copy's background stands elsewhere", [](LayerParts& c) { c.bg->node()->localPosition.y = 40; },
+       1},
+      // What is not in the layer may differ.
+      {"the copy's block stands elsewhere", [](LayerParts& c) { c.block->localPosition.x = 200; }, 0},
+  };
+  for (bool software : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (software ? " (software)" : " (accelerated)"));
+      LayerScene plain(false, software);
+      LayerScene layered(true, software);
+      Renderer& r = *layered.app.renderer();
+      // Another screen, with a still layer of its own, shows first.
+      layered.canvas->SetActive(false);
+      Node* other = layered.app.root()->CreateChild("Other");
+      other->AddComponent<Canvas>();
+      Image* otherBg = LayerScene::Add(other, "bg", {0, 0}, {720, 1600}, Color(0.3f, 0.5f, 0.2f));
+      otherBg->cached = true;
+      layered.Frame();
+      ASSERT_EQ(r.layerRedrawCount(), 1);
+
+      // The copy is built like the screen, apart from the scene.
+      auto looks = std::make_unique<Node>("Canvas");
+      LayerParts copy;
+      copy.Fill(looks.get(), true);
+      c.change(copy);
+      EXPECT_TRUE(r.PrepareStillLayer(*looks));
+      EXPECT_EQ(r.layerAheadCount(), 1);
+      const FramePixels otherFrame = layered.Frame();
+      EXPECT_EQ(r.layerRedrawCount(), 1) << "the shown layer was lost";
+      EXPECT_EQ(otherFrame.At(200, 500).g, std::lround(otherBg->color.g * 255));
+
+      other->SetActive(false);
+      layered.canvas->SetActive(true);
+      const FramePixels got = layered.Frame();
+      EXPECT_TRUE(r.lastFrame().layered);
+      EXPECT_EQ(r.layerRedrawCount() - 1, c.openingRedraws);
+      EXPECT_EQ(Differences(got, plain.Frame()), 0);
+    }
+}
+
 TEST(StillLayer, IsDrawnAgainOnlyWhenItsPicturesChangeOrSettle) {
   struct Case {
     const char* what;
@@ -175,6 +240,69 @@ TEST(StillLayer, IsDrawnAgainOnlyWhenItsPicturesChangeOrSettle) {
     for (int i = 0; i < 60; ++i) scene.Frame();
     EXPECT_EQ(r.layerRedrawCount() - before, c.afterwards);
     EXPECT_TRUE(r.lastFrame().layered);
+  }
+}
+
+// Pictures drawn over the layer leave out pixels they cannot change: an
+// opaque tile's solid middle is not copied from the layer under it, and a
+// small spot in a wide transparent canvas is drawn clipped to the spot.
+// Wherever they stand (off whole pixels, scaled, mirrored, clipped by a
+// mask), the frame is the one drawn without either, and covers fewer pixels.
+TEST(StillLayer, PicturesOverTheLayerLeaveOutOnlyPixelsTheyCannotChange) {
+  TempAssets assets;
+  assets.Write(
+      "Image/tile.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+      R"(<rect width="100" height="100" rx="18" fill="#27AE60"/>)"
+      R"(<rect x="12" y="7" width="28" height="7" rx="3" fill="#FFFFFF" fill-opacity="0.45"/></svg>)");
+  // Tall and rounded at both ends: the box about its middle runs into the ends.
+  assets.Write("Image/pill.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="100">)"
+                                 R"(<rect width="40" height="100" rx="20" fill="#3366CC"/></svg>)");
+  assets.Write("Image/spot.svg",
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+               R"(<circle cx="40" cy="55" r="18" fill="#FFCC33" fill-opacity="0.8"/></svg>)");
+  struct Case {
+    const char* what;
+    Vec2 at;
+    Vec3 scale;
+    bool masked;
+  } cases[] = {
+      {"on whole pixels", {-90, 200}, {1, 1, 1}, false},
+      {"off whole pixels", {-90.37f, 200.61f}, {1, 1, 1}, false},
+      {"scaled", {30.2f, -120.7f}, {1.13f, 1.13f, 1}, false},
+      {"mirrored", {10.5f, 60.25f}, {-1, 1, 1}, false},
+      {"in the well's mask", {-250.3f, -380.4f}, {1, 1, 1}, true},
+  };
+  for (bool software : {false, true}) {
+    LayerScene plain(false, software);
+    LayerScene layered(true, software);
+    for (LayerScene* scene : {&plain, &layered})
+      for (const Case& c : cases)
+        for (const char* name : {"tile", "spot", "pill"}) {
+          Node* parent = c.masked ? scene->canvas->Find("content") : scene->canvas;
+          const bool pill = std::string(name) == "pill";
+          Image* img = LayerScene::Add(parent, name, {c.at.x, c.at.y + (pill ? 90 : 0)},
+                                       pill ? Vec2{44, 110} : Vec2{110, 110}, Color(1, 1, 1));
+          img->sprite = Resources::Instance().LoadSprite(std::string("Image/") + name);
+          img->node()->localScale = c.scale;
+          img->node()->localPosition.x += std::string(name) == "spot" ? 40 : 0;
+        }
+    layered.Frame();  // the layer stands from the second frame on
+    Renderer::marginClipShare = 0;
+    const FramePixels want = plain.Frame();
+    const double wholePixels = plain.app.renderer()->lastFrame().pixels;
+    Renderer::marginClipShare = 0.9;
+    const FramePixels got = layered.Frame();
+    const FrameStats& stats = layered.app.renderer()->lastFrame();
+    SCOPED_TRACE(software ? "software" : "accelerated");
+    EXPECT_TRUE(stats.layered);
+    EXPECT_EQ(Differences(got, want, 0), 0);
+    // Five tiles of about 70 x 70 pixels, most of each left out of the copy,
+    // and five spots each clipped to a small part of its box. The software
+    // renderer's triangles follow rules of their own: there nothing is left out.
+    if (!software) {
+      EXPECT_LT(stats.pixels, wholePixels - 5 * 2 * 0.6 * 70 * 70);
+    }
   }
 }
 

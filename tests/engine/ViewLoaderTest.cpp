@@ -110,6 +110,37 @@ TEST(ViewLoader, RegisteredMembersAreBuiltAfterTheChildrenAndUnknownOnesWarnOnce
   EXPECT_FALSE(log.Contains("_comment"));
 }
 
+// A copy for looks alone has every node and what draws it, and none of the
+// registered components (their code would run for a view nobody shows).
+TEST(ViewLoader, ACopyForLooksLeavesRegisteredMembersOff) {
+  TempAssets assets;
+  App app({.headless = true});
+  int built = 0;
+  ViewLoader::RegisterComponent("slider", [&](Node&, const Json&) { ++built; });
+  Json view = Json::parse(R"({"name": "root", "canvas": {"order": 3}, "slider": {}, "children": [
+      {"name": "a", "pos": [10, 20], "image": {"color": "#FF0000"}, "slider": {}},
+      {"name": "b", "canvasGroup": {"alpha": 0.5}, "mask": {"size": [4, 4]},
+       "text": {"text": "12", "fontSize": 30}}]})");
+  auto looks = ViewLoader::BuildLooks(view, "Prefab/View/Test");
+  EXPECT_EQ(built, 0);
+  auto full = ViewLoader::Build(view, "Prefab/View/Test");
+  ViewLoader::UnregisterComponent("slider");
+  EXPECT_EQ(built, 2);
+  ASSERT_NE(looks, nullptr);
+  ASSERT_NE(looks->Find("a"), nullptr);
+  EXPECT_EQ(looks->Find("a")->localPosition, full->Find("a")->localPosition);
+  ASSERT_NE(looks->Find("a")->GetComponent<Image>(), nullptr);
+  EXPECT_EQ(looks->Find("a")->GetComponent<Image>()->color.r,
+            full->Find("a")->GetComponent<Image>()->color.r);
+  EXPECT_NE(looks->GetComponent<Canvas>(), nullptr);
+  Node* b = looks->Find("b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b->GetComponent<CanvasGroup>(), nullptr);
+  EXPECT_NE(b->GetComponent<Mask>(), nullptr);
+  ASSERT_NE(b->GetComponent<Text>(), nullptr);
+  EXPECT_EQ(b->GetComponent<Text>()->text, "12");
+}
+
 TEST(ViewLoader, MalformedValuesAreWarnedAndSkipped) {
   TempAssets assets;
   LogCapture log;

@@ -56,5 +56,17 @@ TEST_F(OpeningTest, ARunningClockLeavesTheStillLayerAlone) {
   EXPECT_EQ(r.layerRedrawCount(), layers);
 }
 
+// While the splash shows, the game screen's still layer is drawn ahead from a
+// copy of its view, so the frame that opens the screen only copies it.
+TEST_F(OpeningTest, TheGameScreenOpensOnAStillLayerDrawnDuringStartUp) {
+  engine::Renderer& r = *app_->renderer();
+  EXPECT_EQ(r.layerAheadCount(), 1);
+  const long layers = r.layerRedrawCount();
+  Board({"20 * 19 18 17 16", "3 2 1 2 3 4"});
+  Open();
+  EXPECT_TRUE(r.lastFrame().layered);
+  EXPECT_EQ(r.layerRedrawCount(), layers) << "the opening frame drew the layer again";
+}
+
 }  // namespace
 }  // namespace bm::test

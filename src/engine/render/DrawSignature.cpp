@@ -23,6 +23,16 @@ void DrawSignature::Add(const Viewport& viewport) {
 
 void DrawSignature::Add(const DrawItem& item, float pixelsPerUnit) {
   Mix(item.node);
+  AddLook(item, pixelsPerUnit);
+  Mix(item.clip);
+}
+
+void DrawSignature::AddArea(int x, int y, int w, int h) {
+  Mix(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y));
+  Mix(static_cast<uint64_t>(static_cast<uint32_t>(w)) << 32 | static_cast<uint32_t>(h));
+}
+
+void DrawSignature::AddLook(const DrawItem& item, float pixelsPerUnit) {
   Affine m = item.node->WorldMatrix();
   for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) Mix(v);
   Mix(item.alpha);
@@ -49,7 +59,6 @@ void DrawSignature::Add(const DrawItem& item, float pixelsPerUnit) {
     Mix(static_cast<uint64_t>(t->fontSize) | uint64_t(t->alignment) << 32 | uint64_t(t->face) << 40 |
         uint64_t(t->bold) << 48);
   }
-  Mix(item.clip);
 }
 
 void DrawSignature::AddClip(const Node* clip) {

@@ -16,6 +16,11 @@ class DrawSignature {
   void Reset() { hash_ = 1469598103934665603ull; }
   // `pixelsPerUnit`: window pixels per design unit.
   void Add(const DrawItem& item, float pixelsPerUnit);
+  // How an item looks, whichever node draws it: a copy of a view drawn ahead
+  // hashes as the view itself will.
+  void AddLook(const DrawItem& item, float pixelsPerUnit);
+  // A rectangle in window pixels (a clip, by where it falls).
+  void AddArea(int x, int y, int w, int h);
   void Add(const Viewport& viewport);
   // The clip rectangle's inputs: the clip node and the masks above it.
   void AddClip(const Node* clip);

@@ -10,7 +10,8 @@
 namespace engine {
 
 LayerCache::~LayerCache() {
-  if (texture_) SDL_DestroyTexture(texture_);
+  for (Target* t : {&live_, &ahead_})
+    if (t->texture) SDL_DestroyTexture(t->texture);
 }
 
 bool LayerCache::Split(const std::vector<DrawItem>& items, const RectOf& rectOf, const IsRestless& restless,
@@ -57,36 +58,46 @@ bool LayerCache::Split(const std::vector<DrawItem>& items, const RectOf& rectOf,
   return !layer.empty();
 }
 
-bool LayerCache::Stale(uint64_t signature, int width, int height) const {
-  return !valid_ || signature != signature_ || width != width_ || height != height_;
+bool LayerCache::Holds(uint64_t signature, int width, int height) const {
+  return live_.Matches(signature, width, height) || ahead_.Matches(signature, width, height);
 }
 
-bool LayerCache::BeginRedraw(int width, int height) {
+bool LayerCache::Stale(uint64_t signature, int width, int height) {
+  if (live_.Matches(signature, width, height)) return false;
+  if (!ahead_.Matches(signature, width, height)) return true;
+  // The screen it was drawn for has come; what was shown before stays at hand.
+  std::swap(live_, ahead_);
+  return false;
+}
+
+bool LayerCache::BeginRedraw(int width, int height, bool ahead) {
   if (unsupported_) return false;
-  if (!texture_ || width != width_ || height != height_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    valid_ = false;
+  Target& t = ahead ? ahead_ : live_;
+  if (!t.texture || width != t.width || height != t.height) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t = {};
     if (SDL_RenderTargetSupported(renderer_))
-      texture_ =
+      t.texture =
           SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!texture_) {
+    if (!t.texture) {
       Log::Warning(std::string("no texture to cache still pictures in, drawing them every frame: ") +
                    SDL_GetError());
       unsupported_ = true;
       return false;
     }
     // Copied texel for pixel over the whole window.
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    width_ = width;
-    height_ = height;
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+    t.width = width;
+    t.height = height;
   }
-  if (SDL_SetRenderTarget(renderer_, texture_) != 0) {
+  t.valid = false;
+  if (SDL_SetRenderTarget(renderer_, t.texture) != 0) {
     Log::Warning(std::string("cannot draw into the still layer: ") + SDL_GetError());
     unsupported_ = true;
     return false;
   }
+  drawing_ = &t;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -95,9 +106,11 @@ bool LayerCache::BeginRedraw(int width, int height) {
 
 void LayerCache::EndRedraw(uint64_t signature) {
   SDL_SetRenderTarget(renderer_, nullptr);
-  signature_ = signature;
-  valid_ = true;
-  ++redraws_;
+  if (!drawing_) return;
+  drawing_->signature = signature;
+  drawing_->valid = true;
+  ++(drawing_ == &ahead_ ? aheads_ : redraws_);
+  drawing_ = nullptr;
 }
 
 void LayerCache::Rehearse(int width, int height) {
@@ -146,14 +159,97 @@ void LayerCache::Rehearse(int width, int height) {
   SDL_RenderFlush(renderer_);
   for (SDL_Texture* texture : textures)
     if (texture) SDL_DestroyTexture(texture);
-  valid_ = false;
+  live_.valid = false;
   --redraws_;  // nothing of a frame was drawn
 }
 
-void LayerCache::DrawOnto() {
-  if (!texture_) return;
+double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes) {
+  if (!live_.texture) return 0;
+  if (holes.empty()) {
+    DrawOnto();
+    return double(live_.width) * live_.height;
+  }
+  // The window in bands between the holes' top and bottom edges; in each
+  // band, the runs no hole covers, run on down while the next band has the
+  // same. A GL renderer draws them in one geometry call.
+  const int W = live_.width, H = live_.height;
+  std::vector<int> ys{0, H};
+  for (const SDL_Rect& r : holes) {
+    ys.push_back(std::clamp(r.y, 0, H));
+    ys.push_back(std::clamp(r.y + r.h, 0, H));
+  }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  // Holes by their top edge; those over the band at hand are `active`.
+  std::vector<SDL_Rect> byTop(holes);
+  std::sort(byTop.begin(), byTop.end(), [](const SDL_Rect& l, const SDL_Rect& r) { return l.y < r.y; });
+  std::vector<SDL_Rect> active;
+  size_t nextHole = 0;
+  std::vector<std::pair<int, int>> covered;
+  // Runs of the band above, left to right, that the next band may extend.
+  std::vector<SDL_Rect> open, still, done;
+  for (size_t b = 0; b + 1 < ys.size(); ++b) {
+    const int y0 = ys[b], y1 = ys[b + 1];
+    while (nextHole < byTop.size() && byTop[nextHole].y <= y0) active.push_back(byTop[nextHole++]);
+    std::erase_if(active, [&](const SDL_Rect& r) { return r.y + r.h < y1; });
+    covered.clear();
+    for (const SDL_Rect& r : active) covered.emplace_back(std::max(r.x, 0), std::min(r.x + r.w, W));
+    std::sort(covered.begin(), covered.end());
+    still.clear();
+    size_t o = 0;
+    auto run = [&](int x0, int x1) {
+      if (x1 <= x0) return;
+      while (o < open.size() && open[o].x < x0) done.push_back(open[o++]);
+      if (o < open.size() && open[o].x == x0 && open[o].x + open[o].w == x1) {
+        SDL_Rect grown = open[o++];
+        grown.h = y1 - grown.y;
+        still.push_back(grown);
+      } else {
+        still.push_back({x0, y0, x1 - x0, y1 - y0});
+      }
+    };
+    int x = 0;
+    for (auto [c0, c1] : covered) {
+      run(x, c0);
+      x = std::max(x, c1);
+    }
+    run(x, W);
+    while (o < open.size()) done.push_back(open[o++]);
+    open.swap(still);
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  double area = 0;
+  for (const SDL_Rect& r : done) area += double(r.w) * r.h;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderCopyEx(renderer_, texture_, nullptr, nullptr, 0, nullptr,
+  if (!flipped_) {
+    // Blits, texel for pixel: a software renderer's triangles sample another way.
+    for (const SDL_Rect& r : done) SDL_RenderCopy(renderer_, live_.texture, &r, &r);
+    return area;
+  }
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  const SDL_Color white{255, 255, 255, 255};
+  for (const SDL_Rect& r : done) {
+    const int x0 = r.x, x1 = r.x + r.w, y0 = r.y, y1 = r.y + r.h;
+    const float u0 = float(x0) / W, u1 = float(x1) / W;
+    const float v0 = float(H - y0) / H, v1 = float(H - y1) / H;  // the texture stands upside down
+    const int first = static_cast<int>(vertices.size());
+    vertices.push_back({{float(x0), float(y0)}, white, {u0, v0}});
+    vertices.push_back({{float(x1), float(y0)}, white, {u1, v0}});
+    vertices.push_back({{float(x1), float(y1)}, white, {u1, v1}});
+    vertices.push_back({{float(x0), float(y1)}, white, {u0, v1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(first + k);
+  }
+  if (!indices.empty())
+    SDL_RenderGeometry(renderer_, live_.texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+  return area;
+}
+
+void LayerCache::DrawOnto() {
+  if (!live_.texture) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopyEx(renderer_, live_.texture, nullptr, nullptr, 0, nullptr,
                    flipped_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 

@@ -36,17 +36,24 @@ class LayerCache {
                     std::vector<size_t>& layer, std::vector<size_t>& rest);
 
   // Whether the texture must be drawn again for a layer with this signature
-  // at this output size.
-  bool Stale(uint64_t signature, int width, int height) const;
+  // at this output size. A layer drawn ahead with it is taken up instead.
+  bool Stale(uint64_t signature, int width, int height);
+  // Whether a layer with this signature is at hand, shown or drawn ahead.
+  bool Holds(uint64_t signature, int width, int height) const;
   // Points the renderer at the layer's texture, cleared to opaque black. False
   // when the renderer cannot draw into a texture (the frame is drawn directly).
-  bool BeginRedraw(int width, int height);
+  // `ahead`: into a second texture, for a screen not shown yet; the layer
+  // frames copy now stays as it is.
+  bool BeginRedraw(int width, int height, bool ahead = false);
   // Back to the window; the texture now holds the layer of `signature`.
   void EndRedraw(uint64_t signature);
   // Copies the layer over the whole window, replacing the frame's clear.
   void DrawOnto();
+  // The same but for `holes` (window pixels that opaque pictures drawn next
+  // cover whole); the pixels copied.
+  double DrawOnto(const std::vector<SDL_Rect>& holes);
   // Forget the texture's content (the next frame draws it again).
-  void Invalidate() { valid_ = false; }
+  void Invalidate() { live_.valid = false; }
   // Makes the texture and draws into it, and copies it out, the ways a frame
   // will, so that the first frame with a layer pays for neither the texture
   // nor the renderer's first use of those ways (a GL renderer drawing on the
@@ -54,18 +61,29 @@ class LayerCache {
   // the window's back buffer is left undefined until the next frame.
   void Rehearse(int width, int height);
 
+  // Layers drawn for frames, and drawn ahead.
   long redrawCount() const { return redraws_; }
+  long aheadCount() const { return aheads_; }
   bool flipped() const { return flipped_; }
 
  private:
+  struct Target {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    uint64_t signature = 0;
+    bool valid = false;
+    bool Matches(uint64_t s, int w, int h) const {
+      return valid && s == signature && w == width && h == height;
+    }
+  };
   SDL_Renderer* renderer_;
   bool flipped_;
-  SDL_Texture* texture_ = nullptr;
-  int width_ = 0, height_ = 0;
-  uint64_t signature_ = 0;
-  bool valid_ = false;
+  Target live_;   // what frames copy
+  Target ahead_;  // drawn for a screen that has not shown yet
+  Target* drawing_ = nullptr;
   bool unsupported_ = false;
   long redraws_ = 0;
+  long aheads_ = 0;
 };
 
 }  // namespace engine

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/Atlas.h"
@@ -60,6 +63,32 @@ bool PixelExact(const Affine& m) {
 // outlined one drawn faded would show the outline through its fill.
 bool GlyphsFit(const Text& t, float alpha, const Affine& world) {
   return PixelExact(world) && (t.outlineWidth <= 0 || Byte(alpha) == 255);
+}
+
+// What of a picture a quad shows: fractions u across, v down the picture.
+struct PictureSpan {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  bool empty() const { return u1 <= u0 || v1 <= v0; }
+};
+
+// The span a linear fill leaves of the picture.
+PictureSpan FilledSpan(const Image& img, float fill) {
+  PictureSpan s;
+  if (fill >= 1.0f) return s;
+  // Horizontal fills from the left (from the right with fillOrigin), vertical
+  // ones from the bottom (from the top), as drawing does.
+  if (img.fillMethod == FillMethod::Horizontal) {
+    if (img.fillOrigin)
+      s.u0 = 1 - fill;
+    else
+      s.u1 = fill;
+  } else if (img.fillMethod == FillMethod::Vertical) {
+    if (img.fillOrigin)
+      s.v1 = fill;
+    else
+      s.v0 = 1 - fill;
+  }
+  return s;
 }
 
 }  // namespace
@@ -137,6 +166,7 @@ void Renderer::UseGlyphRuns(bool on) {
   if (texts_) texts_->UseGlyphRuns(on);
 }
 long Renderer::layerRedrawCount() const { return layer_ ? layer_->redrawCount() : 0; }
+long Renderer::layerAheadCount() const { return layer_ ? layer_->aheadCount() : 0; }
 
 void Renderer::UpdateViewport() {
   int w = 0, h = 0;
@@ -221,13 +251,82 @@ void Renderer::NoteChanges() {
     std::erase_if(history_, [&](const auto& e) { return e.second.seen + 256 < frameNumber_; });
 }
 
-SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
+SDL_FPoint Renderer::SnapOf(const Affine& world, float dw, float dh, Vec2 size,
+                            const SpriteTexture& st) const {
+  // As drawing does: a quad landing texel for pixel moves to whole pixels.
+  const float ws = std::copysign(dw, size.x), hs = std::copysign(dh, size.y);
+  const SDL_FPoint c0 = ToScreen(world, -ws * 0.5f, hs * 0.5f), c2 = ToScreen(world, ws * 0.5f, -hs * 0.5f);
+  if (std::fabs(std::fabs(c2.x - c0.x) - st.width) < 0.5f &&
+      std::fabs(std::fabs(c2.y - c0.y) - st.height) < 0.5f)
+    return {std::round(c0.x) - c0.x, std::round(c0.y) - c0.y};
+  return {0, 0};
+}
+
+SDL_Rect Renderer::CoverRect(const Affine& world, float dw, float dh, Vec2 size,
+                             const SpriteTexture& st) const {
+  const SDL_FRect& part = st.part;
+  float u0 = part.x, u1 = part.x + part.w, v0 = part.y, v1 = part.y + part.h;
+  if (size.x < 0) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);
+  if (size.y < 0) std::tie(v0, v1) = std::pair(1 - v1, 1 - v0);
+  SDL_FPoint p[4] = {ToScreen(world, -dw * 0.5f + u0 * dw, dh * 0.5f - v0 * dh),
+                     ToScreen(world, -dw * 0.5f + u1 * dw, dh * 0.5f - v0 * dh),
+                     ToScreen(world, -dw * 0.5f + u1 * dw, dh * 0.5f - v1 * dh),
+                     ToScreen(world, -dw * 0.5f + u0 * dw, dh * 0.5f - v1 * dh)};
+  auto [minX, minY, maxX, maxY] = Bounds(p);
+  const SDL_FPoint snap = SnapOf(world, dw, dh, size, st);
+  // The pixels whose centres fall inside (outside, filtering reads only
+  // transparent texels), by a margin for rounding.
+  constexpr float kSlack = 0.01f;
+  const int x0 = static_cast<int>(std::ceil(minX + snap.x - 0.5f - kSlack));
+  const int y0 = static_cast<int>(std::ceil(minY + snap.y - 0.5f - kSlack));
+  const int x1 = static_cast<int>(std::floor(maxX + snap.x - 0.5f + kSlack)) + 1;
+  const int y1 = static_cast<int>(std::floor(maxY + snap.y - 0.5f + kSlack)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Renderer::Solid Renderer::SolidRects(const DrawItem& item, const Affine& world, float dw, float dh,
+                                     const SpriteTexture& st) {
+  Solid out{};
+  const Image& img = *item.image;
+  if (img.color.a * item.alpha < 254.5f / 255.0f || img.fillAmount < 1.0f || !AxisAligned(world) ||
+      st.width <= 0 || st.height <= 0)
+    return out;
+  const SDL_Rect clip = item.clip ? ClipFor(item.clip).rect : ViewportRect();
+  // Where the quad lands, snapped to whole pixels as drawing snaps it.
+  const SDL_FPoint snap = SnapOf(world, dw, dh, img.size, st);
+  const float dx = snap.x, dy = snap.y;
+  for (size_t k = 0; k < st.solid.size(); ++k) {
+    const SDL_FRect& f = st.solid[k];
+    if (f.w <= 0 || f.h <= 0) continue;
+    // Half a texel in from the edge, filtering reads only solid texels.
+    float u0 = f.x + 0.5f / st.width, u1 = f.x + f.w - 0.5f / st.width;
+    float v0 = f.y + 0.5f / st.height, v1 = f.y + f.h - 0.5f / st.height;
+    if (img.size.x < 0) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);
+    if (img.size.y < 0) std::tie(v0, v1) = std::pair(1 - v1, 1 - v0);
+    const SDL_FPoint a = ToScreen(world, -dw * 0.5f + u0 * dw, dh * 0.5f - v0 * dh);
+    const SDL_FPoint b = ToScreen(world, -dw * 0.5f + u1 * dw, dh * 0.5f - v1 * dh);
+    // Pixels whose centres fall inside, by a margin for rounding.
+    constexpr float kMargin = 0.01f;
+    const int x0 = static_cast<int>(std::ceil(std::min(a.x, b.x) + dx - 0.5f + kMargin));
+    const int y0 = static_cast<int>(std::ceil(std::min(a.y, b.y) + dy - 0.5f + kMargin));
+    const int x1 = static_cast<int>(std::floor(std::max(a.x, b.x) + dx - 0.5f - kMargin)) + 1;
+    const int y1 = static_cast<int>(std::floor(std::max(a.y, b.y) + dy - 0.5f - kMargin)) + 1;
+    out[k] = Intersect({x0, y0, x1 - x0, y1 - y0}, clip);
+  }
+  return out;
+}
+
+SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area, Solid* solid, SDL_Rect* margin) {
   *area = 0;
+  if (solid) *solid = {};
+  SDL_Rect cover{};
+  if (!margin) margin = &cover;
+  *margin = {};
   // The same early outs as drawing, in the same order, and the same picture
   // and text look-ups: atlas pages fill in draw order either way.
   if (item.clip && ClipFor(item.clip).empty) return {};
   Affine world = item.node->WorldMatrix();
-  float w = 0, h = 0, x0 = 0;
+  float w = 0, h = 0, x0 = 0, y0 = std::numeric_limits<float>::quiet_NaN();  // NaN: centred
   if (item.image) {
     const Image& img = *item.image;
     if (item.clip == item.node)
@@ -251,8 +350,24 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
       int pw = static_cast<int>(std::ceil(dw * world.ScaleX() * s));
       int ph = static_cast<int>(std::ceil(dh * world.ScaleY() * s));
       const int restW = static_cast<int>(std::ceil(dw * s)), restH = static_cast<int>(std::ceil(dh * s));
-      if (pw <= 0 || ph <= 0 || !sprite->RegionFor(renderer_, pw, ph, !capturing_, restW, restH).texture)
-        return {};
+      if (pw <= 0 || ph <= 0) return {};
+      const SpriteTexture st = sprite->RegionFor(renderer_, pw, ph, !capturing_, restW, restH);
+      if (!st.texture) return {};
+      // SDL's software triangles cover and sample by rules of their own: there
+      // nothing is left out.
+      if (solid && !software_) *solid = SolidRects(item, world, dw, dh, st);
+      // Only what is drawn counts: the filled span of a linear fill.
+      const float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+      if (fill < 1.0f && img.fillMethod != FillMethod::Radial360) {
+        PictureSpan span = FilledSpan(img, fill);
+        if (img.size.x < 0) span = {1 - span.u1, span.v0, 1 - span.u0, span.v1};
+        if (img.size.y < 0) span = {span.u0, 1 - span.v1, span.u1, 1 - span.v0};
+        x0 = -dw * 0.5f + span.u0 * dw;
+        w = (span.u1 - span.u0) * dw;
+        y0 = dh * 0.5f - span.v1 * dh;
+        h = (span.v1 - span.v0) * dh;
+      }
+      if (margin && st.hasMargin() && !software_) *margin = CoverRect(world, dw, dh, img.size, st);
     }
   } else if (item.text) {
     const Text& t = *item.text;
@@ -268,11 +383,22 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area) {
   } else {
     return {};
   }
-  SDL_FPoint p[4] = {ToScreen(world, x0, -h * 0.5f), ToScreen(world, x0 + w, -h * 0.5f),
-                     ToScreen(world, x0 + w, h * 0.5f), ToScreen(world, x0, h * 0.5f)};
+  if (std::isnan(y0)) y0 = -h * 0.5f;
+  SDL_FPoint p[4] = {ToScreen(world, x0, y0), ToScreen(world, x0 + w, y0), ToScreen(world, x0 + w, y0 + h),
+                     ToScreen(world, x0, y0 + h)};
   auto [minX, minY, maxX, maxY] = Bounds(p);
   // The area drawn, for the frame's figures: the box without margin, clipped.
-  const SDL_Rect clip = item.clip ? ClipFor(item.clip).rect : ViewportRect();
+  SDL_Rect clip = item.clip ? ClipFor(item.clip).rect : ViewportRect();
+  // A picture with a wide transparent margin is drawn clipped to what it
+  // covers: the same quad, so every pixel drawn samples as before, and the
+  // pixels left out would not have changed.
+  if (margin->w > 0) {
+    const double box = double(maxX - minX) * (maxY - minY);
+    if (box >= kMarginClipArea && double(margin->w) * margin->h <= marginClipShare * box)
+      clip = *margin = Intersect(*margin, clip);
+    else
+      *margin = {};
+  }
   const float cx0 = std::max(minX, float(clip.x)), cy0 = std::max(minY, float(clip.y));
   const float cx1 = std::min(maxX, float(clip.x + clip.w)), cy1 = std::min(maxY, float(clip.y + clip.h));
   *area = cx1 > cx0 && cy1 > cy0 ? double(cx1 - cx0) * (cy1 - cy0) : 0;
@@ -294,11 +420,17 @@ void Renderer::RenderCollected() {
   rects_.clear();
   areas_.clear();
   allItems_.clear();
+  solids_.clear();
+  margins_.clear();
   for (const DrawItem& item : items_) {
     allItems_.push_back(rects_.size());
     double area = 0;
-    rects_.push_back(ItemRect(item, &area));
+    Solid solid;
+    SDL_Rect margin;
+    rects_.push_back(ItemRect(item, &area, &solid, &margin));
     areas_.push_back(area);
+    solids_.push_back(solid);
+    margins_.push_back(margin);
   }
   const SDL_Rect whole = ViewportRect();
   NoteChanges();
@@ -306,13 +438,7 @@ void Renderer::RenderCollected() {
                                items_, [this](size_t i) { return rects_[i]; },
                                [this](size_t i) { return restless_[i] != 0; }, layerItems_, restItems_);
   if (layered) {
-    DrawSignature layerSignature;
-    layerSignature.Add(viewport_);
-    for (size_t i : layerItems_) {
-      layerSignature.Add(items_[i], viewport_.Scale());
-      if (items_[i].clip) layerSignature.AddClip(items_[i].clip);
-    }
-    uint64_t signature = layerSignature.value();
+    const uint64_t signature = LayerSignature();
     int w = viewport_.windowWidth, h = viewport_.windowHeight;
     if (layer_->Stale(signature, w, h)) {
       if (layer_->BeginRedraw(w, h)) {
@@ -332,9 +458,13 @@ void Renderer::RenderCollected() {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (layered) {
-    layer_->DrawOnto();
+    // What opaque pictures drawn over the layer cover whole is not copied.
+    holes_.clear();
+    for (size_t i : restItems_)
+      for (const SDL_Rect& r : solids_[i])
+        if (r.w > 0 && r.h > 0) holes_.push_back(r);
+    stats_.pixels += layer_->DrawOnto(holes_);
     stats_.layered = true;
-    stats_.pixels += double(viewport_.windowWidth) * viewport_.windowHeight;
     DrawList(restItems_, whole);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -345,6 +475,20 @@ void Renderer::RenderCollected() {
   if (texts_) texts_->EndFrame();
   if (atlas_) atlas_->EndFrame();
   Sprite::EndFrame();
+}
+
+uint64_t Renderer::LayerSignature() {
+  // By looks, not by node: a layer drawn ahead from a copy of a view serves the view.
+  DrawSignature signature;
+  signature.Add(viewport_);
+  for (size_t i : layerItems_) {
+    signature.AddLook(items_[i], viewport_.Scale());
+    if (items_[i].clip) {
+      const SDL_Rect& c = ClipFor(items_[i].clip).rect;
+      signature.AddArea(c.x, c.y, c.w, c.h);
+    }
+  }
+  return signature.value();
 }
 
 void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole) {
@@ -370,10 +514,13 @@ void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whol
     if (clipEmpty) continue;
     ++stats_.draws;
     stats_.pixels += areas_[index];
+    const SDL_Rect& margin = margins_[index];
+    if (margin.w > 0) SetClip(margin);
     if (item.image)
       DrawImage(item);
     else if (item.text)
       DrawText(item);
+    if (margin.w > 0) SetClip(currentClip ? ClipFor(currentClip).rect : whole);
   }
 }
 
@@ -448,6 +595,54 @@ void Renderer::PrepareStillLayer() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   // Drawn now, so the first frame does not wait for the rehearsal.
   Finish();
+}
+
+bool Renderer::PrepareStillLayer(Node& view) {
+  if (!renderer_ || !layer_) return false;
+  UpdateViewport();
+  // A pass of its own: the frame figures, the signatures of what was shown
+  // and the history of changes are the frames' and stay as they are.
+  const FrameStats shown = stats_;
+  items_.clear();
+  clips_.clear();
+  CollectDrawOrder(view, items_);
+  rects_.clear();
+  areas_.clear();
+  margins_.clear();
+  for (const DrawItem& item : items_) {
+    double area = 0;
+    SDL_Rect margin;
+    rects_.push_back(ItemRect(item, &area, nullptr, &margin));
+    areas_.push_back(area);
+    margins_.push_back(margin);
+  }
+  // As on a screen just opened, nothing has changed lately.
+  bool ready = LayerCache::Split(
+      items_, [this](size_t i) { return rects_[i]; }, [](size_t) { return false; }, layerItems_, restItems_);
+  if (ready) {
+    const uint64_t signature = LayerSignature();
+    const int w = viewport_.windowWidth, h = viewport_.windowHeight;
+    if (!layer_->Holds(signature, w, h)) {
+      ready = layer_->BeginRedraw(w, h, true);
+      if (ready) {
+        if (layer_->flipped()) flipHeight_ = float(h);
+        DrawList(layerItems_, ViewportRect());
+        flipHeight_ = 0;
+        layer_->EndRedraw(signature);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        // Drawn now, so the opening frame only copies it.
+        Finish();
+      }
+    }
+  }
+  items_.clear();
+  clips_.clear();
+  rects_.clear();
+  areas_.clear();
+  layerItems_.clear();
+  restItems_.clear();
+  stats_ = shown;
+  return ready;
 }
 
 void Renderer::Finish() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ namespace engine {
 
 class Atlas;
 class Sprite;
+struct SpriteTexture;
 class LayerCache;
 class TextCache;
 
@@ -45,6 +47,10 @@ struct FramePixels {
 // unchanged frame makes no new texture.
 class Renderer {
  public:
+  // Pictures whose covered part is at most this share of their box are drawn
+  // clipped to it (0: never; tests compare against that).
+  static inline double marginClipShare = 0.9;
+
   Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -69,6 +75,11 @@ class Renderer {
   // Readies the still layer for the window's size ahead of the first frame
   // that has one (that frame stalls otherwise). Call it between frames.
   void PrepareStillLayer();
+  // Draws the still layer `view` will have when it first shows, from the
+  // view as it stands (a copy will do: the layer is known by its looks), so
+  // that frame only copies it; the layer shown now stays. Call it between
+  // frames. False when `view` has no still layer or it cannot be drawn.
+  bool PrepareStillLayer(Node& view);
   // Waits until the renderer has drawn everything queued (a present alone
   // does not make an offscreen GL renderer draw).
   void Finish();
@@ -79,6 +90,8 @@ class Renderer {
   bool vsync() const { return vsync_; }
   // Times the still layer has been drawn.
   long layerRedrawCount() const;
+  // Times a still layer has been drawn ahead of its screen.
+  long layerAheadCount() const;
   // Renders `root` and reads the frame back (then shows it).
   bool Capture(Node& root, FramePixels& out);
   // Saves the last scene drawn (re-rendered, since a shown frame cannot be
@@ -100,6 +113,7 @@ class Renderer {
   const Atlas* atlas() const { return atlas_.get(); }
 
  private:
+  using Solid = std::array<SDL_Rect, 9>;  // one per part of SolidParts
   struct ClipEntry {
     Node* node;
     SDL_Rect rect;
@@ -131,6 +145,9 @@ class Renderer {
   std::vector<size_t> allItems_;
   std::vector<SDL_Rect> rects_;
   std::vector<double> areas_;
+  std::vector<Solid> solids_;
+  std::vector<SDL_Rect> holes_;
+  std::vector<SDL_Rect> margins_;
   // Per drawn node: its look's hash, the frame it last changed and was last seen.
   struct ItemHistory {
     uint64_t hash = 0;
@@ -150,12 +167,27 @@ class Renderer {
   // Collects the draw order of `root` and its signature.
   void Collect(Node& root);
   void RenderCollected();
+  // The still layer's signature: layerItems_ by their looks and clips.
+  uint64_t LayerSignature();
   // Updates history_ and restless_ for this frame's items.
   void NoteChanges();
   void DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole);
   // Screen box of what an item draws (a pixel of margin for snapping); empty
   // when nothing. `area`: the pixels it covers, without the margin.
-  SDL_Rect ItemRect(const DrawItem& item, double* area);
+  // `solid`, if given: window pixels the item covers whole (see SolidRects).
+  // `margin`, if given: the clip a picture with a wide transparent margin is
+  // drawn with (empty when none).
+  SDL_Rect ItemRect(const DrawItem& item, double* area, Solid* solid = nullptr, SDL_Rect* margin = nullptr);
+  // Window pixels the covered part of a picture drawn at `world` (dw x dh,
+  // signs of `size` mirroring it) can change.
+  SDL_Rect CoverRect(const Affine& world, float dw, float dh, Vec2 size, const SpriteTexture& st) const;
+  // How far drawing moves such a picture to land on whole pixels.
+  SDL_FPoint SnapOf(const Affine& world, float dw, float dh, Vec2 size, const SpriteTexture& st) const;
+  // A margin clip is worth it for pictures of at least this many pixels.
+  static constexpr double kMarginClipArea = 512;
+  // Window pixels an opaque picture's solid texels cover whole when drawn
+  // (fully opaque, unrotated, unfilled); empty rectangles when none.
+  Solid SolidRects(const DrawItem& item, const Affine& world, float dw, float dh, const SpriteTexture& st);
   // SDL_RenderGeometry of vertices_ and a clip rectangle, mirrored while flipHeight_ is set.
   void Geometry(SDL_Texture* texture, const int* indices, int count);
   void SetClip(const SDL_Rect& rect);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -51,6 +54,133 @@ bool SurfaceIsOpaque(SDL_Surface* surface) {
       }
   SDL_FreeSurface(rgba);
   return opaque;
+}
+
+// The texels with any cover, and one transparent texel around them (what
+// filtering reads of a picture); the whole picture when the margin is thin.
+SDL_Rect CoveredPart(SDL_Surface* surface) {
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (!surface->format->Amask || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return whole;
+  const Uint32 amask = surface->format->Amask;
+  int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+  const auto* row = static_cast<const Uint8*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y, row += surface->pitch) {
+    const auto* px = reinterpret_cast<const Uint32*>(row);
+    for (int x = 0; x < surface->w; ++x)
+      if (px[x] & amask) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = y;
+      }
+  }
+  if (x1 < 0) return whole;  // nothing drawn at all: rare, left as it is
+  SDL_Rect part{std::max(0, x0 - 1), std::max(0, y0 - 1), 0, 0};
+  part.w = std::min(surface->w, x1 + 2) - part.x;
+  part.h = std::min(surface->h, y1 + 2) - part.y;
+  // Below a tenth less, not worth a clip of its own.
+  if (double(part.w) * part.h > 0.9 * double(whole.w) * whole.h) return whole;
+  return part;
+}
+
+// Rectangles of texels that are all fully opaque, in fractions of the
+// raster: the rows about the middle that are solid as wide as the middle
+// row, then the rows above and below in a few bands each, as wide as the
+// narrowest row of the band (a rounded tile comes out as its middle and a
+// staircase into each corner). Whatever is drawn under them is covered, so
+// it need not be drawn.
+SolidParts SolidCore(SDL_Surface* surface, bool opaque) {
+  SolidParts out{};
+  const int w = surface->w, h = surface->h;
+  if (opaque) {
+    out[0] = {0, 0, 1, 1};
+    return out;
+  }
+  if (!surface->format->Amask || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) || w < 3 ||
+      h < 3)
+    return out;
+  const Uint32 amask = surface->format->Amask;
+  auto solid = [&](int x, int y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    return (reinterpret_cast<const Uint32*>(row)[x] & amask) == amask;
+  };
+  const int cx = w / 2, cy = h / 2;
+  // Per row, the solid run through the middle column.
+  std::vector<std::pair<int, int>> run(h, {0, 0});
+  int top = cy, bottom = cy;  // solid rows through the middle: [top, bottom]
+  for (int y = 0; y < h; ++y) {
+    if (!solid(cx, y)) continue;
+    int x0 = cx, x1 = cx + 1;
+    while (x0 > 0 && solid(x0 - 1, y)) --x0;
+    while (x1 < w && solid(x1, y)) ++x1;
+    run[y] = {x0, x1};
+  }
+  if (run[cy].second <= run[cy].first) return out;
+  while (top > 0 && run[top - 1].second > run[top - 1].first) --top;
+  while (bottom + 1 < h && run[bottom + 1].second > run[bottom + 1].first) ++bottom;
+  size_t next = 0;
+  // Rows [y0, y1) as wide as the narrowest of them; `up`/`down` take in one
+  // more row toward the middle (wider, so solid there too), so that bands
+  // meet without a seam once their edges are drawn in by half a texel.
+  auto band = [&](int y0, int y1, int up, int down) {
+    if (y1 <= y0 || next >= out.size()) return;
+    int x0 = 0, x1 = w;
+    for (int y = y0; y < y1; ++y) {
+      x0 = std::max(x0, run[y].first);
+      x1 = std::min(x1, run[y].second);
+    }
+    y0 -= up;
+    y1 += down;
+    if (x1 > x0) out[next++] = {float(x0) / w, float(y0) / h, float(x1 - x0) / w, float(y1 - y0) / h};
+  };
+  // The middle: rows as wide as the middle row.
+  int m0 = cy, m1 = cy + 1;
+  while (m0 > top && run[m0 - 1] == run[cy]) --m0;
+  while (m1 <= bottom && run[m1] == run[cy]) ++m1;
+  band(m0, m1, 0, 0);
+  constexpr int kBands = (std::tuple_size_v<SolidParts> - 3) / 2;
+  for (int i = 0; i < kBands; ++i) {
+    band(top + (m0 - top) * i / kBands, top + (m0 - top) * (i + 1) / kBands, 0, 1);
+    band(m1 + (bottom + 1 - m1) * i / kBands, m1 + (bottom + 1 - m1) * (i + 1) / kBands, 1, 0);
+  }
+  // And what serves round pictures better than bands: the columns solid all
+  // the way down, and the widest box about the middle in the picture's
+  // proportions.
+  auto solidRow = [&](int y, int x0, int x1) {
+    for (int x = x0; x < x1; ++x)
+      if (!solid(x, y)) return false;
+    return true;
+  };
+  auto solidColumn = [&](int x, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      if (!solid(x, y)) return false;
+    return true;
+  };
+  auto solidFrame = [&](int r) {
+    const int ax = cx - r, bx = cx + r, ay = cy - r * h / w, by = cy + r * h / w;
+    if (ax < 0 || ay < 0 || bx >= w || by >= h) return false;
+    return solidRow(ay, ax, bx + 1) && solidRow(by, ax, bx + 1) && solidColumn(ax, ay, by + 1) &&
+           solidColumn(bx, ay, by + 1);
+  };
+  // The columns solid all down the middle column's solid rows.
+  int x0 = cx, x1 = cx + 1;
+  while (x0 > 0 && solidColumn(x0 - 1, top, bottom + 1)) --x0;
+  while (x1 < w && solidColumn(x1, top, bottom + 1)) ++x1;
+  if (next < out.size())
+    out[next++] = {float(x0) / w, float(top) / h, float(x1 - x0) / w, float(bottom + 1 - top) / h};
+  int d = 0;
+  while (solidFrame(d + 1)) ++d;
+  const int dy = d * h / w;
+  if (next < out.size())
+    out[next++] = {float(cx - d) / w, float(cy - dy) / h, float(2 * d + 1) / w, float(2 * dy + 1) / h};
+  // Each checked texel by texel: a rectangle with one texel less than solid is dropped.
+  for (SDL_FRect& r : out) {
+    const int rx = static_cast<int>(std::lround(r.x * w)), ry = static_cast<int>(std::lround(r.y * h));
+    const int rw = static_cast<int>(std::lround(r.w * w)), rh = static_cast<int>(std::lround(r.h * h));
+    for (int y = ry; y < ry + rh && r.w > 0; ++y)
+      if (y < 0 || y >= h || rx < 0 || rx + rw > w || !solidRow(y, rx, rx + rw)) r = {};
+  }
+  return out;
 }
 
 bool EndsWith(const std::string& s, std::string_view suffix) {
@@ -141,6 +271,8 @@ struct Sprite::Cache {
     AtlasRegion region;
     int width = 0, height = 0;
     bool opaque = false;
+    SDL_FRect part{0, 0, 1, 1};  // of the raster: what has any cover
+    SolidParts solid{};
   };
   bool vector = false;
   std::string bytes;  // file content, read on first rasterisation
@@ -245,7 +377,7 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   int bucket = c.vector ? bucketOf(pixelWidth, pixelHeight) : 0;
   Atlas* atlas = Atlas::For(renderer);
   auto result = [&](Cache::Tex& t) {
-    SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque, false};
+    SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque, false, t.part, t.solid};
     if (t.region) {
       out.uv = t.region.uv;
       out.shared = true;
@@ -318,6 +450,10 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   }
   bool opaque = SurfaceIsOpaque(surface);
   Cache::Tex made{bucket, nullptr, renderer, 0, {}, surface->w, surface->h, opaque};
+  made.solid = SolidCore(surface, opaque);
+  const SDL_Rect part = opaque ? SDL_Rect{0, 0, surface->w, surface->h} : CoveredPart(surface);
+  made.part = {float(part.x) / surface->w, float(part.y) / surface->h, float(part.w) / surface->w,
+               float(part.h) / surface->h};
   if (atlas) {
     made.region = atlas->Add(surface, opaque);
     if (made.region) made.texture = atlas->Use(made.region);

@@ -1,10 +1,14 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
 namespace engine {
+
+// Rectangles of a raster where every texel is fully opaque; unused ones are empty.
+using SolidParts = std::array<SDL_FRect, 9>;
 
 // A rasterised picture: a whole texture, or a region of a shared page.
 struct SpriteTexture {
@@ -14,6 +18,13 @@ struct SpriteTexture {
   int height = 0;
   bool opaque = false;  // no transparent pixel
   bool shared = false;  // on an atlas page: its blend and filter are not its own
+  // The part of the raster with any cover, and a transparent texel around it
+  // (x, y, w, h in fractions of the raster, y down): outside it, drawing the
+  // picture changes no pixel.
+  SDL_FRect part{0, 0, 1, 1};
+  // Where every texel is fully opaque (the same fractions of the raster).
+  SolidParts solid{};
+  bool hasMargin() const { return part.x > 0 || part.y > 0 || part.w < 1 || part.h < 1; }
 };
 
 // A picture loaded from "Image/<name>.svg" or ".png". Headless programs keep

@@ -26,7 +26,8 @@ std::map<std::string, ViewLoader::Builder>& Registry() {
   // The engine's own widgets are readable from the start; game code adds its members later.
   static std::map<std::string, ViewLoader::Builder> registry = [] {
     std::map<std::string, ViewLoader::Builder> r;
-    RegisterWidgetJson([&r](const std::string& member, WidgetJsonReader read) { r[member] = std::move(read); });
+    RegisterWidgetJson(
+        [&r](const std::string& member, WidgetJsonReader read) { r[member] = std::move(read); });
     r["skeleton"] = &ReadSkeletonJson;
     return r;
   }();
@@ -48,6 +49,7 @@ std::string Lower(std::string s) {
 struct BuildContext {
   std::string source;
   std::set<std::string> warnedMembers;  // one warning per unknown member and view
+  bool looksOnly = false;               // registered components are left off
 
   std::string What(const std::string& where, const std::string& key) const {
     return "view " + (source.empty() ? std::string("(unnamed)") : source) + ", node " + where + ", \"" + key +
@@ -235,6 +237,7 @@ std::unique_ptr<Node> BuildNode(const Json& j, BuildContext& ctx, const std::str
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     if (NodeMembers().count(key) || key.empty() || key[0] == '_') continue;  // "_comment" and the like
+    if (ctx.looksOnly && Registry().count(key)) continue;
     auto reg = Registry().find(key);
     if (reg == Registry().end()) {
       if (ctx.warnedMembers.insert(key).second) ctx.Warn(where, "unknown member \"" + key + "\" skipped");
@@ -257,11 +260,19 @@ void ViewLoader::ReadText(const Json& text, const Vec2* nodeSize, Text& out, con
 }
 
 std::unique_ptr<Node> ViewLoader::Build(const Json& view, const std::string& source) {
+  return Build(view, source, false);
+}
+
+std::unique_ptr<Node> ViewLoader::BuildLooks(const Json& view, const std::string& source) {
+  return Build(view, source, true);
+}
+
+std::unique_ptr<Node> ViewLoader::Build(const Json& view, const std::string& source, bool looksOnly) {
   if (!view.is_object()) {
     Log::Error("view " + (source.empty() ? std::string("(unnamed)") : source) + " is not a JSON object");
     return nullptr;
   }
-  BuildContext ctx{source, {}};
+  BuildContext ctx{source, {}, looksOnly};
   return BuildNode(view, ctx, "");
 }
 

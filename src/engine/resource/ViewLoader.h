@@ -22,6 +22,10 @@ class ViewLoader {
   // A fresh tree for `view`; null (and an error) when it is not a JSON object.
   // `source` names the view in log lines.
   static std::unique_ptr<Node> Build(const nlohmann::ordered_json& view, const std::string& source = "");
+  // The same tree with only what the loader reads itself (how it looks):
+  // registered components are left off, so a copy made to draw ahead runs
+  // no code of theirs.
+  static std::unique_ptr<Node> BuildLooks(const nlohmann::ordered_json& view, const std::string& source = "");
   // Reads a "text" member into `out` as a view's node would get it (`nodeSize`:
   // the node's size, if it has one).
   static void ReadText(const nlohmann::ordered_json& text, const Vec2* nodeSize, Text& out,
@@ -35,6 +39,10 @@ class ViewLoader {
   // warning naming `what` and leaves `out` alone when the value is malformed.
   static bool ReadVec2(const nlohmann::ordered_json& j, Vec2& out, const std::string& what);
   static bool ReadColor(const nlohmann::ordered_json& j, Color& out, const std::string& what);
+
+ private:
+  static std::unique_ptr<Node> Build(const nlohmann::ordered_json& view, const std::string& source,
+                                     bool looksOnly);
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
+#include "engine/resource/ViewLoader.h"
 #include "engine/resource/ViewPictures.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -89,16 +90,24 @@ int ResourceManager::PrepareWindowPictures(WindowType winType) {
   if (!renderer || !info) return 0;
   int prepared = 0, texts = 0;
   const std::string bundle = info->bundle;
-  if (!bundle.empty())
-    if (Template view =
-            engine::Resources::Instance().LoadTemplate("Prefab/View/" + Util::UpperFirstLetter(bundle)))
-      PrepareView(*renderer, *view, prepared, texts);
+  const std::string source = "Prefab/View/" + Util::UpperFirstLetter(bundle);
+  Template view = bundle.empty() ? nullptr : engine::Resources::Instance().LoadTemplate(source);
+  if (view) PrepareView(*renderer, *view, prepared, texts);
   const WindowFactory& factory = WindowFactory::instance();
   for (const WindowFactory::Picture& p : factory.Pictures(winType))
     if (auto sprite = engine::Resources::Instance().LoadSprite("Image/" + p.sprite))
       prepared += renderer->Prepare(*sprite, p.size) ? 1 : 0;
   for (const engine::Text& t : factory.Texts(winType)) texts += renderer->Prepare(t) ? 1 : 0;
   renderer->PrepareStillLayer();
+  // The window's still layer, from a copy of its view placed as the window
+  // places it (how it looks only: no window code runs), so the frame that
+  // opens the window only copies it.
+  if (view)
+    if (std::unique_ptr<engine::Node> looks = engine::ViewLoader::BuildLooks(*view, source)) {
+      looks->localPosition = engine::Vec3::Zero();
+      looks->localScale = engine::Vec3::One();
+      renderer->PrepareStillLayer(*looks);
+    }
   // The pooled objects (blocks, scores, effects) show up on the game screens.
   for (const auto& [key, tpl] : PoolManager::instance().prefabList)
     if (tpl) PrepareView(*renderer, *tpl, prepared, texts);
