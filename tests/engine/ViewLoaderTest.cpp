@@ -116,15 +116,15 @@ TEST(ViewLoader, ACopyForLooksLeavesRegisteredMembersOff) {
   TempAssets assets;
   App app({.headless = true});
   int built = 0;
-  ViewLoader::RegisterComponent("slider", [&](Node&, const Json&) { ++built; });
-  Json view = Json::parse(R"({"name": "root", "canvas": {"order": 3}, "slider": {}, "children": [
-      {"name": "a", "pos": [10, 20], "image": {"color": "#FF0000"}, "slider": {}},
+  ViewLoader::RegisterComponent("gauge", [&](Node&, const Json&) { ++built; });
+  Json view = Json::parse(R"({"name": "root", "canvas": {"order": 3}, "gauge": {}, "children": [
+      {"name": "a", "pos": [10, 20], "image": {"color": "#FF0000"}, "gauge": {}},
       {"name": "b", "canvasGroup": {"alpha": 0.5}, "mask": {"size": [4, 4]},
        "text": {"text": "12", "fontSize": 30}}]})");
   auto looks = ViewLoader::BuildLooks(view, "Prefab/View/Test");
   EXPECT_EQ(built, 0);
   auto full = ViewLoader::Build(view, "Prefab/View/Test");
-  ViewLoader::UnregisterComponent("slider");
+  ViewLoader::UnregisterComponent("gauge");
   EXPECT_EQ(built, 2);
   ASSERT_NE(looks, nullptr);
   ASSERT_NE(looks->Find("a"), nullptr);

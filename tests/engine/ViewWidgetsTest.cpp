@@ -21,3 +21,22 @@ TEST(ViewLoader, ReadsEngineWidgetsWithoutRegistration) {
   EXPECT_FLOAT_EQ(slider->value(), 0.25f);
   EXPECT_NE(root->Find("area")->GetComponent<Collider>(), nullptr);
 }
+
+// A game may replace an engine widget's reader for a while; taking it back
+// must leave the engine's own, not nothing.
+TEST(ViewLoader, UnregisteringAReplacedWidgetBringsTheEnginesBack) {
+  App app({.headless = true});
+  int replaced = 0;
+  ViewLoader::RegisterComponent("slider", [&](Node&, const nlohmann::ordered_json&) { ++replaced; });
+  auto view = nlohmann::ordered_json::parse(
+      R"({"name":"bar","size":[300,20],"image":{},"slider":{"value":0.5},
+          "children":[{"name":"fill","image":{}},{"name":"handle","image":{}}]})");
+  auto first = ViewLoader::Build(view, "test");
+  ViewLoader::UnregisterComponent("slider");
+  auto second = ViewLoader::Build(view, "test");
+  EXPECT_EQ(replaced, 1);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->GetComponent<Slider>(), nullptr);
+  ASSERT_NE(second->GetComponent<Slider>(), nullptr);
+  EXPECT_FLOAT_EQ(second->GetComponent<Slider>()->value(), 0.5f);
+}

@@ -22,15 +22,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::map<std::string, ViewLoader::Builder>& Registry() {
-  // The engine's own widgets are readable from the start; game code adds its members later.
-  static std::map<std::string, ViewLoader::Builder> registry = [] {
+// The engine's own widgets: readable from the start, and back again when a
+// replacement of one is unregistered.
+const std::map<std::string, ViewLoader::Builder>& EngineWidgets() {
+  static const std::map<std::string, ViewLoader::Builder> widgets = [] {
     std::map<std::string, ViewLoader::Builder> r;
     RegisterWidgetJson(
         [&r](const std::string& member, WidgetJsonReader read) { r[member] = std::move(read); });
     r["skeleton"] = &ReadSkeletonJson;
     return r;
   }();
+  return widgets;
+}
+
+std::map<std::string, ViewLoader::Builder>& Registry() {
+  static std::map<std::string, ViewLoader::Builder> registry = EngineWidgets();
   return registry;
 }
 
@@ -280,7 +286,13 @@ void ViewLoader::RegisterComponent(const std::string& member, Builder build) {
   Registry()[member] = std::move(build);
 }
 
-void ViewLoader::UnregisterComponent(const std::string& member) { Registry().erase(member); }
+void ViewLoader::UnregisterComponent(const std::string& member) {
+  auto engine = EngineWidgets().find(member);
+  if (engine != EngineWidgets().end())
+    Registry()[member] = engine->second;
+  else
+    Registry().erase(member);
+}
 
 bool ViewLoader::IsRegistered(const std::string& member) { return Registry().count(member) > 0; }
 

@@ -32,6 +32,7 @@ class ViewLoader {
                        const std::string& source = "");
   // Registers the builder of a component member; a later one replaces it.
   static void RegisterComponent(const std::string& member, Builder build);
+  // Takes a registration back; an engine widget's own reader returns.
   static void UnregisterComponent(const std::string& member);
   static bool IsRegistered(const std::string& member);
 
