@@ -87,8 +87,13 @@ bool Renderer::Init(const AppOptions& options) {
   atlas_ = std::make_unique<Atlas>(renderer_);
   texts_ = std::make_unique<TextCache>(renderer_, atlas_.get());
   layer_ = std::make_unique<LayerCache>(renderer_, !software_ && rendererName.rfind("opengl", 0) == 0);
-  if (!software_ && SDL_GL_GetCurrentContext())
+  if (!software_ && SDL_GL_GetCurrentContext()) {
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    // Offscreen a present swaps nothing, so queued frames pile up in the
+    // driver's memory (gigabytes over an hour of autoplay) unless flushed.
+    if (options.offscreen || (driver && std::string(driver) == "offscreen"))
+      glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+  }
   UpdateViewport();
   return true;
 }
@@ -460,6 +465,7 @@ void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whol
 void Renderer::Present() {
   if (!renderer_) return;
   SDL_RenderPresent(renderer_);
+  if (glFlush_) glFlush_();
   presentedSignature_ = renderedSignature_;
   presentedOnce_ = true;
   ++presents_;

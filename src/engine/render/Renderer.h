@@ -130,6 +130,7 @@ class Renderer {
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<LayerCache> layer_;
   void (*glFinish_)() = nullptr;
+  void (*glFlush_)() = nullptr;  // offscreen GL only
   bool vsync_ = false;
   bool capturing_ = false;
   float flipHeight_ = 0;  // > 0: geometry and clips are mirrored in y (drawing the still layer)
