@@ -2,7 +2,6 @@
 // refused clearly, and the headless tools leave the player's saves alone.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/CleanWorld.h"
+#include "support/StoreFile.h"
 
 namespace bm {
 namespace {
@@ -31,31 +31,15 @@ class ProgramRunTest : public ::testing::Test {
   static std::string Folder(const std::string& name) { return test::ScratchSubDir(name); }
 };
 
-// Every entry of the store in `dataDir`, key by key, values as the store holds them.
-std::map<std::string, std::string> StoreEntries(const std::string& dataDir) {
-  std::map<std::string, std::string> entries;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2((dataDir + "/store.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, quote(value) FROM kv", -1, &stmt, nullptr) == SQLITE_OK)
-      while (sqlite3_step(stmt) == SQLITE_ROW)
-        entries[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
-            reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close_v2(db);
-  return entries;
-}
+// Every entry of the store in `dataDir`, key by key.
+test::StoreEntries StoreEntries(const std::string& dataDir) { return test::ReadEntries(dataDir + "/store.db"); }
 
 // The saved round's record in `dataDir` (null when none is saved).
 nlohmann::json SavedRound(const std::string& dataDir) {
   auto entries = StoreEntries(dataDir);
   auto round = entries.find("roundData");
   if (round == entries.end()) return nullptr;
-  // quote() wraps the text in single quotes and doubles those inside.
-  std::string text = round->second.substr(1, round->second.size() - 2);
-  for (size_t at = 0; (at = text.find("''", at)) != std::string::npos; ++at) text.erase(at, 1);
-  return nlohmann::json::parse(text);
+  return nlohmann::json::parse(round->second);
 }
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
