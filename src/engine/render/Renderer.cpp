@@ -353,8 +353,7 @@ void Renderer::Render(Node& root) {
   RenderCollected();
 }
 
-void Renderer::RenderCollected() {
-  stats_ = {};
+void Renderer::MeasureItems(bool withSolids) {
   rects_.clear();
   areas_.clear();
   allItems_.clear();
@@ -363,13 +362,18 @@ void Renderer::RenderCollected() {
   for (const DrawItem& item : items_) {
     allItems_.push_back(rects_.size());
     double area = 0;
-    Solid solid;
+    Solid solid{};
     SDL_Rect margin;
-    rects_.push_back(ItemRect(item, &area, &solid, &margin));
+    rects_.push_back(ItemRect(item, &area, withSolids ? &solid : nullptr, &margin));
     areas_.push_back(area);
     solids_.push_back(solid);
     margins_.push_back(margin);
   }
+}
+
+void Renderer::RenderCollected() {
+  stats_ = {};
+  MeasureItems(true);
   const SDL_Rect whole = ViewportRect();
   NoteChanges();
   bool layered = layer_ && LayerCache::Split(
@@ -529,16 +533,7 @@ bool Renderer::PrepareStillLayer(Node& view) {
   items_.clear();
   clips_.clear();
   CollectDrawOrder(view, items_);
-  rects_.clear();
-  areas_.clear();
-  margins_.clear();
-  for (const DrawItem& item : items_) {
-    double area = 0;
-    SDL_Rect margin;
-    rects_.push_back(ItemRect(item, &area, nullptr, &margin));
-    areas_.push_back(area);
-    margins_.push_back(margin);
-  }
+  MeasureItems(false);
   // As on a screen just opened, nothing has changed lately.
   bool ready = LayerCache::Split(
       items_, [this](size_t i) { return rects_[i]; }, [](size_t) { return false; }, layerItems_, restItems_);

@@ -167,6 +167,8 @@ class Renderer {
   const ClipEntry& ClipFor(Node* clipNode);
   // Collects the draw order of `root` and its signature.
   void Collect(Node& root);
+  // Each collected item's screen box, covered area and margin (and its solid parts when asked).
+  void MeasureItems(bool withSolids);
   void RenderCollected();
   // The still layer's signature: layerItems_ by their looks and clips.
   uint64_t LayerSignature();
