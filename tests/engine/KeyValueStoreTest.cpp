@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/StoreFile.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -144,6 +145,90 @@ TEST_F(KeyValueStoreTest, FileThatIsNotADatabaseIsSetAsideForAFreshStore) {
   KeyValueStore again(path);
   EXPECT_EQ(again.GetString("playerData"), "fresh");
   EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
+
+TEST_F(KeyValueStoreTest, AValueOfAnotherSqliteTypeIsNamedAsWhatItIs) {
+  { KeyValueStore made(path); }
+  // As another program may write them.
+  ASSERT_EQ(bm::test::RunSql(path,
+                             "INSERT INTO kv VALUES('i', 5), ('r', 2.5), ('n', NULL), ('b', x'7b7d'), "
+                             "('t', 'text')"),
+            "");
+  struct Case {
+    const char* key;
+    const char* kind;  // as a warning names it
+    bool isText, isInt;
+  } cases[] = {{"i", "an integer", false, true},
+               {"r", "a real number", false, false},
+               {"n", "NULL", false, false},
+               {"b", "a blob", false, false},
+               {"t", "a text", true, false}};
+  KeyValueStore store(path);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    LogCapture log;
+    EXPECT_EQ(store.GetString(c.key, "dflt"), c.isText ? "text" : "dflt");
+    EXPECT_EQ(store.GetInt(c.key, -1), c.isInt ? 5 : -1);
+    const std::string holds = std::string(1, '"') + c.key + "\" holds " + c.kind + ", not";
+    // Each read that does not get its kind names what it got.
+    const int misses = (c.isText ? 0 : 1) + (c.isInt ? 0 : 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, holds), misses);
+    EXPECT_EQ(log.Count(LogLevel::Warning, ""), misses);
+    EXPECT_TRUE(store.HasKey(c.key));
+  }
+}
+
+// Without a unique key every save added a row and a read found an old one.
+TEST_F(KeyValueStoreTest, AKvTableOfAnotherShapeIsRebuiltOrSetAside) {
+  const std::string rows =
+      "INSERT INTO kv(key, value) VALUES('gold', 1), ('name', 'old'), ('gold', 2), "
+      "('name', 'new'), ('only', 'x')";
+  struct Case {
+    const char* schema;
+    std::string rows;
+    int leftOut;  // older rows dropped by the rebuild; -1: set aside instead
+  } cases[] = {
+      {"CREATE TABLE kv(key TEXT, value)", rows, 2},
+      {"CREATE TABLE kv(key, value, note TEXT)", rows, 2},
+      {"CREATE TABLE kv(key TEXT PRIMARY KEY, value)",
+       "INSERT INTO kv VALUES('gold', 2), ('name', 'new'), ('only', 'x')", 0},
+      // No rowid: which of two rows is newer cannot be told.
+      {"CREATE TABLE kv(key TEXT, value, PRIMARY KEY(key, value)) WITHOUT ROWID", rows, -1},
+      {"CREATE TABLE kv(k TEXT, v)", "INSERT INTO kv VALUES('gold', 2)", -1},
+      {"CREATE VIEW kv AS SELECT 'gold' AS key, 2 AS value", "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.schema);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(bm::test::RunSql(path, std::string(c.schema) + ";" + c.rows), "");
+    LogCapture log;
+    {
+      KeyValueStore store(path);
+      EXPECT_FALSE(store.inMemory());
+      if (c.leftOut < 0) {
+        EXPECT_EQ(log.Count(LogLevel::Error, ""), 1) << "one clear line";
+        EXPECT_EQ(log.Count(LogLevel::Error, "store.db.corrupt-"), 1);
+        EXPECT_EQ(SetAsideFiles().size(), 1u);
+        EXPECT_FALSE(store.HasKey("gold"));
+        continue;
+      }
+      EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+      EXPECT_EQ(log.Count(LogLevel::Warning, "one entry per key"), 1);
+      EXPECT_EQ(log.Count(LogLevel::Warning, "older rows"), c.leftOut > 0 ? 1 : 0);
+      EXPECT_EQ(log.Count(LogLevel::Warning, std::to_string(c.leftOut) + " older rows"),
+                c.leftOut > 0 ? 1 : 0);
+      EXPECT_EQ(store.GetInt("gold"), 2);
+      EXPECT_EQ(store.GetString("name"), "new");
+      EXPECT_EQ(store.GetString("only"), "x");
+      ASSERT_TRUE(store.SetString("name", "newest"));
+    }
+    log.Clear();
+    KeyValueStore again(path);
+    EXPECT_EQ(again.GetString("name"), "newest") << "a save is what the next start reads";
+    EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
+    EXPECT_EQ(bm::test::ReadEntries(path).size(), 3u);
+  }
 }
 
 TEST_F(KeyValueStoreTest, DatabaseWithDamagedPagesIsSetAside) {
@@ -303,6 +388,28 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsReadWithOneWarning) {
     fs::permissions(dir, fs::perms::all);
     EXPECT_EQ(KeyValueStore(path).GetString("playerData"), record) << "the file keeps the player's record";
   }
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsReadWithTheNewestRowOfEachKey) {
+  ASSERT_EQ(bm::test::RunSql(path,
+                             "CREATE TABLE kv(key TEXT, value);"
+                             "INSERT INTO kv VALUES('gold', 1), ('gold', 2)"),
+            "");
+  fs::permissions(dir, fs::perms::all);
+  const std::string failures = InChild([&]() -> std::string {
+    if (!LoseWriteAccess(dir, {path})) return "could not set up the case";
+    LogCapture log;
+    KeyValueStore store(path);
+    std::string out;
+    if (!store.readOnly()) out += "not read-only\n";
+    if (store.GetInt("gold") != 2) out += "read " + std::to_string(store.GetInt("gold")) + "\n";
+    if (log.Count(LogLevel::Warning, "one entry per key") != 1) out += "the rebuild was not said\n";
+    for (const auto& line : log.Lines())
+      if (line.level == LogLevel::Error) out += "an error was logged: " + line.text + "\n";
+    return out;
+  });
+  EXPECT_EQ(failures, "");
+  fs::permissions(dir, fs::perms::all);
 }
 
 TEST_F(KeyValueStoreTest, StoreLockedByAnotherCopyFailsTheSaveButKeepsTheFile) {

@@ -12,6 +12,13 @@ using StoreEntries = std::map<std::string, std::string>;
 // empty when the file does not open.
 StoreEntries ReadEntries(const std::string& path);
 
+// Runs `sql` on the store file at `path` through SQLite, as another program
+// would write it; "" when it ran, else SQLite's reason.
+std::string RunSql(const std::string& path, const std::string& sql);
+
+// `text` as an SQL string literal.
+std::string SqlText(const std::string& text);
+
 // What SQLite's integrity check says of the file ("ok" when it is whole), or why it could not run.
 // It opens the file for writing, so a journal left by a killed process is rolled back first.
 std::string IntegrityCheck(const std::string& path);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -93,15 +94,69 @@ std::string ImmutableUri(const std::string& path) {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
+struct Column {
+  std::string name, type;
+  bool notNull = false;
+  int pk = 0;
+};
+
+std::vector<Column> ColumnsOfKv(sqlite3* db) {
+  std::vector<Column> columns;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &stmt, nullptr) == SQLITE_OK)
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      auto text = [&](int i) {
+        const unsigned char* t = sqlite3_column_text(stmt, i);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+      };
+      columns.push_back({text(1), text(2), sqlite3_column_int(stmt, 3) != 0, sqlite3_column_int(stmt, 5)});
+    }
+  sqlite3_finalize(stmt);
+  return columns;
+}
+
+bool Named(const Column& c, const char* name) { return sqlite3_stricmp(c.name.c_str(), name) == 0; }
+
+bool HasRowid(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  const bool has = sqlite3_prepare_v2(db, "SELECT rowid FROM kv", -1, &stmt, nullptr) == SQLITE_OK;
+  sqlite3_finalize(stmt);
+  return has;
+}
+
+KeyValueStore::Kind GetKind(sqlite3_stmt* stmt) {
+  switch (sqlite3_column_type(stmt, 0)) {
+    case SQLITE_INTEGER:
+      return KeyValueStore::Kind::Integer;
+    case SQLITE_FLOAT:
+      return KeyValueStore::Kind::Real;
+    case SQLITE_TEXT:
+      return KeyValueStore::Kind::Text;
+    case SQLITE_BLOB:
+      return KeyValueStore::Kind::Blob;
+    default:
+      return KeyValueStore::Kind::Null;
+  }
+}
+
+std::string Start(const std::string& text) { return text.size() > 80 ? text.substr(0, 80) + "..." : text; }
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
   std::string error;
   Open result = OpenFile(error);
   if (result == Open::NotADatabase) {
-    Log::Error("key-value store " + path_ + " cannot be read (" + error + "); setting it aside");
-    SetAside();
-    result = OpenFile(error);
+    std::string moveError;
+    const std::string aside = SetAside(moveError);
+    if (aside.empty()) {
+      Log::Error("key-value store " + path_ + " cannot be read (" + error +
+                 ") nor moved aside: " + moveError);
+    } else {
+      Log::Error("key-value store " + path_ + " cannot be read (" + error + "); it is kept as " + aside +
+                 " and a fresh store replaces it");
+      result = OpenFile(error);
+    }
   }
   if (result == Open::Ok) return;
   // A file we can read but not write still gives this session the player's entries.
@@ -218,6 +273,7 @@ KeyValueStore::Open KeyValueStore::OpenFile(std::string& error) {
   }
   if (int code = Exec(db_, "BEGIN IMMEDIATE", error); code != SQLITE_OK) return fail(code);
   Exec(db_, "ROLLBACK", error);
+  if (int code = KeepTableSound(db_, error); code != SQLITE_OK) return fail(code);
 
   if (!Prepare(error)) {
     // The file is a database but not one of ours.
@@ -248,12 +304,75 @@ bool KeyValueStore::OpenMemory(sqlite3* copyFrom) {
   db_ = mem;
   inMemory_ = true;
   std::string error;
-  if (Exec(db_, kSchema, error) != SQLITE_OK || !Prepare(error)) {
+  if (Exec(db_, kSchema, error) != SQLITE_OK) {
+    Log::Error("key-value store: in-memory store failed: " + error);
+    Close();
+    return false;
+  }
+  if (copyFrom && KeepTableSound(db_, error) != SQLITE_OK) {
+    Log::Error("key-value store " + path_ + ": the saved entries cannot be used (" + error +
+               "); this session starts without them");
+    return OpenMemory();
+  }
+  if (!Prepare(error)) {
     Log::Error("key-value store: in-memory store failed: " + error);
     Close();
     return false;
   }
   return true;
+}
+
+int KeyValueStore::KeepTableSound(sqlite3* db, std::string& error) {
+  std::string type, sql;
+  if (int code =
+          QueryText(db, "SELECT type FROM sqlite_schema WHERE name = 'kv' COLLATE NOCASE", type, error);
+      code != SQLITE_OK)
+    return code;
+  if (int code = QueryText(db, "SELECT sql FROM sqlite_schema WHERE name = 'kv' COLLATE NOCASE", sql, error);
+      code != SQLITE_OK)
+    return code;
+  const std::vector<Column> columns = ColumnsOfKv(db);
+  const bool rowid = HasRowid(db);
+  if (type == "table" && columns.size() == 2 && Named(columns[0], "key") &&
+      sqlite3_stricmp(columns[0].type.c_str(), "TEXT") == 0 && columns[0].notNull && columns[0].pk == 1 &&
+      Named(columns[1], "value") && columns[1].type.empty() && columns[1].pk == 0 && !rowid)
+    return SQLITE_OK;
+  auto has = [&](const char* name) {
+    for (const Column& c : columns)
+      if (Named(c, name)) return true;
+    return false;
+  };
+  if (type != "table" || !has("key") || !has("value")) {
+    error = "its kv " + type + " is not a key-value table: " + Start(sql);
+    return SQLITE_NOTADB;
+  }
+  // Rows added later are the later saves. Without a rowid there is no
+  // telling which is newer, so a key found twice stops the rebuild.
+  std::string before, after;
+  const std::string copy =
+      rowid ? "INSERT OR REPLACE INTO kv_rebuilt(key, value) "
+              "SELECT key, value FROM kv WHERE key IS NOT NULL ORDER BY rowid"
+            : "INSERT INTO kv_rebuilt(key, value) SELECT key, value FROM kv WHERE key IS NOT NULL";
+  int code = QueryText(db, "SELECT count(*) FROM kv", before, error);
+  for (const std::string& step :
+       {std::string("BEGIN IMMEDIATE"),
+        std::string("CREATE TABLE kv_rebuilt(key TEXT PRIMARY KEY NOT NULL, value) "
+                    "WITHOUT ROWID"),
+        copy, std::string("DROP TABLE kv"), std::string("ALTER TABLE kv_rebuilt RENAME TO kv")})
+    if (code == SQLITE_OK) code = Exec(db, step.c_str(), error);
+  if (code == SQLITE_OK) code = QueryText(db, "SELECT count(*) FROM kv", after, error);
+  if (code == SQLITE_OK) code = Exec(db, "COMMIT", error);
+  if (code != SQLITE_OK) {
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK", ignored);
+    error = "its kv table (" + Start(sql) + ") cannot be rebuilt: " + error;
+    return (code & 0xff) == SQLITE_CONSTRAINT ? SQLITE_NOTADB : code;
+  }
+  const long long left = std::atoll(before.c_str()) - std::atoll(after.c_str());
+  Log::Warning("key-value store " + path_ + " kept its entries in a table of another shape (" + Start(sql) +
+               "); it is rebuilt with one entry per key, the newest of each kept" +
+               (left > 0 ? " (" + std::to_string(left) + " older rows left out)" : ""));
+  return SQLITE_OK;
 }
 
 bool KeyValueStore::Prepare(std::string& error) {
@@ -276,21 +395,21 @@ void KeyValueStore::Close() {
   db_ = nullptr;
 }
 
-void KeyValueStore::SetAside() {
+std::string KeyValueStore::SetAside(std::string& error) {
   std::string aside = path_ + ".corrupt-" + LocalTimeStamp();
   std::error_code ec;
   for (int n = 2; fs::exists(aside, ec); ++n)
     aside = path_ + ".corrupt-" + LocalTimeStamp() + "-" + std::to_string(n);
   fs::rename(path_, aside, ec);
   if (ec) {
-    Log::Error("cannot move " + path_ + " aside: " + ec.message());
-    return;
+    error = ec.message();
+    return "";
   }
   // The side files belong to the unreadable file, not to the fresh store.
   for (const char* suffix : {"-wal", "-journal"})
     if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
   fs::remove(path_ + "-shm", ec);
-  Log::Error("unreadable key-value store kept as " + aside + "; a fresh store replaces it");
+  return aside;
 }
 
 bool KeyValueStore::FallBackToMemory(const std::string& why) {
@@ -333,47 +452,80 @@ bool KeyValueStore::Write(const std::string& key, int* intValue, const std::stri
   return false;
 }
 
-int KeyValueStore::GetInt(const std::string& key, int defaultValue) {
-  if (!db_) return defaultValue;
-  int result = defaultValue;
+const char* KeyValueStore::KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Missing:
+      return "nothing";
+    case Kind::Integer:
+      return "an integer";
+    case Kind::Real:
+      return "a real number";
+    case Kind::Text:
+      return "a text";
+    case Kind::Blob:
+      return "a blob";
+    case Kind::Null:
+      return "NULL";
+  }
+  return "an unknown kind";
+}
+
+void KeyValueStore::Lookup(const std::string& key, const std::function<void(sqlite3_stmt*)>& onRow) {
+  if (!db_) return;
   sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   int rc = sqlite3_step(get_);
-  if (rc == SQLITE_ROW) {
-    if (sqlite3_column_type(get_, 0) == SQLITE_INTEGER) {
-      sqlite3_int64 v = sqlite3_column_int64(get_, 0);
+  if (rc == SQLITE_ROW)
+    onRow(get_);
+  else if (rc != SQLITE_DONE)
+    Log::Error("key-value store: cannot read \"" + key + "\": " + sqlite3_errmsg(db_));
+  sqlite3_reset(get_);
+  sqlite3_clear_bindings(get_);
+}
+
+KeyValueStore::Entry KeyValueStore::GetEntry(const std::string& key) {
+  Entry entry;
+  Lookup(key, [&](sqlite3_stmt* stmt) {
+    entry.kind = GetKind(stmt);
+    if (entry.kind == Kind::Null) return;
+    // A number's text form comes from SQLite itself; texts and blobs keep every byte.
+    const void* bytes = entry.kind == Kind::Integer || entry.kind == Kind::Real
+                            ? sqlite3_column_text(stmt, 0)
+                            : sqlite3_column_blob(stmt, 0);
+    if (bytes)
+      entry.bytes.assign(static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+  });
+  return entry;
+}
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) {
+  int result = defaultValue;
+  Lookup(key, [&](sqlite3_stmt* stmt) {
+    if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) {
+      sqlite3_int64 v = sqlite3_column_int64(stmt, 0);
       if (v >= INT_MIN && v <= INT_MAX)
         result = static_cast<int>(v);
       else
         Log::Warning("key-value store: \"" + key + "\" holds " + std::to_string(v) +
                      ", not a 32-bit integer");
-    } else {
-      Log::Warning("key-value store: \"" + key + "\" holds a text, not an integer; using the default");
+      return;
     }
-  } else if (rc != SQLITE_DONE) {
-    Log::Error("key-value store: cannot read \"" + key + "\": " + sqlite3_errmsg(db_));
-  }
-  sqlite3_reset(get_);
-  sqlite3_clear_bindings(get_);
+    Log::Warning("key-value store: \"" + key + "\" holds " + KindName(GetKind(stmt)) +
+                 ", not an integer; using the default");
+  });
   return result;
 }
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) {
-  if (!db_) return defaultValue;
   std::string result = defaultValue;
-  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  int rc = sqlite3_step(get_);
-  if (rc == SQLITE_ROW) {
-    if (sqlite3_column_type(get_, 0) == SQLITE_TEXT) {
-      const char* text = static_cast<const char*>(sqlite3_column_blob(get_, 0));
-      result.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get_, 0)));
-    } else {
-      Log::Warning("key-value store: \"" + key + "\" holds an integer, not a text; using the default");
+  Lookup(key, [&](sqlite3_stmt* stmt) {
+    if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT) {
+      const char* text = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+      result.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+      return;
     }
-  } else if (rc != SQLITE_DONE) {
-    Log::Error("key-value store: cannot read \"" + key + "\": " + sqlite3_errmsg(db_));
-  }
-  sqlite3_reset(get_);
-  sqlite3_clear_bindings(get_);
+    Log::Warning("key-value store: \"" + key + "\" holds " + KindName(GetKind(stmt)) +
+                 ", not a text; using the default");
+  });
   return result;
 }
 
@@ -384,14 +536,9 @@ bool KeyValueStore::SetString(const std::string& key, const std::string& value) 
 }
 
 bool KeyValueStore::HasKey(const std::string& key) {
-  if (!db_) return false;
-  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  int rc = sqlite3_step(get_);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    Log::Error("key-value store: cannot read \"" + key + "\": " + sqlite3_errmsg(db_));
-  sqlite3_reset(get_);
-  sqlite3_clear_bindings(get_);
-  return rc == SQLITE_ROW;
+  bool found = false;
+  Lookup(key, [&](sqlite3_stmt*) { found = true; });
+  return found;
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) { Write(key, nullptr, nullptr); }

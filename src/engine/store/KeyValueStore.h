@@ -14,7 +14,10 @@ namespace engine {
 // killed process leaves each entry with either its old or its new whole value.
 //
 // A file that is not a database is moved aside as "<file>.corrupt-<time>" and
-// a fresh store takes its place (logged as an error). A file that can be read
+// a fresh store takes its place (one error line). So is a database whose "kv"
+// table cannot be ours (no key or value column); one of another shape (say,
+// without a unique key, where every save would add a row) is rebuilt with one
+// entry per key, the newest row of each kept (one warning). A file that can be read
 // but not written (read-only folder or file, a full disk, a log file that
 // cannot be opened) gives the session its entries in memory, with one warning
 // that progress will not be kept; the same happens when a write fails later.
@@ -29,7 +32,7 @@ class KeyValueStore {
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   // The value under `key`, or `defaultValue` when there is none or the entry
-  // holds the other kind of value (logged as a warning).
+  // holds another kind of value (logged as a warning naming it).
   int GetInt(const std::string& key, int defaultValue = 0);
   std::string GetString(const std::string& key, const std::string& defaultValue = "");
   // Stores the value, replacing whatever the key held. False when it could
@@ -37,6 +40,18 @@ class KeyValueStore {
   bool SetInt(const std::string& key, int value);
   bool SetString(const std::string& key, const std::string& value);
   bool HasKey(const std::string& key);
+
+  // An entry as it is stored, for a reader that must tell the kinds apart:
+  // another program may have written a blob, a real number or NULL.
+  enum class Kind { Missing, Integer, Real, Text, Blob, Null };
+  struct Entry {
+    Kind kind = Kind::Missing;
+    // A text's or a blob's bytes, a number's text form; empty for NULL.
+    std::string bytes;
+  };
+  Entry GetEntry(const std::string& key);
+  // "an integer", "a real number", "a text", "a blob", "NULL", "nothing".
+  static const char* KindName(Kind kind);
   void DeleteKey(const std::string& key);
   // Removes every entry.
   void DeleteAll();
@@ -84,7 +99,14 @@ class KeyValueStore {
   bool OpenMemory(sqlite3* copyFrom = nullptr);
   bool Prepare(std::string& error);
   void Close();
-  void SetAside();
+  // Checks the kv table of `db` (the file's, or a copy in memory) and
+  // rebuilds one of another shape. SQLITE_OK, SQLITE_NOTADB when the table
+  // cannot be ours, or the error of the rebuild; `error` says why.
+  int KeepTableSound(sqlite3* db, std::string& error);
+  // Moves the file aside; the name it now has, or "" with the reason.
+  std::string SetAside(std::string& error);
+  // Runs the lookup of `key` and hands its row, if any, to `onRow`.
+  void Lookup(const std::string& key, const std::function<void(sqlite3_stmt*)>& onRow);
   // Write failed on the file: carry on in memory with what the file held.
   bool FallBackToMemory(const std::string& why);
   bool Write(const std::string& key, int* intValue, const std::string* textValue);
