@@ -70,11 +70,32 @@ std::string Storage::BackUp(const std::string& key, const std::string& text) {
 
 void Storage::KeepAside(const std::string& key, const std::string& text, const std::string& why,
                         const std::string& outcome) {
-  const std::string backup = BackUp(key, text);
-  engine::Log::Error(
-      "[Storage] the saved \"" + key + "\" cannot be read (" + why + "); " +
-      (!backup.empty() ? "its text is kept under \"" + backup + "\"" : "its text could not be kept aside") + "; " +
-      outcome);
+  // An empty backup would only hide that nothing was there to keep.
+  const std::string backup = text.empty() ? "" : BackUp(key, text);
+  engine::Log::Error("[Storage] the saved \"" + key + "\" cannot be read (" + why + "); " +
+                     (text.empty()      ? std::string("there is no text to keep aside")
+                      : !backup.empty() ? "its text is kept under \"" + backup + "\""
+                                        : std::string("its text could not be kept aside")) +
+                     "; " + outcome);
+}
+
+bool Storage::RecordText(const std::string& key, std::string& text, const std::string& outcome) {
+  using Kind = engine::KeyValueStore::Kind;
+  engine::KeyValueStore::Entry entry = Store().GetEntry(key);
+  text = std::move(entry.bytes);
+  if (entry.kind == Kind::Missing || entry.kind == Kind::Text) return true;
+  const std::string holds =
+      std::string("it holds ") + engine::KeyValueStore::KindName(entry.kind) + ", not a text";
+  if (entry.kind == Kind::Blob) {
+    // The bytes are what a text would hold; stored back as a text, the next
+    // start reads them as any other.
+    engine::Log::Warning("[Storage] the saved \"" + key + "\" is stored as a blob, not a text; its " +
+                         std::to_string(text.size()) + " bytes are read as the text");
+    Store().SetString(key, text);
+    return true;
+  }
+  KeepAside(key, text, holds, outcome);
+  return false;
 }
 
 void Storage::ReportMended(const std::string& key, const std::string& text, const std::vector<std::string>& mended) {
@@ -94,8 +115,9 @@ bool Storage::EmptyWhereSaved(const std::string& key, const std::string& text, c
 
 void Storage::LoadPlayer() {
   const std::string key = storeKey + "playerData";
-  const std::string text = Store().GetString(key, "");
-  if (EmptyWhereSaved(key, text, "a fresh record takes its place")) {
+  std::string text;
+  if (!RecordText(key, text, "a fresh record takes its place") ||
+      EmptyWhereSaved(key, text, "a fresh record takes its place")) {
     GameData::loadPlayerData("");
     SavePlayerData();
     return;
@@ -130,13 +152,19 @@ void Storage::LoadPlayer() {
 
 void Storage::LoadRoundData() {
   const std::string key = storeKey + "roundData";
-  const std::string text = Store().GetString(key, "");
-  try {
-    // No round is deleted, never saved as "": an empty text is damage.
-    if (text.empty() && Store().HasKey(key)) throw std::runtime_error("the text is empty");
-    GameData::loadRoundData(text, Store().GetInt(storeKey + "blockId", 0));
-  } catch (const std::exception& e) {
-    KeepAside(key, text, e.what(), "no round is loaded");
+  std::string text;
+  bool loaded = RecordText(key, text, "no round is loaded");
+  if (loaded) {
+    try {
+      // No round is deleted, never saved as "": an empty text is damage.
+      if (text.empty() && Store().HasKey(key)) throw std::runtime_error("the text is empty");
+      GameData::loadRoundData(text, Store().GetInt(storeKey + "blockId", 0));
+    } catch (const std::exception& e) {
+      KeepAside(key, text, e.what(), "no round is loaded");
+      loaded = false;
+    }
+  }
+  if (!loaded) {
     DeleteRoundData();
     GameData::blockId = 0;
   }
@@ -145,8 +173,9 @@ void Storage::LoadRoundData() {
 
 void Storage::LoadChallengeData() {
   const std::string key = "challenge" + storeKey;
-  const std::string text = Store().GetString(key, "");
-  if (EmptyWhereSaved(key, text, "a fresh challenge record takes its place")) {
+  std::string text;
+  if (!RecordText(key, text, "a fresh challenge record takes its place") ||
+      EmptyWhereSaved(key, text, "a fresh challenge record takes its place")) {
     GameData::initChallengeData();
     return;
   }

@@ -40,10 +40,15 @@ class Storage : public Singleton<Storage> {
   // saved at once; the round (also an empty text, or one that fails the
   // whole-round check of GameData::loadRoundData) by no round; the challenge
   // by a fresh record. An empty player or challenge text is logged and
-  // replaced the same way. A record that reads but holds values that cannot
-  // stand (gold past the 32-bit range, a negative count, an unknown kind)
+  // replaced the same way; nothing empty is ever kept aside. A value of
+  // another SQLite type (another program may write one) is no text: a blob's
+  // bytes are read as the text (and stored back as one); an integer or a real
+  // number is kept aside as its text form and NULL is only logged, then each is
+  // replaced as above. A record that reads but holds values that cannot
+  // stand (a number past its range, a negative count, an unknown kind)
   // keeps its original text under the backup key, logs one warning naming
-  // each replacement and is saved with the nearest sound values.
+  // each replacement and is saved with the nearest sound values; the rest of
+  // the record stays as saved.
   void LoadPlayer();
   void LoadRoundData();
   void LoadChallengeData();
@@ -110,8 +115,11 @@ class Storage : public Singleton<Storage> {
   // The refusal to save a player record that was never loaded is logged once.
   bool refusedUnloadedSave_ = false;
   static engine::KeyValueStore& Store();
-  // Copies an unreadable saved text to its backup key and logs why and what
-  // takes its place.
+  // The saved text of a record (see LoadPlayer); false, with the value kept
+  // aside and `outcome` logged, when the key holds no text at all.
+  bool RecordText(const std::string& key, std::string& text, const std::string& outcome);
+  // Copies an unreadable saved text (unless empty) to its backup key and logs
+  // why and what takes its place.
   void KeepAside(const std::string& key, const std::string& text, const std::string& why,
                  const std::string& outcome);
   // Copies a saved text to a backup key not yet used; the key, or "" when the
