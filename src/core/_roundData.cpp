@@ -1,6 +1,8 @@
 #include "core/_roundData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -53,11 +55,17 @@ std::string FloatText(float f) {
   throw std::runtime_error("round member \"" + member + "\" " + why);
 }
 
+// A whole number past the int range reads as the nearest int and is noted in
+// `pastRange`, so that it costs only itself.
 template <class Json>
-void ReadInt(const Json& j, const char* key, int& out) {
+void ReadInt(const Json& j, const char* key, int& out, std::map<std::string, std::string>& pastRange) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  if (!ReadSavedInt(*it, out)) Bad(key, "is not a 32-bit integer");
+  const nlohmann::json saved(*it);
+  long double whole = 0;
+  if (!ReadWholeNumber(saved, whole)) Bad(key, "is not a whole number");
+  out = static_cast<int>(std::clamp<long double>(whole, INT_MIN, INT_MAX));
+  if (out != whole) pastRange[key] = SavedNumberText(saved);
 }
 
 template <class Json>
@@ -83,9 +91,10 @@ void ReadBool(const Json& j, const char* key, bool& out) {
 
 template <class Json, class Enum>
 void ReadEnum(const Json& j, const char* key, Enum& out, int last) {
-  int v = static_cast<int>(out);
-  ReadInt(j, key, v);
-  if (v < 0 || v > last) Bad(key, "has the unknown value " + std::to_string(v));
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  int v = -1;
+  if (!ReadSavedInt(*it, v) || v < 0 || v > last) Bad(key, "has the unknown value " + JsonPreview(*it));
   out = static_cast<Enum>(v);
 }
 
@@ -134,35 +143,36 @@ void ReadBindData(const Json& j, _roundData& rd) {
   }
 }
 
+}  // namespace
+
 template <class Json>
-std::shared_ptr<_roundData> Read(const Json& j) {
+std::shared_ptr<_roundData> _roundData::Read(const Json& j) {
   if (!j.is_object()) throw std::runtime_error("a round record is not a JSON object");
   auto rd = std::make_shared<_roundData>();
-  ReadInt(j, "score", rd->score);
-  ReadInt(j, "lineCount", rd->lineCount);
-  ReadInt(j, "phase", rd->phase);
+  auto& past = rd->pastRange_;
+  ReadInt(j, "score", rd->score, past);
+  ReadInt(j, "lineCount", rd->lineCount, past);
+  ReadInt(j, "phase", rd->phase, past);
   ReadEnum(j, "gameMode", rd->gameMode, static_cast<int>(GameModel::Normal_15));
-  ReadInt(j, "roundGold", rd->roundGold);
-  ReadInt(j, "make20", rd->make20);
-  ReadInt(j, "starCount", rd->starCount);
-  ReadInt(j, "starProgress", rd->starProgress);
+  ReadInt(j, "roundGold", rd->roundGold, past);
+  ReadInt(j, "make20", rd->make20, past);
+  ReadInt(j, "starCount", rd->starCount, past);
+  ReadInt(j, "starProgress", rd->starProgress, past);
   ReadFloat(j, "roundTime", rd->roundTime);
   ReadFloat(j, "maxRoundTime", rd->maxRoundTime);
   ReadFloat(j, "extendTime", rd->extendTime);
-  ReadInt(j, "maxNum", rd->maxNum);
-  ReadInt(j, "happyDraw", rd->happyDraw);
+  ReadInt(j, "maxNum", rd->maxNum, past);
+  ReadInt(j, "happyDraw", rd->happyDraw, past);
   ReadBlockData(j, *rd);
   ReadBindData(j, *rd);
   ReadEnum(j, "usingSkill", rd->usingSkill, static_cast<int>(SkillType::Boom));
   ReadFloat(j, "roundDuration", rd->roundDuration);
-  ReadInt(j, "giftLine", rd->giftLine);
-  ReadInt(j, "reliveTime", rd->reliveTime);
-  ReadInt(j, "videoReliveTime", rd->videoReliveTime);
+  ReadInt(j, "giftLine", rd->giftLine, past);
+  ReadInt(j, "reliveTime", rd->reliveTime, past);
+  ReadInt(j, "videoReliveTime", rd->videoReliveTime, past);
   ReadBool(j, "isOpenGiftBox", rd->isOpenGiftBox);
   return rd;
 }
-
-}  // namespace
 
 _roundData::_roundData()
     : blockData(static_cast<size_t>(GameConfig::row),

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -56,7 +57,8 @@ class _roundData {
   std::string ToJsonText() const { return ToJson().dump(); }
   // Reads a saved record. Members may come in any order and missing ones keep
   // their defaults; a time saved as null reads as not-a-number (Validate
-  // replaces it). Throws std::runtime_error naming the member when the text
+  // replaces it), a count past the 32-bit range as the nearest int (Validate
+  // names it). Throws std::runtime_error naming the member when the text
   // is not a round record; values are quoted only by a short preview.
   static std::shared_ptr<_roundData> FromJson(const nlohmann::ordered_json& j);
   static std::shared_ptr<_roundData> FromJson(const nlohmann::json& j);
@@ -70,7 +72,8 @@ class _roundData {
   // names a block not on the board, links a block to itself or joins blocks
   // that do not touch, a linked group of more than three. Nothing is changed
   // then. Otherwise what is merely out of range becomes its nearest sound
-  // value, one warning each: counts below 0 become 0, starProgress is kept
+  // value, one warning each: counts below 0 become 0 (a count saved past the
+  // 32-bit range is named as saved and kept as the nearest sound value), starProgress is kept
   // within 0..GameConfig::maxStarProgress, maxNum within 5..20, a phase other
   // than 5, 10, 15 or a multiple of 20 becomes the one maxNum gives, times as
   // KeepTimesSound does; a link written larger id first is turned round and
@@ -97,6 +100,13 @@ class _roundData {
 
   // A deep copy made by writing the record and reading it back.
   std::shared_ptr<_roundData> Copy() const;
+
+ private:
+  template <class Json>
+  static std::shared_ptr<_roundData> Read(const Json& j);
+
+  // Counts saved past the 32-bit range, by member, as the text had them.
+  std::map<std::string, std::string> pastRange_;
 };
 
 }  // namespace bm

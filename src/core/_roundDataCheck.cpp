@@ -92,10 +92,15 @@ void _roundData::Validate() {
 
   bindData = std::move(pairs);
   for (const std::string& note : notes) engine::Log::Warning("[roundData] " + note);
-  auto fix = [](const char* name, int& field, int sound, const char* why) {
-    if (field == sound) return;
-    engine::Log::Warning(std::string("[roundData] ") + name + " " + std::to_string(field) + " " + why +
-                         "; it becomes " + std::to_string(sound));
+  // A count saved past the int range is said as saved, once, even where
+  // the nearest int is already its sound value.
+  auto fix = [this](const char* name, int& field, int sound, const std::string& why) {
+    auto saved = pastRange_.find(name);
+    const bool past = saved != pastRange_.end();
+    if (field == sound && !past) return;
+    engine::Log::Warning(
+        std::string("[roundData] ") + name + " " + (past ? saved->second : std::to_string(field)) + " " +
+        (past ? std::string("is past the 32-bit range") : why) + "; it becomes " + std::to_string(sound));
     field = sound;
   };
   struct Count {
@@ -110,9 +115,13 @@ void _roundData::Validate() {
     fix(c.name, this->*c.field, std::max(0, this->*c.field), "is below 0");
   const int maxStar = std::max(0, GameConfig::maxStarProgress);
   fix("starProgress", starProgress, std::clamp(starProgress, 0, maxStar),
-      ("is outside 0.." + std::to_string(maxStar)).c_str());
+      "is outside 0.." + std::to_string(maxStar));
   fix("maxNum", maxNum, std::clamp(maxNum, 5, kTopNum), "is outside 5..20");
+  // Neither end of the int range is a phase.
   if (!SoundPhase(phase)) fix("phase", phase, PhaseFor(maxNum, make20), "is not a phase of the game");
+  // Nothing else bounds it; only a value past the range is worth a line.
+  fix("happyDraw", happyDraw, happyDraw, "");
+  pastRange_.clear();
   KeepTimesSound();
 }
 

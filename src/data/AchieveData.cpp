@@ -37,8 +37,8 @@ nlohmann::ordered_json AchieveData::ToJson() const {
 }
 
 std::string AchieveData::ReadJson(const nlohmann::json& j, const std::string& where, const AchieveConfig& cfg,
-                                  AchieveData& out) {
-  JsonFields f(j, where);
+                                  AchieveData& out, std::vector<std::string>* mended) {
+  JsonFields f(j, where, mended);
   AchieveType savedType = AchieveType::Score5000;
   f.Enum("type", savedType);
   if (!f.ok()) return f.error();
@@ -47,11 +47,11 @@ std::string AchieveData::ReadJson(const nlohmann::json& j, const std::string& wh
   const int t = static_cast<int>(savedType);
   AchieveData a = t >= 0 && t < kAchieveTypeCount ? AchieveData(savedType, cfg) : AchieveData();
   a.type = savedType;
-  f.Int("target", a.target);
-  f.Int("progress", a.progress);
+  f.Clamped("target", a.target);
+  f.Clamped("progress", a.progress);
   f.Bool("isReward", a.isReward);
-  f.Int("targetIdx", a.targetIdx);
-  f.Int("reward", a.reward);
+  f.Clamped("targetIdx", a.targetIdx, 1);
+  f.Clamped("reward", a.reward);
   if (!f.ok()) return f.error();
   out = a;
   return "";

@@ -44,9 +44,10 @@ class AchieveData {
   nlohmann::ordered_json ToJson() const;
   // Rebuilds a saved achievement: a new one of its saved "type", then the
   // saved members over it ("Target" and "Reward" are not read). Returns the
-  // error, "" when it read.
+  // error, "" when it read. Counts outside 0..INT_MAX (a tier below 1) are
+  // kept within it, described in `mended`.
   static std::string ReadJson(const nlohmann::json& j, const std::string& where, const AchieveConfig& cfg,
-                              AchieveData& out);
+                              AchieveData& out, std::vector<std::string>* mended = nullptr);
 
   bool operator==(const AchieveData&) const = default;
 };

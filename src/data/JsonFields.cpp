@@ -1,12 +1,60 @@
 #include "data/JsonFields.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cfloat>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace bm {
 
-JsonFields::JsonFields(const nlohmann::json& object, std::string where)
-    : object_(object), where_(std::move(where)) {
+bool ReadWholeNumber(const nlohmann::json& value, long double& out) {
+  if (value.is_number_unsigned()) {
+    out = static_cast<long double>(value.get<uint64_t>());
+  } else if (value.is_number_integer()) {
+    out = static_cast<long double>(value.get<int64_t>());
+  } else if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::trunc(d) != d) return false;
+    out = d;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string SavedNumberText(const nlohmann::json& value) {
+  // The text held more than a double does; what it said is kept aside.
+  if (value.is_number_float() && std::fabs(value.get<double>()) >= DBL_MAX)
+    return "(a number past the double range)";
+  return JsonPreview(value);
+}
+
+bool ReadClamped(const nlohmann::json& value, const std::string& path, long double lo, long double hi,
+                 long double& out, std::vector<std::string>* mended) {
+  long double saved = 0;
+  if (!ReadWholeNumber(value, saved)) return false;
+  out = std::clamp(saved, lo, hi);
+  if (out == saved || !mended) return true;
+  auto bound = [](long double b) {
+    if (b == INT_MAX || b == INT_MIN) return std::string("the 32-bit range");
+    if (b == static_cast<long double>(INT64_MAX) || b == static_cast<long double>(INT64_MIN))
+      return std::string("the 64-bit range");
+    return std::to_string(static_cast<long long>(b));
+  };
+  const std::string limit = bound(saved < lo ? lo : hi);
+  const std::string why = limit.starts_with("the ") ? "is past " + limit
+                          : saved < lo              ? "is below " + limit
+                                                    : "is above " + limit;
+  mended->push_back(path + " " + SavedNumberText(value) + " " + why + ", kept as " +
+                    std::to_string(static_cast<long long>(out)));
+  return true;
+}
+
+JsonFields::JsonFields(const nlohmann::json& object, std::string where, std::vector<std::string>* mended)
+    : object_(object), where_(std::move(where)), mended_(mended) {
   if (!object_.is_object()) error_ = where_ + ": expected an object, found " + object_.type_name();
 }
 
@@ -41,6 +89,25 @@ void JsonFields::Int(const char* name, int& field) {
 void JsonFields::CheckInt(const char* name) {
   int ignored = 0;
   Int(name, ignored);
+}
+
+bool JsonFields::ReadClampedMember(const char* name, long double lo, long double hi, long double& out) {
+  const nlohmann::json* member = Find(name);
+  if (!member) return false;
+  if (ReadClamped(*member, Path(name), lo, hi, out, mended_)) return true;
+  Fail(Path(name), "a whole number", *member);
+  return false;
+}
+
+void JsonFields::Clamped(const char* name, int& field, int lo, int hi) {
+  long double value = 0;
+  if (ReadClampedMember(name, lo, hi, value)) field = static_cast<int>(value);
+}
+
+void JsonFields::Clamped(const char* name, int64_t& field, int64_t lo, int64_t hi) {
+  long double value = 0;
+  if (ReadClampedMember(name, static_cast<long double>(lo), static_cast<long double>(hi), value))
+    field = static_cast<int64_t>(value);
 }
 
 void JsonFields::Long(const char* name, int64_t& field) {
@@ -127,9 +194,12 @@ bool CheckLength(const std::string& text, std::string& error) {
 }
 }  // namespace
 
-int JsonNestingDepth(const std::string& text, int limit) {
-  int depth = 0;
-  int deepest = 0;
+namespace {
+// Hands visit(i) the index of every character outside JSON strings (quotes
+// included in neither); visit may move i past what it read, and returns false
+// to stop the walk.
+template <class Visit>
+void WalkOutsideStrings(const std::string& text, Visit&& visit) {
   bool inString = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char ch = text[i];
@@ -140,13 +210,50 @@ int JsonNestingDepth(const std::string& text, int limit) {
         inString = false;
     } else if (ch == '"') {
       inString = true;
-    } else if (ch == '[' || ch == '{') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if (ch == ']' || ch == '}') {
-      --depth;
+    } else if (!visit(i)) {
+      return;
     }
   }
+}
+
+// The parser refuses a whole text over one number past the double range
+// (1e400, or 400 digits); as the largest double of its sign that number is
+// only past the range of its member, which its reader deals with.
+std::string WithHugeNumbersTamed(const std::string& text) {
+  std::string out;
+  size_t copied = 0;
+  WalkOutsideStrings(text, [&](size_t& i) {
+    if (text[i] != '-' && (text[i] < '0' || text[i] > '9')) return true;
+    size_t end = i + 1;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || std::strchr("+-.eE", text[end])))
+      ++end;
+    errno = 0;
+    const double d = std::strtod(text.substr(i, end - i).c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(d)) {
+      out.append(text, copied, i - copied);
+      out += d < 0 ? "-1.7976931348623157e308" : "1.7976931348623157e308";
+      copied = end;
+    }
+    i = end - 1;
+    return true;
+  });
+  if (copied == 0) return text;
+  return out.append(text, copied, std::string::npos);
+}
+}  // namespace
+
+int JsonNestingDepth(const std::string& text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  WalkOutsideStrings(text, [&](size_t& i) {
+    const char ch = text[i];
+    if (ch == '[' || ch == '{') {
+      deepest = std::max(deepest, ++depth);
+      return deepest <= limit;
+    }
+    if (ch == ']' || ch == '}') --depth;
+    return true;
+  });
   return deepest;
 }
 
@@ -160,7 +267,7 @@ bool ParseSavedText(const std::string& text, nlohmann::json& out, std::string& e
             Start(text) + ")";
     return false;
   }
-  out = nlohmann::json::parse(text, nullptr, false);
+  out = nlohmann::json::parse(WithHugeNumbersTamed(text), nullptr, false);
   if (!out.is_discarded()) return true;
   error = "not JSON (starts with " + Start(text) + ")";
   return false;
@@ -175,7 +282,7 @@ bool ParseSavedTextPruned(const std::string& text, nlohmann::json& out, std::str
                        event == nlohmann::json::parse_event_t::array_start;
     return !opens || depth < kMaxSavedDepth;
   };
-  out = nlohmann::json::parse(text, prune, false);
+  out = nlohmann::json::parse(WithHugeNumbersTamed(text), prune, false);
   if (!out.is_discarded()) return true;
   error = "not JSON (starts with " + Start(text) + ")";
   return false;

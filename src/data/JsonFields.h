@@ -1,11 +1,28 @@
 #pragma once
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace bm {
+
+// A whole number of any size: an integer of any width, or a number written
+// with a fraction or an exponent that has no fraction (one past the double
+// range has been read as the largest double, see ParseSavedText). False for
+// anything else.
+bool ReadWholeNumber(const nlohmann::json& value, long double& out);
+
+// A saved number as a log line quotes it: its preview, or words for one past
+// the double range (which reads as the largest double).
+std::string SavedNumberText(const nlohmann::json& value);
+
+// Reads a whole number kept within lo..hi: one outside takes the nearer end,
+// which `mended` (when given) describes under `path`. False when the value is
+// not a whole number.
+bool ReadClamped(const nlohmann::json& value, const std::string& path, long double lo, long double hi,
+                 long double& out, std::vector<std::string>* mended);
 
 // Reads the members of one saved JSON object into a record's fields. A member
 // that is present must have the field's type (and an array its length);
@@ -15,8 +32,9 @@ namespace bm {
 class JsonFields {
  public:
   // `where` names the object in error texts. An object that is not a JSON
-  // object is an error at once.
-  JsonFields(const nlohmann::json& object, std::string where);
+  // object is an error at once. Values the readers below move into their
+  // range are described in `mended` when it is given.
+  JsonFields(const nlohmann::json& object, std::string where, std::vector<std::string>* mended = nullptr);
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
@@ -30,16 +48,27 @@ class JsonFields {
   void String(const char* name, std::string& field);
   // A member that must be an integer but is not stored.
   void CheckInt(const char* name);
+  // A whole number of any size kept within lo..hi, so one bad number costs
+  // only itself; a value that is not a whole number is still an error.
+  void Clamped(const char* name, int& field, int lo = 0, int hi = INT_MAX);
+  void Clamped(const char* name, int64_t& field, int64_t lo, int64_t hi);
 
+  // A kind past the 32-bit range reads as the nearest int, a kind no record
+  // has: the record judges it with the others it does not know.
   template <class E>
   void Enum(const char* name, E& field) {
-    int value = static_cast<int>(field);
-    Int(name, value);
-    field = static_cast<E>(value);
+    const nlohmann::json* member = Find(name);
+    long double value = 0;
+    if (!member) return;
+    if (ReadClamped(*member, Path(name), INT_MIN, INT_MAX, value, nullptr))
+      field = static_cast<E>(static_cast<int>(value));
+    else
+      Fail(Path(name), "a whole number", *member);
   }
 
+  // Each element a whole number kept within lo..hi.
   template <size_t N>
-  void IntArray(const char* name, std::array<int, N>& field) {
+  void IntArray(const char* name, std::array<int, N>& field, int lo = INT_MIN, int hi = INT_MAX) {
     const nlohmann::json* member = Find(name);
     if (!member) return;
     if (!member->is_array() || member->size() != N) {
@@ -47,8 +76,15 @@ class JsonFields {
       return;
     }
     std::array<int, N> values{};
-    for (size_t i = 0; i < N; ++i)
-      if (!ReadInt((*member)[i], Path(name) + "[" + std::to_string(i) + "]", values[i])) return;
+    for (size_t i = 0; i < N; ++i) {
+      const std::string path = Path(name) + "[" + std::to_string(i) + "]";
+      long double value = 0;
+      if (!ReadClamped((*member)[i], path, lo, hi, value, mended_)) {
+        Fail(path, "a whole number", (*member)[i]);
+        return;
+      }
+      values[i] = static_cast<int>(value);
+    }
     field = values;
   }
 
@@ -81,12 +117,14 @@ class JsonFields {
   }
 
  private:
+  bool ReadClampedMember(const char* name, long double lo, long double hi, long double& out);
   std::string Path(const char* name) const { return where_ + "." + name; }
   bool ReadInt(const nlohmann::json& value, const std::string& path, int& out);
   void Fail(const std::string& path, const std::string& expected, const nlohmann::json& found);
 
   const nlohmann::json& object_;
   std::string where_;
+  std::vector<std::string>* mended_;
   std::string error_;
 };
 
@@ -98,7 +136,8 @@ constexpr int kMaxSavedDepth = 16;
 
 // Parses a saved text; false with a reason when it is not JSON, is longer
 // than kMaxSavedTextBytes or nests deeper than kMaxSavedDepth. The reason
-// quotes at most the first 40 characters.
+// quotes at most the first 40 characters. A number past the double range
+// (1e400) reads as the largest double of its sign rather than failing the text.
 bool ParseSavedText(const std::string& text, nlohmann::json& out, std::string& error);
 
 // As ParseSavedText, but arrays and objects nested deeper than

@@ -14,12 +14,13 @@ nlohmann::ordered_json TaskData::ToJson() const {
   return j;
 }
 
-std::string TaskData::ReadJson(const nlohmann::json& j, const std::string& where) {
-  JsonFields f(j, where);
+std::string TaskData::ReadJson(const nlohmann::json& j, const std::string& where,
+                               std::vector<std::string>* mended) {
+  JsonFields f(j, where, mended);
   f.Enum("type", type);
-  f.Int("target", target);
-  f.Int("progress", progress);
-  f.Int("reward", reward);
+  f.Clamped("target", target);
+  f.Clamped("progress", progress);
+  f.Clamped("reward", reward);
   f.Bool("isReward", isReward);
   return f.error();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "data/TaskType.h"
 
@@ -18,7 +19,9 @@ class TaskData {
   // Members "type", "target", "progress", "reward", "isReward".
   nlohmann::ordered_json ToJson() const;
   // Reads a saved task over this one; returns the error, "" when it read.
-  std::string ReadJson(const nlohmann::json& j, const std::string& where);
+  // Counts outside 0..INT_MAX are kept within it, described in `mended`.
+  std::string ReadJson(const nlohmann::json& j, const std::string& where,
+                       std::vector<std::string>* mended = nullptr);
 
   bool operator==(const TaskData&) const = default;
 };

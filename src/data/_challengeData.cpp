@@ -32,20 +32,18 @@ bool _challengeData::FromJsonText(const std::string& text, _challengeData& out, 
 bool _challengeData::FromJson(const nlohmann::json& j, _challengeData& out, std::string& error,
                               std::vector<std::string>* mended) {
   _challengeData d;
-  JsonFields f(j, "challenge");
-  f.Int("progress", d.progress);
+  std::vector<std::string> notes;
+  JsonFields f(j, "challenge", &notes);
+  f.Clamped("progress", d.progress);
   f.IntArray("freeReward", d.freeReward);
   f.IntArray("vipReward", d.vipReward);
-  f.Long("InitTime", d.InitTime);
-  f.IntArray("target", d.target);
+  f.Clamped("InitTime", d.InitTime, 0, INT64_MAX);
+  f.IntArray("target", d.target, 0);
   if (!f.ok()) {
     error = f.error();
     return false;
   }
-  if (d.progress < 0) {
-    if (mended) mended->push_back("challenge.progress " + std::to_string(d.progress) + " is below 0, kept as 0");
-    d.progress = 0;
-  }
+  if (mended) mended->insert(mended->end(), notes.begin(), notes.end());
   out = d;
   return true;
 }

@@ -25,8 +25,10 @@ class _challengeData {
 
   // Rebuilds a record from saved text; members in any order, a missing one
   // keeps the new record's value. False, with the reason in `error` and `out`
-  // untouched, when the text is not such a record. A progress below 0 is
-  // read as 0, described in `mended` when it is given.
+  // untouched, when the text is not such a record. A number outside its
+  // range (a progress or target outside 0..INT_MAX, a day below 0, a mark
+  // past the 32-bit range) takes the nearest end of it, described in
+  // `mended` when it is given.
   static bool FromJsonText(const std::string& text, _challengeData& out, std::string& error,
                            std::vector<std::string>* mended = nullptr);
   static bool FromJson(const nlohmann::json& j, _challengeData& out, std::string& error,

@@ -1,7 +1,6 @@
 #include "data/_playData.h"
 
 #include <climits>
-#include <cmath>
 #include <set>
 
 #include "data/JsonFields.h"
@@ -14,19 +13,8 @@ namespace {
 // False only when the member is not a whole number.
 bool ReadGold(const nlohmann::json& v, const std::string& path, int& out, std::vector<std::string>* mended) {
   long double value = 0;
-  if (v.is_number_unsigned())
-    value = static_cast<long double>(v.get<uint64_t>());
-  else if (v.is_number_integer())
-    value = static_cast<long double>(v.get<int64_t>());
-  else if (v.is_number_float() && std::isfinite(v.get<double>()) && std::trunc(v.get<double>()) == v.get<double>())
-    value = v.get<double>();
-  else
-    return false;
-  const long double clamped = std::clamp(value, 0.0L, static_cast<long double>(INT_MAX));
-  out = static_cast<int>(clamped);
-  if (clamped != value && mended)
-    mended->push_back(path + " " + JsonPreview(v) + (value < 0 ? " is below 0" : " is past the 32-bit range") +
-                      ", kept as " + std::to_string(out));
+  if (!ReadClamped(v, path, 0, INT_MAX, value, mended)) return false;
+  out = static_cast<int>(value);
   return true;
 }
 
@@ -153,7 +141,9 @@ bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _pla
                          std::vector<std::string>* mended) {
   _playData d;
   std::vector<std::string> notes;
-  JsonFields f(j, "playerData");
+  // Every number is kept within its range on its own: one bad number must
+  // not cost the player the rest of the record.
+  JsonFields f(j, "playerData", &notes);
   // "Gold" repeats "gold"; it only stands in when "gold" is missing.
   const nlohmann::json* lower = f.Find("gold");
   const nlohmann::json* upper = f.Find("Gold");
@@ -164,10 +154,11 @@ bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _pla
     f.Fail("playerData.Gold: expected a whole number, found " + JsonPreview(*upper));
   else if (upper && !lower)
     d.gold = repeated;
-  f.Int("todayBestScore", d.todayBestScore);
-  f.Int("bestScore", d.bestScore);
-  f.List("prop", d.prop,
-         [](const nlohmann::json& e, const std::string& where, _prop& p) { return p.ReadJson(e, where); });
+  f.Clamped("todayBestScore", d.todayBestScore);
+  f.Clamped("bestScore", d.bestScore);
+  f.List("prop", d.prop, [&notes](const nlohmann::json& e, const std::string& where, _prop& p) {
+    return p.ReadJson(e, where, &notes);
+  });
   if (f.ok() && d.prop.size() < 3)
     f.Fail("playerData.prop: expected an entry for each of the 3 props, found " +
            std::to_string(d.prop.size()));
@@ -175,33 +166,35 @@ bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _pla
   f.Bool("bgmOn", d.bgmOn);
   f.Bool("sfxOn", d.sfxOn);
   f.Bool("vibOn", d.vibOn);
-  f.Int("playTime", d.playTime);
-  f.Int("signIdx", d.signIdx);
+  f.Clamped("playTime", d.playTime);
+  // Two marks per day of the cycle.
+  f.Clamped("signIdx", d.signIdx, 0, static_cast<int>(d.signState.size()) / 2 - 1);
   f.IntArray("signState", d.signState);
-  f.Long("lastSignTime", d.lastSignTime);
-  f.Int("spinNum", d.spinNum);
-  f.Int("vipSpinNum", d.vipSpinNum);
+  f.Clamped("lastSignTime", d.lastSignTime, 0, INT64_MAX);
+  f.Clamped("spinNum", d.spinNum);
+  f.Clamped("vipSpinNum", d.vipSpinNum);
   f.Bool("isUnlock15", d.isUnlock15);
   f.Bool("isUnlock10", d.isUnlock10);
-  f.Int("todayPlayTime", d.todayPlayTime);
-  f.Int("nextVideoGoldAvailable", d.nextVideoGoldAvailable);
-  f.Int("videoAdShowTime", d.videoAdShowTime);
-  f.Int("videoAdClickTime", d.videoAdClickTime);
+  f.Clamped("todayPlayTime", d.todayPlayTime);
+  f.Clamped("nextVideoGoldAvailable", d.nextVideoGoldAvailable);
+  f.Clamped("videoAdShowTime", d.videoAdShowTime);
+  f.Clamped("videoAdClickTime", d.videoAdClickTime);
   f.String("videoTimeStamp", d.videoTimeStamp);
-  f.Int("totalMergeCount", d.totalMergeCount);
+  f.Clamped("totalMergeCount", d.totalMergeCount);
   f.IntArray("propState", d.propState);
-  f.Int("count_merge20", d.count_merge20);
-  f.Int("count_useprop", d.count_useprop);
+  f.Clamped("count_merge20", d.count_merge20);
+  f.Clamped("count_useprop", d.count_useprop);
   f.Enum("userType", d.userType);
-  f.List("taskData", d.taskData,
-         [](const nlohmann::json& e, const std::string& where, TaskData& t) { return t.ReadJson(e, where); });
+  f.List("taskData", d.taskData, [&notes](const nlohmann::json& e, const std::string& where, TaskData& t) {
+    return t.ReadJson(e, where, &notes);
+  });
   // Without a list the player would never see an achievement again.
   if (f.ok() && !f.Find("achieveData")) d.achieveData = AchieveData::OnePerType(cfg);
   f.List("achieveData", d.achieveData,
-         [&cfg](const nlohmann::json& e, const std::string& where, AchieveData& a) {
-           return AchieveData::ReadJson(e, where, cfg, a);
+         [&cfg, &notes](const nlohmann::json& e, const std::string& where, AchieveData& a) {
+           return AchieveData::ReadJson(e, where, cfg, a, &notes);
          });
-  f.Long("todayLoginTime", d.todayLoginTime);
+  f.Clamped("todayLoginTime", d.todayLoginTime, 0, INT64_MAX);
   if (!f.ok()) {
     error = f.error();
     return false;

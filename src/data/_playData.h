@@ -64,10 +64,12 @@ class _playData {
   // list is dealt anew from `cfg`. False, with the reason in `error` and `out`
   // untouched, when the text is not such a record (not JSON, a member of the
   // wrong type, an array of the wrong length, fewer than three props).
-  // Values that read but cannot stand (gold outside 0..INT_MAX, a prop count
-  // below 0, an enumeration value we do not have, a task or achievement of an
-  // unknown or repeated kind) are replaced by the nearest sound value, and
-  // each replacement is described in `mended` when it is given.
+  // Values that read but cannot stand (a whole number outside its range:
+  // gold, a score or a count outside 0..INT_MAX, a sign-in day outside the
+  // cycle, a day below 0; an enumeration value we do not have, a task or
+  // achievement of an unknown or repeated kind) are replaced by the nearest
+  // sound value, each on its own, and each replacement is described in
+  // `mended` when it is given.
   static bool FromJsonText(const std::string& text, const AchieveConfig& cfg, _playData& out,
                            std::string& error, std::vector<std::string>* mended = nullptr);
   static bool FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _playData& out, std::string& error,

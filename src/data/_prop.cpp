@@ -11,10 +11,11 @@ nlohmann::ordered_json _prop::ToJson() const {
   return j;
 }
 
-std::string _prop::ReadJson(const nlohmann::json& j, const std::string& where) {
-  JsonFields f(j, where);
+std::string _prop::ReadJson(const nlohmann::json& j, const std::string& where,
+                            std::vector<std::string>* mended) {
+  JsonFields f(j, where, mended);
   f.Enum("type", type);
-  f.Int("num", num);
+  f.Clamped("num", num);
   return f.error();
 }
 

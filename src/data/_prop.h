@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "data/ItemType.h"
 
@@ -18,7 +19,9 @@ class _prop {
   // Members "type", "num".
   nlohmann::ordered_json ToJson() const;
   // Reads a saved entry over this one; returns the error, "" when it read.
-  std::string ReadJson(const nlohmann::json& j, const std::string& where);
+  // A count outside 0..INT_MAX is kept within it, described in `mended`.
+  std::string ReadJson(const nlohmann::json& j, const std::string& where,
+                       std::vector<std::string>* mended = nullptr);
 
   bool operator==(const _prop&) const = default;
 };

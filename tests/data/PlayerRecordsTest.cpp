@@ -223,6 +223,8 @@ TEST(PlayData, GoldStaysWithinZeroAndTheLargestIntHeld) {
       {R"({"gold":3000000000})", INT_MAX},
       {R"({"gold":4,"Gold":3000000000})", 4},
       {R"({"gold":1e12})", INT_MAX},
+      {R"({"gold":1e400})", INT_MAX},
+      {R"({"gold":-1e400,"Gold":5})", 0},
   };
   for (auto& s : saved) {
     _playData back;

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,6 +25,7 @@
 #include "frame/Util.h"
 #include "meta/AchieveManager.h"
 #include "support/CleanWorld.h"
+#include "support/StoreFile.h"
 
 namespace bm {
 namespace {
@@ -99,6 +102,28 @@ class StorageTest : public ::testing::Test {
     for (const auto& [type, cfg] : GameConfig::taskCfg)
       d.taskData.push_back({static_cast<TaskType>(type), cfg[0], 0, cfg[1], false});
     return d;
+  }
+
+  // Runs `sql` on the store file as another program would, the game's store closed.
+  static void WriteAsAnotherProgram(const std::string& sql) {
+    const std::string file = Store().path();
+    engine::KeyValueStore::ResetDefault();
+    ASSERT_EQ(test::RunSql(file, sql), "") << sql;
+  }
+  // The records as loaded now come back from the next start without a word.
+  static void ExpectTheNextStartQuiet() {
+    const _playData player = GameData::playData;
+    const _challengeData challenge = GameData::challengeData;
+    engine::LogCapture log;
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
+    EXPECT_EQ(GameData::playData, player);
+    EXPECT_EQ(GameData::challengeData, challenge);
+  }
+  static test::StoreEntries EntriesOnDisk() {
+    const std::string file = Store().path();
+    engine::KeyValueStore::ResetDefault();
+    return test::ReadEntries(file);
   }
 
   bool hadTz = false;
@@ -925,13 +950,256 @@ TEST_F(StorageTest, ValuesThatCannotStandAreReplacedLoggedAndKeptAside) {
     EXPECT_EQ(GameData::playData.spinNum, 3);
 
     // Saved mended: the next start reads the same record without a word.
-    const _playData player1 = GameData::playData;
-    const _challengeData challenge1 = GameData::challengeData;
-    log.Clear();
+    ExpectTheNextStartQuiet();
+  }
+}
+
+// Another program may store a record as another SQLite type. None of them is
+// a text, yet what they hold is kept aside, and the log says what they are.
+TEST_F(StorageTest, ARecordOfAnotherSqliteTypeIsKeptAsideAndReplaced) {
+  struct Type {
+    const char* sql;   // the value as written
+    const char* kind;  // as the log names it
+    std::string kept;  // the bytes kept aside; "" for none
+  } types[] = {
+      {"12", "an integer", "12"},
+      {"2.5", "a real number", "2.5"},
+      {"NULL", "NULL", ""},
+      {"x'00ff7b22'", "a blob", std::string("\0\xff{\"", 4)},
+  };
+  for (const std::string key : {"playerData", "roundData", "challenge"}) {
+    for (const Type& t : types) {
+      SCOPED_TRACE(key + " holding " + t.sql);
+      Store().DeleteAll();
+      S().SetGuided();
+      if (key == "roundData") Store().SetInt("blockId", 9);
+      WriteAsAnotherProgram("INSERT OR REPLACE INTO kv VALUES(" + test::SqlText(key) + ", " + t.sql + ")");
+      engine::LogCapture log;
+      ASSERT_TRUE(Restart());
+      EXPECT_EQ(log.Count(LogLevel::Error, std::string(1, '"') + key + "\" cannot be read"), 1);
+      EXPECT_EQ(log.Count(LogLevel::Error, ""), 1) << "one clear line";
+      // A blob's bytes are its text, which then fails as any text would.
+      if (std::string(t.kind) == "a blob")
+        EXPECT_EQ(log.Count(LogLevel::Warning, "stored as a blob"), 1);
+      else
+        EXPECT_EQ(log.Count(LogLevel::Error, std::string("holds ") + t.kind + ", not a text"), 1);
+      EXPECT_EQ(GameData::playData, FreshLoaded());
+      EXPECT_EQ(GameData::roundData, nullptr);
+      EXPECT_EQ(GameData::blockId, 0);
+      EXPECT_EQ(GameData::challengeData, _challengeData());
+
+      const test::StoreEntries disk = EntriesOnDisk();
+      const std::string backup = key + ".corrupt" + D();
+      if (t.kept.empty()) {
+        EXPECT_EQ(disk.count(backup), 0u) << "nothing empty is kept aside";
+        EXPECT_EQ(log.Count(LogLevel::Error, "no text to keep aside"), 1);
+      } else {
+        ASSERT_EQ(disk.count(backup), 1u);
+        EXPECT_EQ(disk.at(backup), t.kept);
+      }
+      if (key == "roundData") {
+        EXPECT_EQ(disk.count("roundData"), 0u);
+        EXPECT_EQ(disk.count("blockId"), 0u);
+      } else {
+        ASSERT_TRUE(disk.count(key));
+        EXPECT_EQ(disk.at(key),
+                  key == "playerData" ? FreshLoaded().ToJsonText() : _challengeData().ToJsonText())
+            << "the fresh record is saved in its place";
+      }
+    }
+  }
+}
+
+TEST_F(StorageTest, ABlobHoldingARecordsTextIsReadAsThatText) {
+  GameData::initRoundData();
+  GameData::roundData->score = 310;
+  const std::string round = GameData::roundData->ToJsonText();
+  GameData::Reset();
+  _challengeData claimed;
+  claimed.progress = 5;
+  claimed.freeReward[2] = 1;
+  const std::string player = UsedPlayerText(), challenge = claimed.ToJsonText();
+  S().SetGuided();
+  S().SetTaskTimeStamp();
+  Store().SetInt("blockId", 9);
+  WriteAsAnotherProgram("INSERT OR REPLACE INTO kv VALUES('playerData', CAST(" + test::SqlText(player) +
+                        " AS BLOB)), ('roundData', CAST(" + test::SqlText(round) +
+                        " AS BLOB)), ('challenge', CAST(" + test::SqlText(challenge) + " AS BLOB))");
+  engine::LogCapture log;
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(log.Count(LogLevel::Warning, "stored as a blob"), 3);
+  EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+  EXPECT_EQ(GameData::playData.Gold(), 1234);
+  EXPECT_EQ(GameData::playData.bestScore, 8000);
+  ASSERT_NE(GameData::roundData, nullptr);
+  EXPECT_EQ(GameData::roundData->score, 310);
+  EXPECT_EQ(GameData::challengeData, claimed);
+
+  // Stored back as texts: the next start reads them without a word.
+  EXPECT_EQ(Store().GetString("roundData"), round);
+  EXPECT_EQ(Store().GetString("challenge"), challenge);
+  ExpectTheNextStartQuiet();
+}
+
+// A store made by another program without a unique key gained a row at
+// every save, and every start read the oldest.
+TEST_F(StorageTest, AStoreWithoutAUniqueKeyKeepsTheNewestSaveOfEachRecord) {
+  _playData older, newer;
+  older.SetGold(10);
+  newer.SetGold(990);
+  newer.bestScore = 4200;
+  const std::string file = Store().path();
+  engine::KeyValueStore::ResetDefault();
+  std::filesystem::remove(file);
+  ASSERT_EQ(test::RunSql(file,
+                         "CREATE TABLE kv(key TEXT, value);"
+                         "INSERT INTO kv VALUES('playerData', " +
+                             test::SqlText(older.ToJsonText()) + "), ('guide_', 0), ('playerData', " +
+                             test::SqlText(newer.ToJsonText()) + "), ('guide_', 1)"),
+            "");
+  engine::LogCapture log;
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(log.Count(LogLevel::Warning, "one entry per key"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+  EXPECT_EQ(GameData::playData.Gold(), 990);
+  EXPECT_EQ(GameData::playData.bestScore, 4200);
+  EXPECT_FALSE(GameData::isGuide);
+
+  // A save is the one entry the next start reads.
+  GameData::playData.SetGold(991);
+  S().SavePlayerData();
+  log.Clear();
+  ASSERT_TRUE(Restart());
+  EXPECT_EQ(GameData::playData.Gold(), 991);
+  EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
+}
+
+// One bad number costs only itself: it takes its nearest sound value, said
+// once, and the rest of the record is the player's.
+TEST_F(StorageTest, ANumberPastItsRangeIsClampedAndTheRestOfTheRecordKept) {
+  using Check = std::function<void(const _playData&, const _challengeData&)>;
+  const std::string p40 = "1099511627776";  // 2^40
+  struct Case {
+    const char* key;
+    std::string from;  // a piece of the saved text
+    std::string to;    // what another program wrote there
+    const char* said;  // part of the warning
+    Check check;
+  } cases[] = {
+      {"playerData", "\"gold\":1234", "\"gold\":1e400",
+       "gold (a number past the double range) is past the 32-bit range",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.Gold(), INT_MAX); }},
+      {"playerData", "\"num\":5", "\"num\":" + p40, "prop[1].num 1099511627776 is past",
+       [](const _playData& p, const _challengeData&) {
+         EXPECT_EQ(p.prop[0].num, 2);
+         EXPECT_EQ(p.prop[1].num, INT_MAX);
+         EXPECT_EQ(p.prop[2].num, 1);
+       }},
+      {"playerData", "\"bestScore\":8000", "\"bestScore\":9007199254740992", "bestScore 9007199254740992",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.bestScore, INT_MAX); }},
+      {"playerData", "\"bestScore\":8000", "\"bestScore\":-5", "bestScore -5 is below 0",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.bestScore, 0); }},
+      {"playerData", "\"spinNum\":3", "\"spinNum\":" + std::string(400, '9'), "spinNum (a number past",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.spinNum, INT_MAX); }},
+      {"playerData", "\"signIdx\":0", "\"signIdx\":9", "signIdx 9 is above 6",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.signIdx, 6); }},
+      {"playerData", "\"signState\":[1,", "\"signState\":[" + p40 + ",", "signState[0]",
+       [](const _playData& p, const _challengeData&) {
+         EXPECT_EQ(p.signState[0], INT_MAX) << "still taken";
+         EXPECT_EQ(p.signState[2], 1);
+       }},
+      {"playerData", "\"lastSignTime\":0", "\"lastSignTime\":-86400", "lastSignTime -86400 is below 0",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.lastSignTime, 0); }},
+      {"playerData", "\"progress\":7", "\"progress\":" + p40, "achieveData[0].progress",
+       [](const _playData& p, const _challengeData&) {
+         EXPECT_EQ(p.achieveData[0].progress, INT_MAX);
+         EXPECT_EQ(p.achieveData[1].progress, 0);
+       }},
+      {"challenge", "\"progress\":3", "\"progress\":" + p40, "challenge.progress",
+       [](const _playData&, const _challengeData& c) {
+         EXPECT_EQ(c.progress, INT_MAX);
+         EXPECT_EQ(c.freeReward[0], 1) << "the rest of the record stays";
+       }},
+      {"challenge", "\"InitTime\":" + std::to_string(kDay), "\"InitTime\":-1e400",
+       "InitTime (a number past the double range) is below 0",
+       [](const _playData&, const _challengeData& c) {
+         EXPECT_EQ(c.InitTime, 0);
+         EXPECT_EQ(c.progress, 3);
+       }},
+  };
+  _challengeData claimed;
+  claimed.progress = 3;
+  claimed.freeReward[0] = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to.substr(0, 60));
+    ordered_json used = ordered_json::parse(UsedPlayerText());
+    used["signState"][0] = used["signState"][2] = 1;
+    used["achieveData"][0]["progress"] = 7;
+    std::string player = used.dump(), challenge = claimed.ToJsonText();
+    std::string& text = std::string(c.key) == "challenge" ? challenge : player;
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, c.from.size(), c.to);
+    Store().DeleteAll();
+    S().SetTaskTimeStamp();  // today's tasks, read as saved
+    WriteAsAnotherProgram("INSERT OR REPLACE INTO kv VALUES('playerData', " + test::SqlText(player) +
+                          "), ('challenge', " + test::SqlText(challenge) + ")");
+    engine::LogCapture log;
     ASSERT_TRUE(Restart());
-    EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
-    EXPECT_EQ(GameData::playData, player1);
-    EXPECT_EQ(GameData::challengeData, challenge1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "holds values that cannot stand"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.said), 1) << c.said;
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+    EXPECT_EQ(Store().GetString(std::string(c.key) + ".corrupt" + D()), text);
+    c.check(GameData::playData, GameData::challengeData);
+    EXPECT_EQ(GameData::playData.prop[2].num, 1);
+    EXPECT_TRUE(GameData::playData.isUnlock15);
+    EXPECT_EQ(GameData::challengeData.freeReward[0], 1);
+    ExpectTheNextStartQuiet();
+  }
+}
+
+// The round's counts and times, each on its own; the board stays.
+TEST_F(StorageTest, ARoundNumberPastItsRangeCostsOnlyItself) {
+  const std::string p40 = "1099511627776";
+  struct Case {
+    const char* member;
+    std::string saved;
+    const char* said;
+    std::function<void(const _roundData&)> check;
+  } cases[] = {
+      {"score", p40, "score 1099511627776 is past the 32-bit range; it becomes 2147483647",
+       [](const _roundData& r) { EXPECT_EQ(r.score, INT_MAX); }},
+      {"maxNum", "-" + p40, "maxNum -1099511627776 is past the 32-bit range; it becomes 5",
+       [](const _roundData& r) { EXPECT_EQ(r.maxNum, 5); }},
+      {"happyDraw", p40, "happyDraw 1099511627776",
+       [](const _roundData& r) { EXPECT_EQ(r.happyDraw, INT_MAX); }},
+      {"roundTime", "1e400", "roundTime inf is not a time",
+       [](const _roundData& r) {
+         EXPECT_TRUE(std::isfinite(r.roundTime));
+         EXPECT_EQ(r.score, 310);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " " + c.saved);
+    Store().DeleteAll();
+    S().SetGuided();
+    ordered_json j = ordered_json::parse(RoundWith({{0, 0, 1, 3}, {0, 1, 2, 5}}, {{1, 2}}));
+    j["score"] = 310;
+    j[c.member] = 0;
+    std::string text = j.dump();
+    const std::string member = "\"" + std::string(c.member) + "\":0";
+    text.replace(text.find(member), member.size(), "\"" + std::string(c.member) + "\":" + c.saved);
+    WriteAsAnotherProgram("INSERT OR REPLACE INTO kv VALUES('roundData', " + test::SqlText(text) +
+                          "), ('blockId', 2)");
+    engine::LogCapture log;
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.member), 1) << "one warning names it";
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.said), 1) << c.said;
+    ASSERT_NE(GameData::roundData, nullptr);
+    c.check(*GameData::roundData);
+    EXPECT_EQ(GameData::roundData->bindData.size(), 1u) << "the board stays";
+    EXPECT_EQ(GameData::blockId, 2);
   }
 }
 
