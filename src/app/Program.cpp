@@ -119,7 +119,8 @@ int Program::Run(const CommandLine& cl) {
     engine::Node* start = StartGame(app);
     if (!Main::startFailure.empty()) {
       // Playing on would mean playing without the player's saves.
-      std::cerr << "Blockmerge cannot start: its built-in configuration or language table does not load ("
+      std::cerr << "Blockmerge cannot start: its built-in configuration, language table, views or "
+                   "pictures do not load ("
                 << Main::startFailure
                 << "). The saved data was neither read nor written; reinstalling the game mends this.\n";
       return 1;

@@ -51,6 +51,14 @@ std::string ProfileIn(const std::string& root) {
   return data;
 }
 
+// The files of the data folder by name, size and digest, the lock file left
+// out: taking the lock is not touching the saves.
+std::map<std::string, std::string> SavedFiles(const std::string& data) {
+  auto files = bm::test::FolderDigests(data);
+  files.erase("game.lock");
+  return files;
+}
+
 // An assets folder that is the game's own but for one changed file, given by
 // its path below the folder; a null text leaves the file out.
 std::string AssetsWith(const std::string& dir, const std::string& file, const std::string* text) {
@@ -116,6 +124,7 @@ TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
   const std::string data = ProfileIn(root);
   const Entries before = ReadEntries(data + "/store.db");
   ASSERT_EQ(before.size(), 4u);
+  const auto files = SavedFiles(data);
 
   for (const Case& c : cases) {
     const std::string assets = AssetsWith(root + "/assets", std::string("Config/") + c.file, c.text);
@@ -126,6 +135,7 @@ TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
       EXPECT_EQ(RunGame(assets, data, args, output), 1) << output;
       EXPECT_NE(output.find(c.named), std::string::npos) << output;
       EXPECT_EQ(ReadEntries(data + "/store.db"), before);
+      EXPECT_EQ(SavedFiles(data), files);
       EXPECT_FALSE(fs::exists(data + "/config.txt"));
     }
   }
@@ -144,24 +154,43 @@ TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
   EXPECT_TRUE(fs::exists(data + "/config.txt"));
 }
 
-// A start-up step that cannot finish once waited for ever without a word; now
-// it says what is missing and the game goes on to its screen.
-TEST(BrokenAssets, AMissingOrBrokenFloatViewIsSaidAndStartUpGoesOn) {
-  const std::string notJson = "{\"name\": \"Float\", ";
+// A view or picture the game needs later, found broken only when a round
+// ends, once left the game on a dead screen at every start: start-up refuses
+// it by name, before any save is read or written.
+TEST(BrokenAssets, AMissingOrBrokenViewOrPictureStopsTheStartBeforeTheSaves) {
+  std::string picture;
+  ASSERT_TRUE(engine::Paths::ReadFile(engine::Paths::AssetsDir() + "/Image/block/7.svg", picture));
+  const std::string cutPicture = picture.substr(0, picture.size() / 2);
+  const std::string empty;
+  const std::string cutView = "{\"name\": \"Result\", ";
   const std::string notAView = "[1, 2, 3]";
   const struct {
     const char* what;
-    const std::string* text;
-  } cases[] = {{"missing", nullptr}, {"cut short", &notJson}, {"not a view", &notAView}};
-  const std::string root = std::string(BM_BINARY_DIR) + "/test-scratch/broken-float";
+    const char* file;
+    const std::string* text;  // null: the file is missing
+    const char* named;
+  } cases[] = {
+      {"relive view missing", "Prefab/View/Relive.json", nullptr, "Prefab/View/Relive"},
+      {"result view cut short", "Prefab/View/Result.json", &cutView, "Prefab/View/Result"},
+      {"float view not a view", "Prefab/View/Float.json", &notAView, "Prefab/View/Float"},
+      {"pooled effect cut short", "Prefab/FX/mergeEffect.json", &cutView, "Prefab/FX/mergeEffect"},
+      {"picture of zero bytes", "Image/game/bg.svg", &empty, "Image/game/bg.svg"},
+      {"picture cut short", "Image/block/7.svg", &cutPicture, "Image/block/7.svg"},
+      {"picture a view shows missing", "Image/popup/ringBack.svg", nullptr, "Image/popup/ringBack"},
+  };
+  const std::string root = std::string(BM_BINARY_DIR) + "/test-scratch/broken-assets";
+  const std::string data = ProfileIn(root);
+  const auto files = SavedFiles(data);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string assets = AssetsWith(root + "/assets", "Prefab/View/Float.json", c.text);
-    fs::remove_all(root + "/data");
-    std::string output;
-    EXPECT_EQ(RunGame(assets, root + "/data", "--play Normal_5 --frames 30 --float-msg hello", output), 0) << output;
-    EXPECT_NE(output.find("FloatWindow could not be made"), std::string::npos) << output;
-    EXPECT_NE(output.find("CreatePanel::>>name-->Game"), std::string::npos) << "the game screen opens\n" << output;
+    const std::string assets = AssetsWith(root + "/assets", c.file, c.text);
+    for (const char* args : {"--play Normal_5 --frames 20", "--headless --simulate 20"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + args);
+      std::string output;
+      EXPECT_EQ(RunGame(assets, data, args, output), 1) << output;
+      EXPECT_NE(output.find(c.named), std::string::npos) << output;
+      EXPECT_EQ(SavedFiles(data), files);
+      EXPECT_FALSE(fs::exists(data + "/config.txt"));
+    }
   }
 }
 
