@@ -370,7 +370,7 @@ int RoundSimulator::Run(const CommandLine& cl, std::ostream& out, std::ostream& 
     err << "\n";
     return 2;
   }
-  // The configuration text is logged in full at load; keep stderr to problems.
+  // Start-up logs each of its steps; keep stderr to problems.
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 
   // Without --data-dir the rounds are played in a scratch folder, so the

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Paths.h"
+#include "frame/Util.h"
 #include "support/StoreFile.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +194,30 @@ TEST(BrokenAssets, AMissingOrBrokenViewOrPictureStopsTheStartBeforeTheSaves) {
       EXPECT_FALSE(fs::exists(data + "/config.txt"));
     }
   }
+}
+
+// The configuration is logged by its size and digest: echoed, a large member
+// made a line of megabytes at every start.
+TEST(LargeConfig, IsLoggedByItsSizeAndDigestNotItsText) {
+  std::string shipped;
+  ASSERT_TRUE(engine::Paths::ReadFile(engine::Paths::AssetsDir() + "/Config/config.json", shipped));
+  nlohmann::ordered_json config = nlohmann::ordered_json::parse(shipped);
+  config["notes"] = std::string(3 << 20, 'n');
+  const std::string large = config.dump();
+  const std::string root = std::string(BM_BINARY_DIR) + "/test-scratch/large-config";
+  const std::string assets = AssetsWith(root + "/assets", "Config/config.json", &large);
+  fs::remove_all(root + "/data");
+  std::string output;
+  ASSERT_EQ(RunGame(assets, root + "/data", "--headless --frames 5", output), 0) << output.substr(0, 2000);
+  EXPECT_NE(output.find(std::to_string(large.size()) + " bytes, md5 " + bm::Util::MD5(large)),
+            std::string::npos)
+      << output.substr(0, 2000);
+  size_t longest = 0;
+  for (size_t at = 0, end; at < output.size(); at = end + 1) {
+    end = std::min(output.find('\n', at), output.size());
+    longest = std::max(longest, end - at);
+  }
+  EXPECT_LT(longest, 1000u);
 }
 
 // A store the game may read but not write keeps the player's data and says,
