@@ -220,30 +220,63 @@ TEST(LargeConfig, IsLoggedByItsSizeAndDigestNotItsText) {
   EXPECT_LT(longest, 1000u);
 }
 
+// Takes write access to `data` away from the game: as root (who writes
+// anywhere) by giving the command prefix that runs it as nobody, otherwise
+// through the mode bits (given back by Writable).
+std::string ReadOnlyFor(const std::string& data) {
+  if (geteuid() == 0) return "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(data + "/store.db", write, fs::perm_options::remove);
+  fs::permissions(data, write, fs::perm_options::remove);
+  return "";
+}
+
+void Writable(const std::string& data) { fs::permissions(data, fs::perms::owner_all, fs::perm_options::add); }
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // A store the game may read but not write keeps the player's data and says,
 // in the log and on screen, that progress is not kept.
 TEST(ReadOnlyStore, ThePlayerPlaysOnWithTheirDataAndIsToldProgressIsNotKept) {
   const std::string data = ProfileIn(std::string(BM_BINARY_DIR) + "/test-scratch/read-only-store");
   const Entries before = ReadEntries(data + "/store.db");
-  // Root writes anywhere, so as root the game runs as nobody; otherwise the
-  // mode bits take write access away.
-  std::string prefix;
-  if (geteuid() == 0) {
-    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-  } else {
-    fs::permissions(data + "/store.db", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    fs::permissions(data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-  }
+  const std::string prefix = ReadOnlyFor(data);
   std::string output;
   const int rc = RunGame(engine::Paths::AssetsDir(), data, "--play Normal_5 --frames 30", output, prefix);
-  fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+  Writable(data);
   EXPECT_EQ(rc, 0) << output;
   EXPECT_NE(output.find("will not be kept"), std::string::npos) << output;
   EXPECT_NE(output.find("float message: 存档无法写入"), std::string::npos) << output;
   EXPECT_EQ(output.find("cannot be read"), std::string::npos) << "nothing is taken for damaged\n" << output;
   EXPECT_EQ(ReadEntries(data + "/store.db"), before);
+}
+
+// Said once a run, whatever reopens the store: the simulator's reload check
+// once read the file's old round back and took it for a save that failed.
+TEST(ReadOnlyStore, EveryRunSaysOnceThatProgressIsNotKept) {
+  const std::string data = ProfileIn(std::string(BM_BINARY_DIR) + "/test-scratch/read-only-once");
+  const auto files = SavedFiles(data);
+  const std::string prefix = ReadOnlyFor(data);
+  const struct {
+    const char* args;
+    const char* done;  // what the run prints when it played through
+  } runs[] = {
+      {"--play Normal_5 --frames 30", "OnInit"},
+      {"--headless --simulate 20", "saved round reloads equal"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.args);
+    std::string output;
+    EXPECT_EQ(RunGame(engine::Paths::AssetsDir(), data, run.args, output, prefix), 0) << output;
+    EXPECT_NE(output.find(run.done), std::string::npos) << output;
+    EXPECT_EQ(Occurrences(output, "will not be kept"), 1) << output;
+  }
+  Writable(data);
+  EXPECT_EQ(SavedFiles(data), files);
 }
 
 }  // namespace
