@@ -48,7 +48,7 @@ int BoardPrinter::Run(const CommandLine& cl, std::ostream& out, std::ostream& er
     err << "\n";
     return 2;
   }
-  // The configuration text is logged in full at load; keep stderr to problems.
+  // Start-up logs each of its steps; keep stderr to problems.
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
   // Setting up a round saves it, and a printout is not play: the round lives in
   // a store of its own, so the player's unfinished round and records are never

@@ -61,7 +61,7 @@ bool FedRun::Prepare(const CommandLine& cl, std::ostream& err, int& code) {
   engine::Random::Seed(record_.seed);
   // The clock moves with the frames only: nothing in the run reads the wall.
   engine::Clock::SetNowMs(record_.clockMs);
-  // The configuration text is logged in full at load; a bot's run keeps stderr to problems.
+  // Start-up logs each of its steps; a bot's run keeps stderr to problems.
   if (cl.headless) engine::Log::SetStderrLevel(engine::LogLevel::Warning);
   // Nobody sits at the login panel: the run plays as the guest.
   engine::DesktopSdk::quickLogin = std::string();

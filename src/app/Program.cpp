@@ -42,6 +42,22 @@ std::string DataFolderProblem(const std::string& dir) {
   return "";
 }
 
+// Said in the window: a player who double-clicked the game twice reads no log.
+constexpr const char* kAlreadyRunningMsg = "游戏已在这个存档文件夹上运行，请先关闭另一个";
+
+// One data folder, one running game: a second copy would save its stale
+// record over what the first one has won since. False when another holds it.
+bool HoldDataFolder(engine::App* app) {
+  if (engine::Paths::LockDataDir()) return true;
+  engine::Log::Error("Blockmerge cannot start: the game is already running on this data folder (" +
+                     EchoArgument(engine::Paths::DataDir()) + "); nothing was read or written");
+  if (app && !app->headless()) {
+    GameConfig::LoadEnglishTable();
+    app->ShowMessage("Blockmerge", engine::Texts::Show(kAlreadyRunningMsg));
+  }
+  return false;
+}
+
 }  // namespace
 
 int Program::Run(const CommandLine& cl) {
@@ -61,7 +77,11 @@ int Program::Run(const CommandLine& cl) {
     if (!fed.Prepare(cl, std::cerr, code)) return code;
   }
   if (!cl.printBoard.empty()) return BoardPrinter::Run(cl, std::cout, std::cerr);
-  if (cl.simulate > 0) return RoundSimulator::Run(cl, std::cout, std::cerr);
+  if (cl.simulate > 0) {
+    // Without --data-dir it plays in a scratch folder of its own.
+    if (!cl.dataDir.empty() && !HoldDataFolder(nullptr)) return 1;
+    return RoundSimulator::Run(cl, std::cout, std::cerr);
+  }
   GameModel playMode = GameModel::Normal_5;
   if (!cl.play.empty()) {
     if (!ParseGameModel(cl.play, playMode)) {
@@ -94,11 +114,13 @@ int Program::Run(const CommandLine& cl) {
                                               : DemoScreen::Build(cl.demo, app.root());
     if (!built) return 2;
   } else {
+    if (!HoldDataFolder(&app)) return 1;
     BuildStartScene(app);
     engine::Node* start = StartGame(app);
     if (!Main::startFailure.empty()) {
       // Playing on would mean playing without the player's saves.
-      std::cerr << "Blockmerge cannot start: its built-in configuration or language table does not load ("
+      std::cerr << "Blockmerge cannot start: its built-in configuration, language table, views or "
+                   "pictures do not load ("
                 << Main::startFailure
                 << "). The saved data was neither read nor written; reinstalling the game mends this.\n";
       return 1;

@@ -337,11 +337,14 @@ bool RoundSimulator::SavedRoundReloadsEqual(std::string& why) {
   const std::string live = GameData::roundData->ToJsonText();
   const int liveBlockId = GameData::blockId;
 
-  // A fresh world: no live record, no manager, the store opened anew.
+  // A fresh world: no live record, no manager, the store opened anew. A store
+  // that cannot write its file keeps the saves in memory: opened anew it would
+  // read the file's old round back (and warn once more), so it stays.
   if (LogicMgr* logic = LogicMgr::TryInstance()) logic->GameDestory();
   GameData::Reset();
   Singletons::ResetAll();
-  engine::KeyValueStore::ResetDefault();
+  const engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  if (!store.readOnly() && !store.inMemory()) engine::KeyValueStore::ResetDefault();
   Storage::instance().Init();
 
   if (!GameData::roundData) {
@@ -370,7 +373,7 @@ int RoundSimulator::Run(const CommandLine& cl, std::ostream& out, std::ostream& 
     err << "\n";
     return 2;
   }
-  // The configuration text is logged in full at load; keep stderr to problems.
+  // Start-up logs each of its steps; keep stderr to problems.
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 
   // Without --data-dir the rounds are played in a scratch folder, so the

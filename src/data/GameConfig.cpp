@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Texts.h"
+#include "frame/Util.h"
 
 namespace bm {
 namespace {
@@ -485,7 +486,9 @@ void GameConfig::ReadCfgFromLocal(const std::function<void(const std::string&)>&
 }
 
 void GameConfig::LoadGameCfg(const std::string& jsonText) {
-  engine::Log::Info(jsonText);
+  // Which text was loaded, not the text: a large member would make a line of megabytes.
+  engine::Log::Info("[GameConfig] the configuration: " + std::to_string(jsonText.size()) + " bytes, md5 " +
+                    Util::MD5(jsonText));
   json root = ParseStrict(jsonText, "the configuration");
 
   relivePrice = NonNegative(Member(root, "relivePrice"), "relivePrice", "the value");

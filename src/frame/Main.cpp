@@ -24,15 +24,20 @@ constexpr const char* kProgressNotKeptMsg = "存档无法写入，本次进度�
 
 void Main::Awake() {
   if (engine::App* app = engine::App::Current()) app->targetFrameRate = kTargetFrameRate;
-  // Saved data loads after the configuration: rebuilding achievement records reads it.
+  // Saved data loads after the configuration (rebuilding achievement records
+  // reads it) and after the built-in views and pictures are found sound.
   startFailure.clear();
-  GameConfig::Init([] { Storage::instance().Init(); },
-                   [](const std::exception& e) {
-                     startFailure = e.what();
-                     engine::Log::Error(
-                         "[Main] the built-in configuration or language table did not load; saved data is "
-                         "neither read nor written this session");
-                   });
+  GameConfig::Init(
+      [] {
+        ResourceManager::CheckBuiltinAssets();
+        Storage::instance().Init();
+      },
+      [](const std::exception& e) {
+        startFailure = e.what();
+        engine::Log::Error(
+            "[Main] the built-in configuration, language table, views or pictures did not load; saved "
+            "data is neither read nor written this session");
+      });
   Mono = node()->AddComponent<emptyMono>();
 }
 

@@ -21,9 +21,10 @@ class Main : public engine::Component {
   static inline emptyMono* Mono = nullptr;               // routines of code that is not a component
   static inline engine::Component* nativeApi = nullptr;  // NativeApi
 
-  // Why start-up cannot go on: the configuration or language table did not
-  // load, so no saved data was read. Empty when it did. The chain still runs
-  // (a window can say what is wrong); the desktop program stops on it.
+  // Why start-up cannot go on: the configuration, the language table, a view
+  // or a picture did not load, so no saved data was read. Empty when all did.
+  // The chain still runs (a window can say what is wrong); the desktop
+  // program stops on it.
   static inline std::string startFailure;
 
   // At creation: configuration, saved data, the routine runner.

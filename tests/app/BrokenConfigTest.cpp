@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Paths.h"
+#include "frame/Util.h"
 #include "support/StoreFile.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +51,14 @@ std::string ProfileIn(const std::string& root) {
   fs::create_directories(data);
   WriteProfile(data + "/store.db");
   return data;
+}
+
+// The files of the data folder by name, size and digest, the lock file left
+// out: taking the lock is not touching the saves.
+std::map<std::string, std::string> SavedFiles(const std::string& data) {
+  auto files = bm::test::FolderDigests(data);
+  files.erase("game.lock");
+  return files;
 }
 
 // An assets folder that is the game's own but for one changed file, given by
@@ -116,6 +126,7 @@ TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
   const std::string data = ProfileIn(root);
   const Entries before = ReadEntries(data + "/store.db");
   ASSERT_EQ(before.size(), 4u);
+  const auto files = SavedFiles(data);
 
   for (const Case& c : cases) {
     const std::string assets = AssetsWith(root + "/assets", std::string("Config/") + c.file, c.text);
@@ -126,6 +137,7 @@ TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
       EXPECT_EQ(RunGame(assets, data, args, output), 1) << output;
       EXPECT_NE(output.find(c.named), std::string::npos) << output;
       EXPECT_EQ(ReadEntries(data + "/store.db"), before);
+      EXPECT_EQ(SavedFiles(data), files);
       EXPECT_FALSE(fs::exists(data + "/config.txt"));
     }
   }
@@ -144,25 +156,87 @@ TEST(BrokenConfig, NoBrokenConfigurationOrLanguageTableTouchesTheSaves) {
   EXPECT_TRUE(fs::exists(data + "/config.txt"));
 }
 
-// A start-up step that cannot finish once waited for ever without a word; now
-// it says what is missing and the game goes on to its screen.
-TEST(BrokenAssets, AMissingOrBrokenFloatViewIsSaidAndStartUpGoesOn) {
-  const std::string notJson = "{\"name\": \"Float\", ";
+// A view or picture the game needs later, found broken only when a round
+// ends, once left the game on a dead screen at every start: start-up refuses
+// it by name, before any save is read or written.
+TEST(BrokenAssets, AMissingOrBrokenViewOrPictureStopsTheStartBeforeTheSaves) {
+  std::string picture;
+  ASSERT_TRUE(engine::Paths::ReadFile(engine::Paths::AssetsDir() + "/Image/block/7.svg", picture));
+  const std::string cutPicture = picture.substr(0, picture.size() / 2);
+  const std::string empty;
+  const std::string cutView = "{\"name\": \"Result\", ";
   const std::string notAView = "[1, 2, 3]";
   const struct {
     const char* what;
-    const std::string* text;
-  } cases[] = {{"missing", nullptr}, {"cut short", &notJson}, {"not a view", &notAView}};
-  const std::string root = std::string(BM_BINARY_DIR) + "/test-scratch/broken-float";
+    const char* file;
+    const std::string* text;  // null: the file is missing
+    const char* named;
+  } cases[] = {
+      {"relive view missing", "Prefab/View/Relive.json", nullptr, "Prefab/View/Relive"},
+      {"result view cut short", "Prefab/View/Result.json", &cutView, "Prefab/View/Result"},
+      {"float view not a view", "Prefab/View/Float.json", &notAView, "Prefab/View/Float"},
+      {"pooled effect cut short", "Prefab/FX/mergeEffect.json", &cutView, "Prefab/FX/mergeEffect"},
+      {"picture of zero bytes", "Image/game/bg.svg", &empty, "Image/game/bg.svg"},
+      {"picture cut short", "Image/block/7.svg", &cutPicture, "Image/block/7.svg"},
+      {"picture a view shows missing", "Image/popup/ringBack.svg", nullptr, "Image/popup/ringBack"},
+  };
+  const std::string root = std::string(BM_BINARY_DIR) + "/test-scratch/broken-assets";
+  const std::string data = ProfileIn(root);
+  const auto files = SavedFiles(data);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string assets = AssetsWith(root + "/assets", "Prefab/View/Float.json", c.text);
-    fs::remove_all(root + "/data");
-    std::string output;
-    EXPECT_EQ(RunGame(assets, root + "/data", "--play Normal_5 --frames 30 --float-msg hello", output), 0) << output;
-    EXPECT_NE(output.find("FloatWindow could not be made"), std::string::npos) << output;
-    EXPECT_NE(output.find("CreatePanel::>>name-->Game"), std::string::npos) << "the game screen opens\n" << output;
+    const std::string assets = AssetsWith(root + "/assets", c.file, c.text);
+    for (const char* args : {"--play Normal_5 --frames 20", "--headless --simulate 20"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + args);
+      std::string output;
+      EXPECT_EQ(RunGame(assets, data, args, output), 1) << output;
+      EXPECT_NE(output.find(c.named), std::string::npos) << output;
+      EXPECT_EQ(SavedFiles(data), files);
+      EXPECT_FALSE(fs::exists(data + "/config.txt"));
+    }
   }
+}
+
+// The configuration is logged by its size and digest: echoed, a large member
+// made a line of megabytes at every start.
+TEST(LargeConfig, IsLoggedByItsSizeAndDigestNotItsText) {
+  std::string shipped;
+  ASSERT_TRUE(engine::Paths::ReadFile(engine::Paths::AssetsDir() + "/Config/config.json", shipped));
+  nlohmann::ordered_json config = nlohmann::ordered_json::parse(shipped);
+  config["notes"] = std::string(3 << 20, 'n');
+  const std::string large = config.dump();
+  const std::string root = std::string(BM_BINARY_DIR) + "/test-scratch/large-config";
+  const std::string assets = AssetsWith(root + "/assets", "Config/config.json", &large);
+  fs::remove_all(root + "/data");
+  std::string output;
+  ASSERT_EQ(RunGame(assets, root + "/data", "--headless --frames 5", output), 0) << output.substr(0, 2000);
+  EXPECT_NE(output.find(std::to_string(large.size()) + " bytes, md5 " + bm::Util::MD5(large)),
+            std::string::npos)
+      << output.substr(0, 2000);
+  size_t longest = 0;
+  for (size_t at = 0, end; at < output.size(); at = end + 1) {
+    end = std::min(output.find('\n', at), output.size());
+    longest = std::max(longest, end - at);
+  }
+  EXPECT_LT(longest, 1000u);
+}
+
+// Takes write access to `data` away from the game: as root (who writes
+// anywhere) by giving the command prefix that runs it as nobody, otherwise
+// through the mode bits (given back by Writable).
+std::string ReadOnlyFor(const std::string& data) {
+  if (geteuid() == 0) return "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(data + "/store.db", write, fs::perm_options::remove);
+  fs::permissions(data, write, fs::perm_options::remove);
+  return "";
+}
+
+void Writable(const std::string& data) { fs::permissions(data, fs::perms::owner_all, fs::perm_options::add); }
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 // A store the game may read but not write keeps the player's data and says,
@@ -170,25 +244,39 @@ TEST(BrokenAssets, AMissingOrBrokenFloatViewIsSaidAndStartUpGoesOn) {
 TEST(ReadOnlyStore, ThePlayerPlaysOnWithTheirDataAndIsToldProgressIsNotKept) {
   const std::string data = ProfileIn(std::string(BM_BINARY_DIR) + "/test-scratch/read-only-store");
   const Entries before = ReadEntries(data + "/store.db");
-  // Root writes anywhere, so as root the game runs as nobody; otherwise the
-  // mode bits take write access away.
-  std::string prefix;
-  if (geteuid() == 0) {
-    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-  } else {
-    fs::permissions(data + "/store.db", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    fs::permissions(data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-  }
+  const std::string prefix = ReadOnlyFor(data);
   std::string output;
   const int rc = RunGame(engine::Paths::AssetsDir(), data, "--play Normal_5 --frames 30", output, prefix);
-  fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+  Writable(data);
   EXPECT_EQ(rc, 0) << output;
   EXPECT_NE(output.find("will not be kept"), std::string::npos) << output;
   EXPECT_NE(output.find("float message: 存档无法写入"), std::string::npos) << output;
   EXPECT_EQ(output.find("cannot be read"), std::string::npos) << "nothing is taken for damaged\n" << output;
   EXPECT_EQ(ReadEntries(data + "/store.db"), before);
+}
+
+// Said once a run, whatever reopens the store: the simulator's reload check
+// once read the file's old round back and took it for a save that failed.
+TEST(ReadOnlyStore, EveryRunSaysOnceThatProgressIsNotKept) {
+  const std::string data = ProfileIn(std::string(BM_BINARY_DIR) + "/test-scratch/read-only-once");
+  const auto files = SavedFiles(data);
+  const std::string prefix = ReadOnlyFor(data);
+  const struct {
+    const char* args;
+    const char* done;  // what the run prints when it played through
+  } runs[] = {
+      {"--play Normal_5 --frames 30", "OnInit"},
+      {"--headless --simulate 20", "saved round reloads equal"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.args);
+    std::string output;
+    EXPECT_EQ(RunGame(engine::Paths::AssetsDir(), data, run.args, output, prefix), 0) << output;
+    EXPECT_NE(output.find(run.done), std::string::npos) << output;
+    EXPECT_EQ(Occurrences(output, "will not be kept"), 1) << output;
+  }
+  Writable(data);
+  EXPECT_EQ(SavedFiles(data), files);
 }
 
 }  // namespace

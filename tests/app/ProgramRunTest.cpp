@@ -44,6 +44,15 @@ nlohmann::json SavedRound(const std::string& dataDir) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// `dir`/data, holding a player with saved progress and an unfinished Normal_5 round.
+std::string PlayerWithARound(const std::string& dir) {
+  const std::string data = dir + "/data";
+  EXPECT_EQ(
+      test::RunGame({"--headless", "--simulate", "30", "--seed", "4", "--data-dir", data}, dir + "/setup"),
+      0);
+  return data;
+}
+
 // --- Runs that could not end refuse to start ---
 
 struct RefusedRun {
@@ -165,15 +174,59 @@ TEST_F(ProgramRunTest, ADataFolderThatIsAFileIsRefusedByEveryMode) {
   EXPECT_EQ(text, "the player's own file\n");
 }
 
+// One data folder, one running game: a second copy is turned away before it
+// reads or writes a thing, and a copy that was killed holds nothing back.
+TEST_F(ProgramRunTest, ASecondCopyOnOneDataFolderIsRefusedUntouchedAndAKilledOneBlocksNothing) {
+  const std::string dir = Folder("second-copy");
+  const std::string data = PlayerWithARound(dir);
+  test::ChildProcess first({"--headless", "--frames", "100000000", "--data-dir", data}, dir + "/first");
+  ASSERT_TRUE(first.started());
+  ASSERT_TRUE(test::ChildProcess::WaitUntil([&] { return first.Error().find("OnInit") != std::string::npos; },
+                                            kEndBound))
+      << first.Error();
+  // Held still, the first copy writes nothing while the second tries.
+  first.Signal(SIGSTOP);
+  const auto before = test::FolderDigests(data);
+  ASSERT_EQ(before.count("store.db"), 1u);
+  const Args seconds[] = {
+      {"--headless", "--frames", "5"},
+      {"--play", "Normal_5", "--frames", "5"},
+      {"--headless", "--simulate", "5"},
+      {"--headless", "--autoplay", "--rounds", "1"},
+  };
+  int n = 0;
+  for (const Args& second : seconds) {
+    Args args = second;
+    args.insert(args.end(), {"--data-dir", data});
+    std::string out, err;
+    EXPECT_EQ(test::RunGame(args, dir + "/second" + std::to_string(n++), &out, &err, kEndBound), 1)
+        << second[1] << "\n"
+        << err;
+    EXPECT_NE(err.find("the game is already running on this data folder"), std::string::npos) << err;
+    EXPECT_EQ(test::FolderDigests(data), before) << second[1];
+  }
+  // Printing a board reads nothing of the folder's saves: it is not turned away.
+  std::string out;
+  EXPECT_EQ(
+      test::RunGame({"--headless", "--print-board", "Normal_5", "--data-dir", data}, dir + "/print", &out),
+      0);
+  EXPECT_NE(out.find("maxNum="), std::string::npos) << out;
+
+  first.Signal(SIGKILL);
+  ASSERT_TRUE(first.WaitForExit(kEndBound));
+  std::string err;
+  EXPECT_EQ(test::RunGame({"--headless", "--frames", "5", "--data-dir", data}, dir + "/after-kill", nullptr,
+                          &err, kEndBound),
+            0)
+      << err;
+  EXPECT_EQ(err.find("already running"), std::string::npos) << err;
+}
+
 // --- The board printer is not play ---
 
 TEST_F(ProgramRunTest, PrintingABoardLeavesEverySavedEntryAsItWas) {
   const std::string dir = Folder("print-keeps");
-  const std::string data = dir + "/data";
-  // A player with an unfinished Normal_5 round.
-  ASSERT_EQ(
-      test::RunGame({"--headless", "--simulate", "30", "--seed", "4", "--data-dir", data}, dir + "/setup"),
-      0);
+  const std::string data = PlayerWithARound(dir);
   const auto before = StoreEntries(data);
   for (const char* key : {"roundData", "blockId", "playerData"}) ASSERT_EQ(before.count(key), 1u) << key;
   const Args prints[] = {

@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
+#include "engine/core/Paths.h"
+#include "frame/Util.h"
+
 namespace bm::test {
 
 StoreEntries ReadEntries(const std::string& path) {
@@ -38,6 +43,16 @@ std::string SqlText(const std::string& text) {
   std::string out = "'";
   for (char ch : text) out += ch == '\'' ? std::string("''") : std::string(1, ch);
   return out + "'";
+
+std::map<std::string, std::string> FolderDigests(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::string bytes;
+    if (e.is_regular_file() && engine::Paths::ReadFile(e.path().string(), bytes))
+      out[e.path().filename().string()] = std::to_string(bytes.size()) + " bytes, md5 " + Util::MD5(bytes);
+  }
+  return out;
 }
 
 std::string IntegrityCheck(const std::string& path) {

@@ -19,6 +19,10 @@ std::string RunSql(const std::string& path, const std::string& sql);
 // `text` as an SQL string literal.
 std::string SqlText(const std::string& text);
 
+// Every file right in `dir` by name, with its size and the MD5 of its bytes:
+// equal before and after a run that may not write there.
+std::map<std::string, std::string> FolderDigests(const std::string& dir);
+
 // What SQLite's integrity check says of the file ("ok" when it is whole), or why it could not run.
 // It opens the file for writing, so a journal left by a killed process is rolled back first.
 std::string IntegrityCheck(const std::string& path);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/Clock.h"
 #include "engine/core/FramePacer.h"
@@ -211,6 +212,15 @@ bool App::SaveScreenshot(const std::string& path) {
   if (!renderer_) return false;
   renderer_->Draw(*root_);
   return renderer_->SaveScreenshot(path);
+}
+
+bool App::ShowMessage(const std::string& title, const std::string& text) {
+  SDL_Window* window = renderer_ ? renderer_->window() : nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // No one sees an offscreen window; SDL would look for a display of its own to put the box on.
+  if (!window || !driver || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")
+    return false;
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window) == 0;
 }
 
 }  // namespace engine

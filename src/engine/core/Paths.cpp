@@ -1,8 +1,15 @@
 #include "engine/core/Paths.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -47,6 +54,35 @@ std::string Paths::DataDir() {
 }
 
 void Paths::SetDataDir(const std::string& dir) { dataOverride = dir; }
+
+bool Paths::LockDataDir() {
+  // Folders this process holds; their descriptors stay open until it ends.
+  static std::set<std::string> held;
+  const std::string dir = DataDir();
+  if (held.count(dir)) return true;
+  const std::string file = dir + "/game.lock";
+  // Close-on-exec: a program the game starts must not hold the folder after it.
+  int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    Log::Warning("cannot open " + file + " (" + std::strerror(errno) +
+                 "); the data folder is used without a lock");
+    return true;
+  }
+  int rc;
+  do rc = flock(fd, LOCK_EX | LOCK_NB);
+  while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int error = errno;
+    close(fd);
+    if (error == EWOULDBLOCK) return false;
+    Log::Warning("cannot lock " + file + " (" + std::strerror(error) +
+                 "); the data folder is used without a lock");
+    return true;
+  }
+  held.insert(dir);
+  return true;
+}
 
 bool Paths::ReadFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);

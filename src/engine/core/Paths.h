@@ -14,6 +14,13 @@ class Paths {
   // else ~/.local/share/blockmerge. Created on first use.
   static std::string DataDir();
   static void SetDataDir(const std::string& dir);
+  // Takes the data folder for this process: an advisory lock on its
+  // "game.lock", kept until the process ends (the system lets go of it
+  // however the process ends, a kill included). False when another process
+  // holds it. Taking a folder this process holds already succeeds, and so
+  // does a folder where the lock file can be neither made nor opened (a
+  // read-only one: nothing can be saved there to lose), with a warning.
+  static bool LockDataDir();
   // Reads a whole file; false when it cannot be read.
   static bool ReadFile(const std::string& path, std::string& out);
   // Writes a whole file through a temporary and a rename, so a crash leaves

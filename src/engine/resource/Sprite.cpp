@@ -355,6 +355,25 @@ std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::str
   return s;
 }
 
+std::string Sprite::FileFault(const std::string& path) {
+  std::string bytes;
+  if (!Paths::ReadFile(path, bytes)) return "it cannot be read";
+  if (bytes.empty()) return "it is empty";
+  int w = 0, h = 0;
+  if (EndsWith(path, ".svg")) {
+    if (!SvgSize(bytes, w, h)) return "it is no SVG with a size";
+    const size_t close = bytes.rfind("</svg>");
+    if (close == std::string::npos || bytes.find_first_not_of(" \t\r\n", close + 6) != std::string::npos)
+      return "it is cut short (no closing </svg>)";
+    return "";
+  }
+  if (!PngSize(bytes, w, h)) return "it is no PNG with a size";
+  // A PNG ends with its IEND chunk: length, type and checksum.
+  if (bytes.size() < 12 || bytes.compare(bytes.size() - 8, 4, "IEND") != 0)
+    return "it is cut short (no IEND)";
+  return "";
+}
+
 bool SpriteIsOpaque(SDL_Texture* texture) { return SDL_GetTextureUserData(texture) == kOpaqueMark; }
 
 SDL_Texture* Sprite::TextureFor(SDL_Renderer* renderer, int pixelWidth, int pixelHeight) {

@@ -45,6 +45,11 @@ class Sprite {
   // header) without decoding the picture; null when the file cannot be read.
   static std::shared_ptr<Sprite> FromFile(const std::string& name, const std::string& path);
 
+  // Why the picture file at `path` could not be drawn, told from its outline
+  // without decoding it (unreadable, empty, no size, cut short); "" when it
+  // looks whole.
+  static std::string FileFault(const std::string& path);
+
   bool isVector() const;
   // Texture rasterised at (about) the asked pixel size; cached per size bucket.
   // SVGs are rasterised at the next bucket up, so a scaled sprite stays crisp

@@ -68,23 +68,38 @@ void WalkTexts(const Json& j, bool unscaled, std::vector<Text>& out) {
     for (const Json& child : *children) WalkTexts(child, unscaled, out);
 }
 
-void WalkSkeletons(const Json& j, std::vector<std::string>& out) {
+// Calls `visit` on every node of the tree, depth first.
+template <class Visit>
+void EachNode(const Json& j, const Visit& visit) {
   if (!j.is_object()) return;
-  if (auto sk = j.find("skeleton"); sk != j.end()) {
-    const Json* name = sk->is_object() && sk->contains("name") ? &(*sk)["name"] : &*sk;
-    if (name->is_string() && !name->get<std::string>().empty() &&
-        std::find(out.begin(), out.end(), name->get<std::string>()) == out.end())
-      out.push_back(name->get<std::string>());
-  }
+  visit(j);
   if (auto children = j.find("children"); children != j.end() && children->is_array())
-    for (const Json& child : *children) WalkSkeletons(child, out);
+    for (const Json& child : *children) EachNode(child, visit);
+}
+
+void AddOnce(std::vector<std::string>& out, const Json& name) {
+  if (name.is_string() && !name.get<std::string>().empty() &&
+      std::find(out.begin(), out.end(), name.get<std::string>()) == out.end())
+    out.push_back(name.get<std::string>());
 }
 
 }  // namespace
 
 std::vector<std::string> SkeletonsOf(const Json& view) {
   std::vector<std::string> out;
-  WalkSkeletons(view, out);
+  EachNode(view, [&](const Json& node) {
+    if (auto sk = node.find("skeleton"); sk != node.end())
+      AddOnce(out, sk->is_object() && sk->contains("name") ? (*sk)["name"] : *sk);
+  });
+  return out;
+}
+
+std::vector<std::string> SpriteNamesOf(const Json& view) {
+  std::vector<std::string> out;
+  EachNode(view, [&](const Json& node) {
+    if (auto img = node.find("image"); img != node.end() && img->is_object() && img->contains("sprite"))
+      AddOnce(out, (*img)["sprite"]);
+  });
   return out;
 }
 

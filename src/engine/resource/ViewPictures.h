@@ -32,4 +32,8 @@ std::vector<Text> TextsOf(const nlohmann::ordered_json& view);
 // read before the view opens.
 std::vector<std::string> SkeletonsOf(const nlohmann::ordered_json& view);
 
+// The names of the pictures a view's nodes show, each once (inactive nodes
+// included), so their files can be checked before the view is ever opened.
+std::vector<std::string> SpriteNamesOf(const nlohmann::ordered_json& view);
+
 }  // namespace engine

@@ -1,12 +1,17 @@
 #include "frame/resource/ResourceManager.h"
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
 
 #include "core/GameEnums.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Paths.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
 #include "engine/resource/ViewLoader.h"
@@ -114,6 +119,51 @@ int ResourceManager::PrepareWindowPictures(WindowType winType) {
   engine::Log::Info("prepared " + std::to_string(prepared) + " pictures and " + std::to_string(texts) +
                     " texts of " + info->name);
   return prepared;
+}
+
+void ResourceManager::CheckBuiltinAssets() {
+  namespace fs = std::filesystem;
+  engine::Resources& resources = engine::Resources::Instance();
+  const fs::path assets = engine::Paths::AssetsDir();
+  // Built-in files below `folder` with one of the extensions, relative to the assets folder, sorted.
+  auto filesUnder = [&](const char* folder, std::initializer_list<const char*> extensions) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(assets / folder,
+                                                    fs::directory_options::follow_directory_symlink, ec);
+         !ec && it != fs::end(it); it.increment(ec))
+      for (const char* ext : extensions)
+        if (it->path().extension() == ext) out.push_back(it->path().lexically_relative(assets));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // The views opened by name: one that is missing is known by that name only.
+  std::vector<std::string> templates;
+  for (const WindowTypeInfo& info : AllWindowTypes())
+    if (*info.bundle) templates.push_back("Prefab/View/" + Util::UpperFirstLetter(info.bundle));
+  for (const char* key : PoolManager::keyList) templates.push_back(PoolManager::TemplatePath(key));
+  for (const fs::path& file : filesUnder("Prefab", {".json"}))
+    templates.push_back(fs::path(file).replace_extension().generic_string());
+
+  std::map<std::string, std::string> pictures;  // picture name -> who names it
+  for (const std::string& path : templates) {
+    auto view = resources.LoadTemplate(path);
+    if (!view) throw std::runtime_error("the built-in view " + path + " is missing or is not a view");
+    for (const std::string& name : engine::SpriteNamesOf(*view)) pictures.emplace(name, "the view " + path);
+  }
+  for (const WindowTypeInfo& info : AllWindowTypes())
+    for (const WindowFactory::Picture& p : WindowFactory::instance().Pictures(info.type))
+      pictures.emplace(p.sprite, info.name);
+  for (const char* picture : kPreloadNames)
+    for (GameModel mode : {GameModel::Normal_5, GameModel::Normal_10, GameModel::Normal_15})
+      pictures.emplace(std::string("diffPic/") + picture + "_" + GameModelName(mode), "the menu");
+  for (const auto& [name, who] : pictures)
+    if (engine::Resources::Resolve("Image/" + name, {".svg", ".png"}).empty())
+      throw std::runtime_error("the built-in picture Image/" + name + ", shown by " + who + ", is missing");
+
+  for (const fs::path& file : filesUnder("Image", {".svg", ".png"}))
+    if (std::string why = engine::Sprite::FileFault((assets / file).string()); !why.empty())
+      throw std::runtime_error("the built-in picture " + file.generic_string() + " does not decode: " + why);
 }
 
 engine::Routine ResourceManager::LoadView(std::string name, TemplateFunc func) {

@@ -58,6 +58,15 @@ class ResourceManager : public engine::Component {
   // number of pictures prepared; none when headless.
   static int PrepareWindowPictures(WindowType winType);
 
+  // The built-in views and pictures, checked before any save is read: every
+  // view of the window table, every pooled template and every other template
+  // must read as a node tree, every picture they or the code name must be
+  // there, and every picture file must look whole (told from its outline;
+  // nothing is decoded, so it costs a few milliseconds). Throws
+  // std::runtime_error naming the first that fails: found at the end of a
+  // round instead, it would leave the game on a dead screen.
+  static void CheckBuiltinAssets();
+
   // The cached sprite, loading it now when it is not cached (skeleton pictures).
   std::shared_ptr<engine::Sprite> GetSprite(const std::string& name);
 
