@@ -53,8 +53,8 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   int m_openTime = 0;      // showings while logged in since the process started
   bool m_isLogin = false;
   bool loginBusy = false;  // a login is under way: the login button does nothing meanwhile
-  bool loginChecking = false;             // the server is checking the SDK's token
-  engine::Text* loginState = nullptr;     // "loginPanel/state": what the login is doing
+  bool loginChecking = false;  // the server is checking the SDK's token
+  engine::Text* loginState = nullptr;  // "loginPanel/state": what the login is doing
   // The mode the start button starts; a locked mode is never kept here.
   GameModel chosenModel = GameModel::Normal_5;
   ActivityTips redTips = ManagerTips();
