@@ -36,6 +36,7 @@ void MenuWindow::OnInit() {
   logoGo = Find("logo/logo");
   logoMask = Find("logo/mask");
   loginPanel = Find("loginPanel");
+  loginState = Find<engine::Text>("loginPanel/state");
   goldGo = Find("Gold");
   for (size_t i = 0; i < kModes.size(); ++i) modeBtns[i] = Find("mode/" + GameModelName(kModes[i]));
   if (!startBtn) engine::Log::Error("MenuWindow: the view lacks startBtn; no round can be started");
@@ -50,9 +51,13 @@ void MenuWindow::RegistEvents() {
   OnClick(signBtn, [this] { OnClickActivity(WindowType::SignWindow, true); });
   OnClick(taskBtn, [this] { OnClickActivity(WindowType::TaskWindow, false); });
   OnClick(settingBtn, [this] { OnClickSetting(); });
-  OnClick(loginPanel ? loginPanel->Find("login") : nullptr, [this] { DoTavroLogin({}); });
+  OnClick(loginPanel ? loginPanel->Find("login") : nullptr, [this] {
+    if (loginChecking) WindowManager::instance().ShowFloatMsg(kCheckingWait);
+    DoTavroLogin({});
+  });
   for (size_t i = 0; i < kModes.size(); ++i) OnClick(modeBtns[i], [this, i] { ChooseModel(kModes[i]); });
-  RegistEvent(UIEventType::ShowMenuGold, [this](const EventParam&) { SetShown(goldGo, true); });
+  // Until someone is logged in, the gold held is nobody's to show.
+  RegistEvent(UIEventType::ShowMenuGold, [this](const EventParam&) { SetShown(goldGo, m_isLogin); });
   RegistEvent(UIEventType::HideMenuGold, [this](const EventParam&) { SetShown(goldGo, false); });
   RegistEvent(UIEventType::RefreshRedTip, [this](const EventParam&) { RefreshRedTip(); });
   Window::RegistEvents();
@@ -64,8 +69,10 @@ void MenuWindow::OnShow(const EventParam& param) {
   if (engine::App* app = engine::App::Current())
     if (engine::Node* splash = app->root()->Find("Canvas/StartPanel")) splash->SetActive(false);
   if (!m_isLogin) {
-    // Whose activities they would be is not known yet.
+    // Whose activities, gold and modes they would be is not known yet.
     SetShown(leftGroup, false);
+    SetShown(goldGo, false);
+    SetShown(Find("mode"), false);
     SetShown(loginPanel, true);
     DoTavroLogin(param);
     return;

@@ -53,6 +53,8 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   int m_openTime = 0;      // showings while logged in since the process started
   bool m_isLogin = false;
   bool loginBusy = false;  // a login is under way: the login button does nothing meanwhile
+  bool loginChecking = false;  // the server is checking the SDK's token
+  engine::Text* loginState = nullptr;  // "loginPanel/state": what the login is doing
   // The mode the start button starts; a locked mode is never kept here.
   GameModel chosenModel = GameModel::Normal_5;
   ActivityTips redTips = ManagerTips();
@@ -77,6 +79,9 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   void DoTavroLogin(const EventParam& param);
   // Told when the SDK's login fails, followed by its text.
   static constexpr const char* kLoginFailed = "登录失败:";
+  // The login panel's line while the server checks the token, and what a press then says.
+  static constexpr const char* kChecking = "正在验证登录…";
+  static constexpr const char* kCheckingWait = "正在验证登录，请稍候";
   void RefreshRedTip();
   // After a round: the sign-in once after the first, later the chain of
   // activities with something to collect.
@@ -94,6 +99,8 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   void OnLoginSuccess(const std::string& message);
   void OnLoginEnd();
   void OnLogout();
+  // Both logins passed: the panel goes and the player's own record may show.
+  void EnterLoggedIn();
   void RefreshModes();
   void StartBreath();
   void LoadMenuEffect();

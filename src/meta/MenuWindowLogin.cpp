@@ -21,8 +21,7 @@ void MenuWindow::DoTavroLogin(const EventParam&) {
   if (!api || !api->HasBridge()) {
     // No SDK at all: the saves stay those of the local guest, under unprefixed keys.
     engine::Log::Info("no publisher login on this platform: playing as a local guest");
-    m_isLogin = true;
-    SetShown(loginPanel, false);
+    EnterLoggedIn();
     OnShow({});
     return;
   }
@@ -55,11 +54,12 @@ void MenuWindow::OnLoginSuccess(const std::string& message) {
   }
   GameData::tavroUserId = message.substr(0, bar);
   GameData::tavroToken = message.substr(bar + 1);
+  loginChecking = true;
+  SetText(loginState, engine::Texts::Show(kChecking));
   LogicMgr::instance().TavroLoginToServer(
       [this] {
         OnLoginEnd();
-        m_isLogin = true;
-        SetShown(loginPanel, false);
+        EnterLoggedIn();
         // The store key becomes the user id: that user's own saves are loaded. The same
         // user again has them loaded already, and a reload would drop what is live.
         if (GameData::tavroUserId != Storage::instance().storeKey) {
@@ -71,13 +71,23 @@ void MenuWindow::OnLoginSuccess(const std::string& message) {
       [this] { OnLoginEnd(); });
 }
 
-void MenuWindow::OnLoginEnd() { loginBusy = false; }
+void MenuWindow::OnLoginEnd() {
+  loginBusy = false;
+  loginChecking = false;
+  SetText(loginState, "");
+}
+
+void MenuWindow::EnterLoggedIn() {
+  m_isLogin = true;
+  SetShown(loginPanel, false);
+  SetShown(goldGo, true);
+}
 
 void MenuWindow::OnLogout() {
   engine::Log::Info("logged out: back to the login");
   WindowManager::instance().CloseAllWindows();
   m_isLogin = false;
-  loginBusy = false;
+  OnLoginEnd();
   GameData::tavroToken.clear();
   WindowManager::instance().ShowWindow(WindowType::MenuWindow);
 }

@@ -13,10 +13,10 @@
 namespace bm {
 namespace {
 
-void Refuse(const std::string& why, const std::function<void()>& refused) {
+void Refuse(const std::string& why, const std::function<void()>& refused,
+            const char* told = LoginCheck::kRefusedMsg) {
   engine::Log::Info("tokenError: " + why);
-  EventManager::instance().NotifyUIEvent(UIEventType::ShowFloatMsg,
-                                         Param::Make(std::string(LoginCheck::kRefusedMsg)));
+  EventManager::instance().NotifyUIEvent(UIEventType::ShowFloatMsg, Param::Make(std::string(told)));
   if (refused) refused();
 }
 
@@ -69,13 +69,17 @@ void LoginCheck::Run(const std::string& userId, const std::string& token, std::f
     if (accepted) accepted();
     return;
   }
+  if (!settings.hostProblem.empty()) {
+    Refuse("the login host setting cannot be used (" + settings.hostProblem + ")", refused, kUnsetMsg);
+    return;
+  }
   if (!settings.KeyIsSound()) {
-    Refuse("the shared key setting is unusable, so the check cannot be signed", refused);
+    Refuse("the shared key setting is unusable, so the check cannot be signed", refused, kUnsetMsg);
     return;
   }
   WebManager* web = WebManager::Find();
   if (!web || !Main::Mono) {
-    Refuse("there is no web manager to send the check", refused);
+    Refuse("there is no web manager to send the check", refused, kUnsetMsg);
     return;
   }
   const auto time = static_cast<int32_t>(Util::Now());

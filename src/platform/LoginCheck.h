@@ -17,7 +17,9 @@ class LoginCheck {
   static constexpr int kAppId = 1028;
   static constexpr const char* kPath = "/fusion/cp/user/checkToken";
   // Told to the player when the server does not accept the login.
-  static constexpr const char* kRefusedMsg = "登录验证失败";
+  static constexpr const char* kRefusedMsg = "服务器拒绝了登录";
+  // Told when the settings leave no sound check to send (a host or key that cannot be used).
+  static constexpr const char* kUnsetMsg = "登录验证失败";
 
   // The form in the order the server reads it: ukey, appId, time, token, sign.
   static engine::HttpForm BuildForm(const std::string& userId, const std::string& token, int32_t time,

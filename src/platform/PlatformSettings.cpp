@@ -1,10 +1,14 @@
 #include "platform/PlatformSettings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/net/HttpClient.h"
 
 namespace bm {
 namespace {
@@ -17,27 +21,58 @@ bool IsHost(const std::string& s) {
              std::string::npos;
 }
 
-void TakeHost(PlatformSettings& s, std::string value, const std::string& from) {
+// Why a host setting, its "https://" and trailing slashes taken off, is no
+// "host" or "host:port"; empty when it is one.
+std::string HostProblem(const std::string& value) {
+  if (value.empty()) return "it names no host";
+  if (value.find("://") != std::string::npos) return "a scheme other than https";
+  if (value.find('@') != std::string::npos) return "user info";
+  if (value.find_first_of("?#") != std::string::npos) return "a query";
+  if (value.find('/') != std::string::npos) return "a path";
+  if (!IsHost(value)) return "characters no host name has";
+  return "";
+}
+
+// The value is never logged: only why it cannot be used.
+void TakeHost(PlatformSettings& s, const std::string& given, const std::string& from) {
+  s.loginHost.clear();
+  s.hostProblem.clear();
+  if (given.empty()) return;  // offline
+  std::string value = given;
   // The scheme is always https; a host given with it is taken without it.
   if (value.rfind("https://", 0) == 0) value = value.substr(8);
   while (!value.empty() && value.back() == '/') value.pop_back();
-  if (value.empty() || IsHost(value)) {
+  s.hostProblem = HostProblem(value);
+  if (s.hostProblem.empty()) {
     s.loginHost = value;
-  } else {
-    engine::Log::Error("[settings] " + from +
-                       ": the login host must be a host name or address with an optional port; "
-                       "the login check stays " +
-                       (s.loginHost.empty() ? "off" : "on the earlier host"));
+    return;
   }
+  // Playing offline instead would let every login in: the check fails closed.
+  engine::Log::Error("[settings] " + from + ": the login host cannot be used (" + s.hostProblem +
+                     "); it must be a host name or address with an optional port, so every login "
+                     "check will be refused");
 }
 
+std::string SecondsText(double seconds) {
+  std::ostringstream out;
+  out << seconds;
+  return out.str();
+}
+
+long WholeMs(double seconds) { return static_cast<long>(std::llround(seconds * 1000)); }
+
 void TakeTimeout(PlatformSettings& s, double seconds, const std::string& from) {
-  if (seconds > 0 && seconds <= kMaxTimeout)
+  if (seconds > 0 && seconds <= kMaxTimeout) {
     s.httpTimeoutSeconds = static_cast<float>(seconds);
-  else
+    if (WholeMs(seconds) < engine::HttpRequest::kMinTimeoutMs)
+      engine::Log::Warning("[settings] " + from + ": an HTTP time-out of " + SecondsText(seconds) +
+                           " s is under a second; requests get " +
+                           std::to_string(engine::HttpRequest::kMinTimeoutMs) + " ms");
+  } else {
     engine::Log::Error("[settings] " + from +
                        ": the HTTP time-out must be above 0 and at most 300 seconds; keeping " +
-                       std::to_string(s.httpTimeoutSeconds));
+                       SecondsText(s.httpTimeoutSeconds));
+  }
 }
 
 void ReadFile(PlatformSettings& s, const std::string& path) {
@@ -59,7 +94,12 @@ void ReadFile(PlatformSettings& s, const std::string& path) {
     return true;
   };
   std::string v;
-  if (text_of("loginHost", v)) TakeHost(s, v, from);
+  if (json.contains("loginHost") && !json["loginHost"].is_string()) {
+    s.hostProblem = "not a text";
+    engine::Log::Error("[settings] " + from + ": \"loginHost\" must be a text; every login check will be refused");
+  } else if (text_of("loginHost", v)) {
+    TakeHost(s, v, from);
+  }
   if (text_of("sharedKey", v)) s.sharedKey = v;
   if (text_of("caFile", v)) s.caFile = v;
   if (json.contains("httpTimeoutSeconds")) {
@@ -82,6 +122,10 @@ PlatformSettings& PlatformSettings::Current() {
   return current;
 }
 
+long PlatformSettings::TimeoutMs() const {
+  return std::max(WholeMs(httpTimeoutSeconds), engine::HttpRequest::kMinTimeoutMs);
+}
+
 bool PlatformSettings::KeyIsSound() const {
   return sharedKey.size() == 32 && sharedKey.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
@@ -99,9 +143,9 @@ void PlatformSettings::Load(const std::string& dataDir) {
       TakeTimeout(s, seconds, "BM_HTTP_TIMEOUT");
     else
       engine::Log::Error("[settings] BM_HTTP_TIMEOUT must be a number of seconds; keeping " +
-                         std::to_string(s.httpTimeoutSeconds));
+                         SecondsText(s.httpTimeoutSeconds));
   }
-  if (s.Online() && !s.KeyIsSound())
+  if (!s.loginHost.empty() && !s.KeyIsSound())
     engine::Log::Error("[settings] the shared key is not 32 lower-case hex digits (" +
                        std::to_string(s.sharedKey.size()) +
                        " characters): every login check will be refused");

@@ -14,6 +14,8 @@ struct PlatformSettings {
 
   // "host" or "host:port" of the publisher's API, reached over HTTPS; empty: offline.
   std::string loginHost;
+  // Why a login host that was given cannot be used; while set, every check is refused.
+  std::string hostProblem;
   // 32 lower-case hex digits agreed with the publisher.
   std::string sharedKey;
   std::string caFile;
@@ -22,11 +24,15 @@ struct PlatformSettings {
   // The settings in force (defaults until Load).
   static PlatformSettings& Current();
   // Reads the file in `dataDir` and the environment into Current; each unusable
-  // value is logged by name and left at its default.
+  // value is logged by name and left at its default, except a login host, which
+  // then refuses every check (offline would let every login in).
   static void Load(const std::string& dataDir);
   static void Reset() { Current() = PlatformSettings{}; }
 
-  bool Online() const { return !loginHost.empty(); }
+  // A check is wanted: a host is set, or one was given that cannot be used.
+  bool Online() const { return !loginHost.empty() || !hostProblem.empty(); }
+  // The time-out a request gets: whole milliseconds, never under a second.
+  long TimeoutMs() const;
   bool KeyIsSound() const;
 };
 

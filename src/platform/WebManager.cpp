@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/core/Texts.h"
 #include "frame/EventManager.h"
 #include "frame/Main.h"
 #include "frame/Param.h"
@@ -53,7 +52,7 @@ engine::Routine WebManager::Post(std::string url, engine::HttpForm form, TextCal
 
 engine::Routine WebManager::Send(engine::HttpRequest request, TextCall call, std::function<void()> error) {
   const PlatformSettings& settings = PlatformSettings::Current();
-  request.timeoutMs = static_cast<long>(settings.httpTimeoutSeconds * 1000);
+  request.timeoutMs = settings.TimeoutMs();
   request.caFile = settings.caFile;
   const std::string url = request.url;
   auto outcome = std::make_shared<Outcome>();
@@ -64,17 +63,29 @@ engine::Routine WebManager::Send(engine::HttpRequest request, TextCall call, std
   engine::RoutineWaitAwaiter replied = engine::WaitUntil([outcome] { return outcome->done; });
   if (!outcome->done) co_await replied;
   if (!outcome->result.ok) {
-    Fail(url, outcome->result.error);
+    Fail(url, outcome->result);
     if (error) error();
     co_return;
   }
   if (call) call(outcome->result.body);
 }
 
-void WebManager::Fail(const std::string& url, const std::string& why) {
-  engine::Log::Error("[WebManager] " + Printable(url) + ": " + why);
+const char* WebManager::Told(engine::HttpFailure failure) {
+  switch (failure) {
+    case engine::HttpFailure::Insecure:
+      return kInsecure;
+    case engine::HttpFailure::Refused:
+      return kRefused;
+    default:
+      return kUnreachable;
+  }
+}
+
+void WebManager::Fail(const std::string& url, const engine::HttpResult& result) {
+  // The library's words are for the log; the player gets a sentence in the game's language.
+  engine::Log::Error("[WebManager] " + Printable(url) + ": " + result.error);
   EventManager::instance().NotifyUIEvent(UIEventType::ShowFloatMsg,
-                                         Param::Make(engine::Texts::Show("网络请求失败：") + why));
+                                         Param::Make(std::string(Told(result.failure))));
 }
 
 }  // namespace bm

@@ -14,11 +14,17 @@ namespace bm {
 // one libcurl multi handle that this component moves on every frame, so a
 // reply's handler runs on the main thread in the frame the request ends.
 // A network error, a refused certificate, a time-out (the settings' HTTP
-// time-out) or an HTTP error status is a failure: logged as an error and
-// raised as UI event ShowFloatMsg with [text]; the success call is not made.
+// time-out) or an HTTP error status is a failure: logged as an error with the
+// details and raised as UI event ShowFloatMsg with [a short sentence of what
+// happened]; the success call is not made.
 class WebManager : public engine::Component {
  public:
   using TextCall = std::function<void(const std::string& reply)>;
+  // What the player is told of a failure.
+  static constexpr const char* kUnreachable = "无法连接服务器";
+  static constexpr const char* kRefused = "服务器拒绝了请求";
+  static constexpr const char* kInsecure = "连接不安全";
+  static const char* Told(engine::HttpFailure failure);
 
   // The one on the start node, or null.
   static WebManager* Find();
@@ -40,7 +46,7 @@ class WebManager : public engine::Component {
   engine::HttpClient client_;
 
   engine::Routine Send(engine::HttpRequest request, TextCall call, std::function<void()> error);
-  static void Fail(const std::string& url, const std::string& why);
+  static void Fail(const std::string& url, const engine::HttpResult& result);
 };
 
 }  // namespace bm

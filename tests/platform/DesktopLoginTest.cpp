@@ -82,6 +82,32 @@ TEST_F(DesktopLoginTest, EachNameKeepsItsOwnSavesAcrossLogoutsAndTheGuestKeepsTh
   EXPECT_EQ(Gold(), alice) << "alice's gold is back";
 }
 
+TEST_F(DesktopLoginTest, NothingOfAPlayersRecordShowsUntilThatPlayerIsLoggedIn) {
+  const int fresh = Gold();
+  GameData::playData.SetGold(fresh + 55);  // the guest's
+  Storage::instance().SavePlayerData();
+  StartWith(false);
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_FALSE(Shown(Menu().goldGo)) << "not the guest's gold before anyone is logged in";
+  EXPECT_FALSE(Shown(Menu().Find("mode")));
+
+  LogInAs("alice");
+  engine::Text* label = TextOf(Menu().goldGo->Find("text"));
+  EXPECT_TRUE(Shown(Menu().goldGo));
+  EXPECT_EQ(label->text, std::to_string(fresh)) << "alice's own gold";
+  GoldBank::Grant(50, {0, 0, 0});
+  Frames(2);
+  ASSERT_EQ(label->text, std::to_string(fresh + 50));
+
+  LogOut();
+  EXPECT_FALSE(Shown(Menu().goldGo)) << "not alice's gold behind the login";
+  EventManager::instance().NotifyUIEvent(UIEventType::ShowMenuGold);
+  EXPECT_FALSE(Shown(Menu().goldGo)) << "a window closing does not bring it back";
+  LogInAs("bob");
+  EXPECT_TRUE(Shown(Menu().goldGo));
+  EXPECT_EQ(label->text, std::to_string(fresh));
+}
+
 TEST_F(DesktopLoginTest, AVideoWatchedToTheEndRewardsAndCountsOnceAndOneClosedEarlyNeither) {
   StartWith(false);
   LogInAs("carol");

@@ -9,6 +9,7 @@
 #include "app/GameStart.h"
 #include "data/Storage.h"
 #include "desktop/DesktopSdk.h"
+#include "engine/core/Texts.h"
 #include "frame/ui/FloatWindow.h"
 #include "meta/MenuFixture.h"
 #include "platform/LoginServer.h"
@@ -36,7 +37,8 @@ class LoginTest : public MenuTest {
   // A new start on the same data folder with the scripted SDK (or the desktop one
   // with its login panel) and the settings file `settings` (none when null).
   void StartWith(bool scripted, const nlohmann::json& settings = nullptr) {
-    Restart([scripted, settings] {
+    Restart([this, scripted, settings] {
+      engine::Texts::SetLanguage(language);
       if (scripted) makeSdkBridge = [] { return std::make_unique<ScriptedSdk>(); };
       engine::DesktopSdk::quickLogin.reset();
       const std::string path = ScratchDir() + "/data/settings.json";
@@ -74,6 +76,8 @@ class LoginTest : public MenuTest {
   }
 
   std::unique_ptr<LoginServer> server;
+  // The language the next StartWith plays in.
+  engine::TextLanguage language = engine::TextLanguage::Chinese;
 };
 
 }  // namespace bm::test

@@ -90,11 +90,17 @@ LoginServer::LoginServer(const std::string& dir, const std::string& key, const s
     const std::string reply = Handle(req.body, status);
     res.status = status;
     res.set_content(reply, "application/json");
+    // No kept-alive connection: a server going away would otherwise wait out its read time-out.
+    res.set_header("Connection", "close");
   });
   server_->Get("/hello",
                [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
   port_ = server_->bind_to_any_port("127.0.0.1");
-  if (port_ > 0) thread_ = std::thread([this] { server_->listen_after_bind(); });
+  if (port_ > 0) {
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop before the listening starts would be lost and the join would wait for ever.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 LoginServer::~LoginServer() {
@@ -108,6 +114,14 @@ LoginServer::~LoginServer() {
 }
 
 std::string LoginServer::host() const { return port_ > 0 ? "127.0.0.1:" + std::to_string(port_) : ""; }
+
+void LoginServer::Release() {
+  {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+  }
+  release_.notify_all();
+}
 
 std::vector<LoginServer::Fields> LoginServer::Received() const {
   std::lock_guard lock(mutex_);
@@ -134,9 +148,10 @@ std::string LoginServer::Handle(const std::string& body, int& status) {
     case Answer::CodeNotInteger:
       return "{\"code\":\"0\"}";
     case Answer::Hang:
-      // Answers only when the server goes away, long after the client gave up.
-      release_.wait_for(lock, kLongestHang, [this] { return stopping_; });
-      return "{\"code\":0}";
+      // Answers when the server goes away, long after the client gave up, or when released.
+      release_.wait_for(lock, kLongestHang, [this] { return stopping_ || released_; });
+      if (!released_) return "{\"code\":0}";
+      break;
     case Answer::Check:
       break;
   }

@@ -35,6 +35,8 @@ class LoginServer {
   std::string host() const;
   std::string caFile() const { return caFile_; }
   void SetAnswer(Answer a) { answer_ = a; }
+  // Lets a hanging answer go on as a check of the form.
+  void Release();
   // Every form received, decoded, in the order its fields came.
   std::vector<Fields> Received() const;
   // Why the last form was refused ("" when it was sound).
@@ -50,6 +52,7 @@ class LoginServer {
   mutable std::mutex mutex_;
   std::condition_variable release_;
   bool stopping_ = false;
+  bool released_ = false;
   std::vector<Fields> received_;
   std::string complaint_;
 

@@ -33,11 +33,11 @@ TEST_F(LoginTest, TheServersAnswerLetsInOnlyAValidTokenAndEveryFailureIsTold) {
   const Case cases[] = {
       {LoginServer::Answer::Check, "good-token", true, "", "token: reply of"},
       {LoginServer::Answer::Check, "stale-token", false, LoginCheck::kRefusedMsg, "tokenError"},
-      {LoginServer::Answer::Status500, "good-token", false, "HTTP status 500", "HTTP status 500"},
+      {LoginServer::Answer::Status500, "good-token", false, WebManager::kRefused, "HTTP status 500"},
       {LoginServer::Answer::Garbage, "good-token", false, LoginCheck::kRefusedMsg, "not a JSON object"},
       {LoginServer::Answer::NoCode, "good-token", false, LoginCheck::kRefusedMsg, "no \"code\""},
       {LoginServer::Answer::CodeNotInteger, "good-token", false, LoginCheck::kRefusedMsg, "not an integer"},
-      {LoginServer::Answer::Hang, "good-token", false, "网络请求失败", "Timeout"},
+      {LoginServer::Answer::Hang, "good-token", false, WebManager::kUnreachable, "Timeout"},
   };
   StartServer();
   for (const Case& c : cases) {
@@ -45,7 +45,7 @@ TEST_F(LoginTest, TheServersAnswerLetsInOnlyAValidTokenAndEveryFailureIsTold) {
     server->SetAnswer(c.answer);
     ScriptedSdk::script.loginText = std::string("1001|") + c.token;
     engine::LogCapture log;
-    StartWith(true, ServerSettings(c.answer == LoginServer::Answer::Hang ? 0.5f : 5));
+    StartWith(true, ServerSettings(c.answer == LoginServer::Answer::Hang ? 1 : 5));
     ASSERT_TRUE(WaitUntil([&] { return LoginEnded(); })) << "the login never ended";
     EXPECT_EQ(Menu().m_isLogin, c.in);
     EXPECT_EQ(Shown(Menu().loginPanel), !c.in);
@@ -53,7 +53,7 @@ TEST_F(LoginTest, TheServersAnswerLetsInOnlyAValidTokenAndEveryFailureIsTold) {
       EXPECT_EQ(Storage::instance().storeKey, "1001") << "the user's own saves";
       EXPECT_TRUE(Shown(Menu().startBtn));
     } else {
-      EXPECT_NE(FloatText().find(c.told), std::string::npos) << FloatText();
+      EXPECT_EQ(FloatText(), c.told) << "a short sentence; the details are the log's";
     }
     EXPECT_TRUE(log.Contains(c.logged));
     Frames(0.3f);  // the game runs on
@@ -78,7 +78,7 @@ TEST_F(LoginTest, ACertificateTheClientCannotTrustSendsNothing) {
     StartWith(true, settings);
     ASSERT_TRUE(WaitUntil([&] { return LoginEnded(); }));
     EXPECT_FALSE(Menu().m_isLogin);
-    EXPECT_NE(FloatText().find("网络请求失败"), std::string::npos) << FloatText();
+    EXPECT_EQ(FloatText(), WebManager::kInsecure);
     EXPECT_GE(log.Count(engine::LogLevel::Error, "[WebManager]"), 1);
     EXPECT_TRUE(server->Received().empty()) << "the token never left for an untrusted host";
   }
@@ -109,7 +109,7 @@ TEST_F(LoginTest, AnUnusableSharedKeyRefusesTheCheckWithoutSendingIt) {
   StartWith(true, settings);
   ASSERT_TRUE(WaitUntil([&] { return LoginEnded(); }));
   EXPECT_FALSE(Menu().m_isLogin);
-  EXPECT_EQ(FloatText(), LoginCheck::kRefusedMsg);
+  EXPECT_EQ(FloatText(), LoginCheck::kUnsetMsg);
   EXPECT_TRUE(server->Received().empty());
   ExpectNothingSecretLogged(log, {"NOT-A-KEY"});
 }
@@ -118,6 +118,7 @@ TEST_F(LoginTest, WebRequestsReportSuccessToTheCallerAndFailureToThePlayer) {
   StartServer();
   StartWith(true, ServerSettings());
   ASSERT_TRUE(WaitUntil([&] { return LoginEnded(); }));
+  engine::LogCapture log;
   WebManager* web = WebManager::Find();
   ASSERT_NE(web, nullptr);
   std::string got;
@@ -133,7 +134,8 @@ TEST_F(LoginTest, WebRequestsReportSuccessToTheCallerAndFailureToThePlayer) {
       "https://" + server->host() + "/missing", [&](const std::string& r) { got = r; }, [&] { ++errors; }));
   ASSERT_TRUE(WaitUntil([&] { return errors > 0; }));
   EXPECT_TRUE(got.empty()) << "an error status is no success";
-  EXPECT_NE(FloatText().find("HTTP status 404"), std::string::npos) << FloatText();
+  EXPECT_EQ(FloatText(), WebManager::kRefused);
+  EXPECT_GE(log.Count(engine::LogLevel::Error, "HTTP status 404"), 1);
 
   // A map's form goes in the map's order: the check's server wants its own, and says so.
   bool replied = false;

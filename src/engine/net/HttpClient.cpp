@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -12,8 +13,27 @@ namespace {
 
 HttpResult Failed(const std::string& why) {
   HttpResult r;
+  r.failure = HttpFailure::Unreachable;
   r.error = why;
   return r;
+}
+
+bool IsTlsFailure(CURLcode code) {
+  switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_USE_SSL_FAILED:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // A reply larger than this is cut off as a failure; no reply we read is near it.
@@ -102,8 +122,9 @@ void HttpClient::Start(const HttpRequest& request, Done done) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!request.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, request.caFile.c_str());
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, request.timeoutMs);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, request.timeoutMs);
+  const long timeoutMs = std::max(request.timeoutMs, HttpRequest::kMinTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
@@ -138,10 +159,14 @@ void HttpClient::Step() {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
     const CURLcode code = msg->data.result;
     if (code != CURLE_OK) {
+      r.failure = t->tooLarge         ? HttpFailure::Refused
+                  : IsTlsFailure(code) ? HttpFailure::Insecure
+                                       : HttpFailure::Unreachable;
       r.error = t->tooLarge ? std::string("the reply is too large")
                             : std::string(curl_easy_strerror(code)) +
                                   (t->errorText[0] ? std::string(": ") + t->errorText : "");
     } else if (r.status >= 400) {
+      r.failure = HttpFailure::Refused;
       r.error = "HTTP status " + std::to_string(r.status);
     } else {
       r.ok = true;
