@@ -43,6 +43,7 @@ std::string SqlText(const std::string& text) {
   std::string out = "'";
   for (char ch : text) out += ch == '\'' ? std::string("''") : std::string(1, ch);
   return out + "'";
+}
 
 std::map<std::string, std::string> FolderDigests(const std::string& dir) {
   std::map<std::string, std::string> out;
