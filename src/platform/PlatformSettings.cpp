@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -75,12 +76,25 @@ void TakeTimeout(PlatformSettings& s, double seconds, const std::string& from) {
   }
 }
 
+// A settings file that is there but unreadable may have named a login host:
+// playing offline on it would let every login in, so the check fails closed.
+void RefuseUnread(PlatformSettings& s, const std::string& path, const std::string& why) {
+  s.hostProblem = why;
+  engine::Log::Error("[settings] " + path + " " + why +
+                     "; it may name a login host, so every login check will be refused");
+}
+
 void ReadFile(PlatformSettings& s, const std::string& path) {
   std::string text;
-  if (!engine::Paths::ReadFile(path, text)) return;  // no file: the defaults
+  if (!engine::Paths::ReadFile(path, text)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return;  // no file: the defaults
+    RefuseUnread(s, path, "cannot be read");
+    return;
+  }
   const auto json = nlohmann::json::parse(text, nullptr, false);
   if (!json.is_object()) {
-    engine::Log::Error("[settings] " + path + " is not a JSON object; it is ignored");
+    RefuseUnread(s, path, "is not a JSON object");
     return;
   }
   const std::string from = "settings.json";

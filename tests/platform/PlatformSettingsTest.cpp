@@ -68,8 +68,6 @@ TEST_F(PlatformSettingsTest, AnUnusableValueIsNamedInTheLogAndLeftAtItsDefault) 
       {R"({"httpTimeoutSeconds":0})", "time-out"},
       {R"({"httpTimeoutSeconds":301})", "time-out"},
       {R"({"httpTimeoutSeconds":"5"})", "\"httpTimeoutSeconds\" must be a number"},
-      {R"(["not","an","object"])", "not a JSON object"},
-      {"{broken", "not a JSON object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -100,6 +98,9 @@ TEST_F(PlatformSettingsTest, AnUnusableLoginHostFromEitherSourceRefusesEveryChec
       {R"({"loginHost":42})", nullptr, "\"loginHost\" must be a text"},
       {R"({"loginHost":"api.example.com"})", "https://api.example.com/x?y", "a query"},
       {"{}", "http://127.0.0.1:8443", "a scheme other than https"},
+      // The file could have named a host: unread, it is not taken as offline.
+      {R"(["not","an","object"])", nullptr, "not a JSON object"},
+      {"{broken", nullptr, "not a JSON object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " / " + (c.env ? c.env : "-"));
