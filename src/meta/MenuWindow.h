@@ -54,6 +54,8 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   bool m_isLogin = false;
   bool loginBusy = false;  // a login is under way: the login button does nothing meanwhile
   bool loginChecking = false;  // the server is checking the SDK's token
+  // Counts logins and logouts, so a check answered after a logout lets no one in.
+  int loginAttempt = 0;
   engine::Text* loginState = nullptr;  // "loginPanel/state": what the login is doing
   // The mode the start button starts; a locked mode is never kept here.
   GameModel chosenModel = GameModel::Normal_5;

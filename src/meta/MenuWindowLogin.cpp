@@ -56,8 +56,13 @@ void MenuWindow::OnLoginSuccess(const std::string& message) {
   GameData::tavroToken = message.substr(bar + 1);
   loginChecking = true;
   SetText(loginState, engine::Texts::Show(kChecking));
+  const int attempt = ++loginAttempt;
   LogicMgr::instance().TavroLoginToServer(
-      [this] {
+      [this, attempt] {
+        if (attempt != loginAttempt) {
+          engine::Log::Warning("a login check answered after the player logged out; nobody is let in");
+          return;
+        }
         OnLoginEnd();
         EnterLoggedIn();
         // The store key becomes the user id: that user's own saves are loaded. The same
@@ -68,7 +73,9 @@ void MenuWindow::OnLoginSuccess(const std::string& message) {
         }
         OnShow({});
       },
-      [this] { OnLoginEnd(); });
+      [this, attempt] {
+        if (attempt == loginAttempt) OnLoginEnd();
+      });
 }
 
 void MenuWindow::OnLoginEnd() {
@@ -87,6 +94,7 @@ void MenuWindow::OnLogout() {
   engine::Log::Info("logged out: back to the login");
   WindowManager::instance().CloseAllWindows();
   m_isLogin = false;
+  ++loginAttempt;
   OnLoginEnd();
   GameData::tavroToken.clear();
   WindowManager::instance().ShowWindow(WindowType::MenuWindow);

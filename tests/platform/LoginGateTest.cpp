@@ -140,6 +140,23 @@ TEST_F(LoginGateTest, WhileTheServerChecksThePanelSaysSoAndASecondPressToo) {
   EXPECT_EQ(CallsOf("tavroSDKInit"), inits + 1) << "the button tries again";
 }
 
+TEST_F(LoginGateTest, ACheckAnsweredAfterALogoutLetsNobodyIn) {
+  StartServer();
+  server->SetAnswer(LoginServer::Answer::Hang);
+  StartWith(true, ServerSettings(20));
+  ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); }));
+  ASSERT_NE(ScriptedSdk::live, nullptr);
+  ScriptedSdk::script.login = ScriptedSdk::Login::Silent;  // no new login after this one
+  ScriptedSdk::live->Send("onTavroSDkLogout");
+  Frames(0.2f);
+  engine::LogCapture log;
+  server->Release();
+  ASSERT_TRUE(WaitUntil([&] { return Menu().m_isLogin || log.Contains("after the player logged out"); }));
+  Frames(0.2f);
+  EXPECT_FALSE(Menu().m_isLogin) << "the good token came back for a player who had left";
+  EXPECT_TRUE(Shown(Menu().loginPanel));
+}
+
 // --play opens its round through the same check as the menu's start button.
 TEST_F(LoginGateTest, PlayOpensItsRoundOnlyOnceTheCheckLetsThePlayerIn) {
   struct Case {
