@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "app/GameStart.h"
@@ -36,6 +37,12 @@ std::string ScratchSubDir(const std::string& name) {
   return dir;
 }
 
+void UseTestClock() {
+  setenv("TZ", kTestTimeZone, 1);
+  tzset();
+  engine::Clock::SetNowMs(kTestClockMs);
+}
+
 void ResetWorld(bool keepData) {
   static bool cleanupRegistered = false;
   if (!cleanupRegistered) {
@@ -62,7 +69,7 @@ void ResetWorld(bool keepData) {
   engine::KeyValueStore::ResetDefault();
   engine::Random::Seed(1);
   engine::Texts::SetLanguage(engine::TextLanguage::Chinese);
-  engine::Clock::UseSystemClock();
+  UseTestClock();
   engine::LinkOpener::Reset();
   PlatformSettings::Reset();
   // The desktop SDK logs in at once as a guest: the saves are those of the unprefixed keys.

@@ -1,12 +1,22 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace bm::test {
 
+// The clock and time zone a test starts on unless it sets its own: noon of a
+// Wednesday in a zone eight hours east of UTC that keeps no summer time, so
+// no result depends on the time of day or the machine's zone.
+constexpr int64_t kTestClockMs = 1718164800000;  // 2024-06-12 12:00 local
+constexpr const char* kTestTimeZone = "CST-8";
+// Puts the test zone in TZ (children inherit it) and sets the manual clock to kTestClockMs.
+void UseTestClock();
+
 // Resets every static holder and singleton, seeds the random generator with 1,
-// goes back to the system clock, has the desktop SDK log in at once as a guest, keeps stderr to warnings and errors, and points the data folder at a fresh
-// per-process folder under the build tree (removed at exit). With `keepData` the
-// folder and its saves stay, as a restarted program would find them.
+// sets the test clock and time zone (UseTestClock), has the desktop SDK log in at once as a guest, keeps
+// stderr to warnings and errors, and points the data folder at a fresh per-process folder under the build
+// tree (removed at exit). With `keepData` the folder and its saves stay, as a restarted program would find
+// them.
 void ResetWorld(bool keepData = false);
 
 // The per-process scratch folder ResetWorld uses as the data folder.
