@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 
 #include "app/GameStart.h"
@@ -37,11 +36,7 @@ std::string ScratchSubDir(const std::string& name) {
   return dir;
 }
 
-void UseTestClock() {
-  setenv("TZ", kTestTimeZone, 1);
-  tzset();
-  engine::Clock::SetNowMs(kTestClockMs);
-}
+void UseTestClock() { engine::Clock::SetNowMs(kTestClockMs); }
 
 void ResetWorld(bool keepData) {
   static bool cleanupRegistered = false;

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <ctime>
 
 #include "support/CleanWorld.h"
 
@@ -11,6 +12,8 @@ struct TestEnvironment {
   TestEnvironment() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("TZ", bm::test::kTestTimeZone, 1);
+    tzset();
     bm::test::UseTestClock();
   }
 } testEnvironment;
