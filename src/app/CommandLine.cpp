@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 
@@ -14,10 +16,73 @@ bool ParseInt(const std::string& s, long long& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// Digits at `at`..`at + n` of `s` as a number, or -1 when any is not a digit.
+int DigitsAt(const std::string& s, size_t at, size_t n) {
+  int v = 0;
+  for (size_t i = at; i < at + n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return -1;
+    v = v * 10 + (s[i] - '0');
+  }
+  return v;
+}
+
 // The largest number a count flag takes; far beyond any sensible run, and
 // small enough that no sum of them overflows.
 constexpr long long kMaxCount = 100000000;
 }  // namespace
+
+bool CommandLine::ParseClock(const std::string& text, int64_t& ms, std::string& why) {
+  if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+    long long n;
+    if (!ParseInt(text, n) || n > kMaxClockMs) {
+      why = EchoArgument(text) + " is past the latest clock, " + std::to_string(kMaxClockMs) +
+            " (the end of 9999)";
+      return false;
+    }
+    ms = n;
+    return true;
+  }
+  const std::string kShape = "give ms since 1970 (UTC) or a local time YYYY-MM-DDTHH:MM[:SS]";
+  const bool shaped = (text.size() == 16 || text.size() == 19) && text[4] == '-' && text[7] == '-' &&
+                      text[10] == 'T' && text[13] == ':' && (text.size() == 16 || text[16] == ':');
+  // Year, month, day, hour, minute, second; -1 where a digit is missing.
+  int f[6] = {-1, -1, -1, -1, -1, 0};
+  if (shaped) {
+    const size_t at[6] = {0, 5, 8, 11, 14, 17};
+    for (int i = 0; i < (text.size() == 19 ? 6 : 5); ++i) f[i] = DigitsAt(text, at[i], i == 0 ? 4 : 2);
+  }
+  if (!shaped || *std::min_element(f, f + 6) < 0) {
+    why = EchoArgument(text) + " is not a time; " + kShape;
+    return false;
+  }
+  std::tm tm{};
+  tm.tm_year = f[0] - 1900;
+  tm.tm_mon = f[1] - 1;
+  tm.tm_mday = f[2];
+  tm.tm_hour = f[3];
+  tm.tm_min = f[4];
+  tm.tm_sec = f[5];
+  const std::tm asked = tm;
+  tzset();
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  // mktime rolls a day 31 of June or 25:00 over; a time that does not read back was never on the clock.
+  std::tm back{};
+  if (t == static_cast<std::time_t>(-1) || !localtime_r(&t, &back) || back.tm_year != asked.tm_year ||
+      back.tm_mon != asked.tm_mon || back.tm_mday != asked.tm_mday || back.tm_hour != asked.tm_hour ||
+      back.tm_min != asked.tm_min || back.tm_sec != asked.tm_sec) {
+    const char* zone = std::getenv("TZ");
+    why = EchoArgument(text) + " is no time on the local clock" +
+          (zone ? " (TZ " + EchoArgument(zone) + ")" : "") + "; " + kShape;
+    return false;
+  }
+  if (t < 0 || static_cast<int64_t>(t) * 1000 > kMaxClockMs) {
+    why = EchoArgument(text) + " is not a time from 1970 to the end of 9999";
+    return false;
+  }
+  ms = static_cast<int64_t>(t) * 1000;
+  return true;
+}
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
   CommandLine cl;
@@ -70,6 +135,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
          cl.speed = x;
          return "";
        }},
+      {"--clock",
+       [&cl](const std::string& v) -> std::string {
+         int64_t ms = 0;
+         std::string why;
+         if (!ParseClock(v, ms, why)) return why;
+         cl.clockMs = ms;
+         return "";
+       }},
       {"--seed",
        [&cl](const std::string& v) -> std::string {
          long long n;
@@ -110,6 +183,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
     error = "--headless has nothing to do: add --print-board MODE, --simulate MOVES, --autoplay, --replay FILE or --frames N";
   if (error.empty() && !cl.record.empty() && !cl.replay.empty())
     error = "--record and --replay go apart: a replay is checked against its file, not written again";
+  if (error.empty() && cl.clockMs && !cl.replay.empty())
+    error = "--clock and --replay go apart: a replay starts on the clock its record names";
   return cl;
 }
 
@@ -126,6 +201,8 @@ std::string CommandLine::Usage() {
          "  --data-dir DIR         where saves and config.txt go; a file there is refused (exit 1)\n"
          "                         (default $XDG_DATA_HOME/blockmerge or ~/.local/share/blockmerge)\n"
          "  --seed N               seed the random generator\n"
+         "  --clock T              start the game's clock at T (ms since 1970 UTC, or a local\n"
+         "                         time YYYY-MM-DDTHH:MM[:SS]); it then moves only with the frames\n"
          "  --print-board MODE     set up a round of MODE (Guide, Challenge, Normal_5, Normal_10,\n"
          "                         Normal_15) and print the board; saved rounds and records\n"
          "                         stay as they are\n"
@@ -146,7 +223,8 @@ std::string CommandLine::Usage() {
          "                         (a scratch folder unless --data-dir); prints its counts\n"
          "  --rounds N             with --autoplay: rounds to play (default 3)\n"
          "  --speed X              with --autoplay in a window: X times real speed (0.1 to 100)\n"
-         "  --record FILE          write the seed and every input event with its frame to FILE\n"
+         "  --record FILE          write the seed, the clock and every input event with its frame\n"
+         "                         to FILE; a FILE that cannot be written is refused (exit 2)\n"
          "  --replay FILE          play FILE back and check it ends on the same board, score and\n"
          "                         gold (exit 1 if not); a damaged file is refused with exit 2\n"
          "No flag takes an empty value.\n"

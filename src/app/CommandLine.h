@@ -18,6 +18,9 @@ struct CommandLine {
   int frames = 0;          // with --screenshot, or to stop after N frames
   std::string dataDir;
   std::optional<uint64_t> seed;
+  // --clock: the game's "now" at the start, in ms since 1970 (UTC); it then
+  // moves only with the frames. Unset: the wall clock.
+  std::optional<int64_t> clockMs;
   std::string printBoard;  // a GameModel name
   int lines = 0;           // with --print-board: timed lines raised after the first fill
   int simulate = 0;        // with --headless: random moves to play
@@ -35,6 +38,8 @@ struct CommandLine {
 
   // The largest window side --width and --height take.
   static constexpr int kMaxWindowSide = 16384;
+  // The latest --clock: the end of the year 9999.
+  static constexpr int64_t kMaxClockMs = 253402300799999;
 
   // Parses argv. Fills `error` (arguments in it quoted and escaped) on an
   // unknown flag, a missing, empty or out-of-range value, or a headless run
@@ -44,6 +49,11 @@ struct CommandLine {
   engine::TextLanguage TextLanguageFor(const std::string& systemLanguage) const {
     return lang ? *lang : engine::Texts::ForSystem(systemLanguage);
   }
+
+  // A --clock value: ms since 1970 (UTC), or a local time
+  // YYYY-MM-DDTHH:MM[:SS] read in the time zone TZ names now. False (with
+  // the reason in `why`) for anything else, or a local time the zone skips.
+  static bool ParseClock(const std::string& text, int64_t& ms, std::string& why);
 
   static CommandLine Parse(const std::vector<std::string>& args, std::string& error);
   static std::string Usage();

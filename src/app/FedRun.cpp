@@ -1,8 +1,13 @@
 #include "app/FedRun.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -24,6 +29,20 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace bm {
+namespace {
+
+// Why `path` cannot be written, or "" when it can; a file that was not there is not left behind.
+std::string UnwritableProblem(const std::string& path) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::string("it cannot be written (") + std::strerror(errno) + ")";
+  ::close(fd);
+  if (!existed) std::filesystem::remove(path, ec);
+  return "";
+}
+
+}  // namespace
 
 bool FedRun::Prepare(const CommandLine& cl, std::ostream& err, int& code) {
   if (!cl.replay.empty()) {
@@ -47,6 +66,15 @@ bool FedRun::Prepare(const CommandLine& cl, std::ostream& err, int& code) {
       err << "note: the record started on a player's data folder; give that folder's copy with --data-dir\n";
     replay_ = std::move(r);
   }
+  if (!cl.record.empty()) {
+    // Found out at the end, a record that cannot be written would cost the whole run.
+    if (std::string why = UnwritableProblem(cl.record); !why.empty()) {
+      err << "--record " << EchoArgument(cl.record) << " is refused: " << why
+          << ". Nothing was played; no saved data was read or written.\n";
+      code = 2;
+      return false;
+    }
+  }
   // A bot or a replay never plays on the player's own saves unless told to.
   const bool ownFolder = !cl.dataDir.empty() || (!cl.autoplay && !replay_);
   if (!ownFolder) {
@@ -57,6 +85,7 @@ bool FedRun::Prepare(const CommandLine& cl, std::ostream& err, int& code) {
   reportSaves_ = SaveReport::InstallIfAsked();
   record_.fresh = !ownFolder;
   record_.seed = replay_ ? replay_->seed : cl.seed ? *cl.seed : std::random_device{}();
+  // Without --clock (which Program has set) the run starts on the wall clock.
   record_.clockMs = replay_ ? replay_->clockMs : engine::Clock::NowMs();
   engine::Random::Seed(record_.seed);
   // The clock moves with the frames only: nothing in the run reads the wall.
@@ -145,7 +174,11 @@ int FedRun::Run(engine::App& app, engine::Node* start, const CommandLine& cl, st
       out << "recorded " << record_.events.size() << " input events to " << cl.record << "\n";
     }
   }
-  if (replay_) {
+  if (replay_ && StopSignal::Requested() && frames < replay_->end.frames) {
+    // Not played to its end, so there is no end to check: stopping is no failure.
+    err << StopSignal::Name() << ": the replay stopped at frame " << frames << " of " << replay_->end.frames
+        << "; its end was not checked\n";
+  } else if (replay_) {
     const InputRecord::End& want = replay_->end;
     const bool same = want.frames == end.frames && want.score == end.score && want.gold == end.gold &&
                       want.board == end.board;

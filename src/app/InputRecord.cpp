@@ -52,7 +52,12 @@ std::string InputRecord::Write() const {
   return o.str();
 }
 
-bool InputRecord::Read(const std::string& text, InputRecord& out, std::string& why) {
+bool InputRecord::Read(const std::string& crlfText, InputRecord& out, std::string& why) {
+  // A record passed through a Windows editor or mail ends its lines in CRLF; the end board would keep the CR.
+  std::string text;
+  text.reserve(crlfText.size());
+  for (size_t i = 0; i < crlfText.size(); ++i)
+    if (crlfText[i] != '\r' || i + 1 >= crlfText.size() || crlfText[i + 1] != '\n') text += crlfText[i];
   std::istringstream in(text);
   std::string magic;
   int version = 0;
@@ -70,6 +75,7 @@ bool InputRecord::Read(const std::string& text, InputRecord& out, std::string& w
   int line = 1;
   bool ended = false;
   long lastFrame = 0;
+  long quietFrom = 0;  // the frame of the last input, or the start
   while (in >> word) {
     ++line;
     bool ok = true;
@@ -128,6 +134,14 @@ bool InputRecord::Read(const std::string& text, InputRecord& out, std::string& w
       why = "entry " + std::to_string(line) + " (\"" + word + "\") is damaged";
       return false;
     }
+    const long frame = word == "end" ? r.end.frames : lastFrame;
+    if (frame - quietFrom > kMostQuietFrames) {
+      why = "entry " + std::to_string(line) + " (\"" + word + "\") is at frame " + std::to_string(frame) +
+            ", " + std::to_string(frame - quietFrom) + " after the input before it; a record runs at most " +
+            std::to_string(kMostQuietFrames) + " frames (an hour) without input";
+      return false;
+    }
+    quietFrom = frame;
     if (ended) break;
   }
   if (!ended) {

@@ -12,6 +12,9 @@ namespace bm {
 // same start, the frames step the same game time and end the same way.
 struct InputRecord {
   static constexpr int kVersion = 1;
+  // The most frames a record may run without input (an hour of play): a
+  // frame past that is damage, and would have the replay run on for ever.
+  static constexpr long kMostQuietFrames = 120L * 60 * 60;
 
   struct Event {
     long frame = 0;
@@ -34,7 +37,9 @@ struct InputRecord {
   End end;
 
   std::string Write() const;
-  // Parses a whole file; on a wrong version, garbage or a cut-off file fills `why` and returns false.
+  // Parses a whole file (CRLF line ends read as LF); on a wrong version,
+  // garbage, a cut-off file or frames past kMostQuietFrames from the one
+  // before fills `why` and returns false.
   static bool Read(const std::string& text, InputRecord& out, std::string& why);
   // The end of the run now: the live round's board and score, the player's gold.
   static End Now(long frames);

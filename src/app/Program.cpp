@@ -18,6 +18,7 @@
 #include "data/GameConfig.h"
 #include "desktop/DesktopSdk.h"
 #include "engine/core/App.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -70,6 +71,8 @@ int Program::Run(const CommandLine& cl) {
     engine::Paths::SetDataDir(cl.dataDir);
   }
   if (cl.seed) engine::Random::Seed(*cl.seed);
+  // Days, daily gifts and countdowns follow this clock: a run started on it is a function of its flags.
+  if (cl.clockMs) engine::Clock::SetNowMs(*cl.clockMs);
   engine::Texts::SetLanguage(cl.TextLanguageFor(engine::SystemLanguage()));
   FedRun fed;
   if (FedRun::Wanted(cl)) {

@@ -27,6 +27,12 @@ void Catch(int signal) {
 void StopSignal::Install() {
   Catch(SIGINT);
   Catch(SIGTERM);
+  // The launcher holds both back while the game loads; one sent meanwhile arrives now.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
 }
 
 bool StopSignal::Requested() { return received != 0; }

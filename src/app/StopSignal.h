@@ -9,9 +9,11 @@ namespace bm {
 // not come back to poll.
 class StopSignal {
  public:
-  // Catches SIGINT and SIGTERM. A signal that was ignored when the program
-  // started (a background job of a script) stays ignored. Installed before
-  // SDL starts, so SDL leaves both signals to us, with or without video.
+  // Catches SIGINT and SIGTERM, then lets through those the launcher (see
+  // Launcher.cpp) held back while the game loaded. A signal that was ignored
+  // when the program started (a background job of a script) stays ignored.
+  // Installed before SDL starts, so SDL leaves both signals to us, with or
+  // without video; and before any thread, which would inherit the held mask.
   static void Install();
   // True once one of the signals arrived.
   static bool Requested();

@@ -3,6 +3,7 @@
 // replays to the same end, and a damaged record is refused before anything is
 // read or written.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -14,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/InputRecord.h"
 #include "support/ChildProcess.h"
 #include "support/CleanWorld.h"
+#include "support/KeptEnvironment.h"
 
 namespace bm {
 namespace {
@@ -135,18 +138,26 @@ TEST_F(AutoplayRunTest, TheBotCutsBombsAndRelivesByVideoAndPressesNothingTheGame
 TEST_F(AutoplayRunTest, ARecordedRunReplaysToTheSameBoardScoreAndGold) {
   // Short stretches of the tutorial and the first round, a longer one through a whole round, and
   // one through a reward video recorded with a short video and replayed without saying so.
+  // And one that crosses local midnight two minutes in, where the day's gifts and bests turn over.
   const struct {
     std::string seed;
     std::string frames;
     const char* videoSeconds;
-  } cases[] = {{"3", "3000", nullptr}, {"9", "20000", nullptr}, {"21", "60000", nullptr}, {"5", "100000", "0.5"}};
+    std::string clock;
+  } cases[] = {{"3", "3000", nullptr, ""},
+               {"9", "20000", nullptr, ""},
+               {"21", "60000", nullptr, ""},
+               {"5", "100000", "0.5", ""},
+               {"7", "60000", nullptr, "2024-06-12T23:58"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE("seed " + c.seed + ", " + c.frames + " frames");
+    SCOPED_TRACE("seed " + c.seed + ", " + c.frames + " frames" +
+                 (c.clock.empty() ? "" : ", from " + c.clock));
     const std::string dir = Folder("rec" + c.seed);
     const std::string file = dir + "/run.bmrec";
     if (c.videoSeconds) setenv("BM_VIDEO_SECONDS", c.videoSeconds, 1);
-    const Ran rec = Run({"--headless", "--autoplay", "--seed", c.seed, "--frames", c.frames, "--record", file},
-                        dir + "/rec");
+    Args args = {"--headless", "--autoplay", "--seed", c.seed, "--frames", c.frames, "--record", file};
+    if (!c.clock.empty()) args.insert(args.end(), {"--clock", c.clock});
+    const Ran rec = Run(args, dir + "/rec");
     unsetenv("BM_VIDEO_SECONDS");
     ASSERT_EQ(rec.code, 0) << rec.err;
     if (c.videoSeconds) {
@@ -188,6 +199,15 @@ TEST_F(AutoplayRunTest, ADamagedRecordIsRefusedAndNothingIsReadOrWritten) {
     s.append(entry).append(text.substr(at));
     return s;
   };
+  const size_t lastEvent = text.rfind("\ne ") + 3;
+  const long lastFrame = std::stol(text.substr(lastEvent));
+  // The record with its end moved to `frame`, after `more` input.
+  auto endingAt = [&](long frame, const std::string& more) {
+    std::string s = text.substr(0, endAt);
+    s.append(more).append("end " + std::to_string(frame)).append(text.substr(text.find(' ', endAt + 4)));
+    return s;
+  };
+  const long farFrame = lastFrame + InputRecord::kMostQuietFrames + 1;
   std::string otherVersion = "blockmerge-input 2";
   otherVersion.append(text.substr(text.find('\n')));
   const struct {
@@ -203,7 +223,12 @@ TEST_F(AutoplayRunTest, ADamagedRecordIsRefusedAndNothingIsReadOrWritten) {
       {"unknown entry", spliced(someEvent, "fly 3 4\n"), "damaged"},
       {"a video of no length", spliced(someEvent, "video 0\n"), "damaged"},
       {"a video of no number", spliced(someEvent, "video long\n"), "damaged"},
-      {"frames going back", spliced(someEvent, "e 999999999 down 1 1 1\n"), "damaged"},
+      {"frames going back", spliced(someEvent, "e " + std::to_string(lastFrame + 1) + " down 1 1 1\n"),
+       "damaged"},
+      // Replayed, these would play on long after their input, the first until it was stopped.
+      {"an end far past the last input", endingAt(4611686018427387904, ""), "without input"},
+      {"input far past the input before",
+       endingAt(farFrame, "e " + std::to_string(farFrame) + " down 1 1 1\n"), "without input"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,6 +245,118 @@ TEST_F(AutoplayRunTest, ADamagedRecordIsRefusedAndNothingIsReadOrWritten) {
   const Ran missing = Run({"--headless", "--replay", dir + "/none.bmrec"}, dir + "/missing");
   EXPECT_EQ(missing.code, 2);
   EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
+}
+
+// The record names the clock the run started on, as --clock gave it: in ms, or a local time read in TZ.
+TEST_F(AutoplayRunTest, TheStartClockIsAFlagAndTheRecordNamesIt) {
+  constexpr int64_t kHour = 3600 * 1000, kMinute = 60 * 1000;
+  const struct {
+    std::string clock;
+    const char* zone;  // TZ for the run; null keeps the tests' zone
+    int64_t ms;
+  } cases[] = {
+      {std::to_string(test::kTestClockMs + 7), nullptr, test::kTestClockMs + 7},
+      // The tests' clock is noon local, eight hours east of UTC.
+      {"2024-06-12T23:40", nullptr, test::kTestClockMs + 11 * kHour + 40 * kMinute},
+      {"2024-06-12T23:40:30", "UTC0", test::kTestClockMs + 8 * kHour + 11 * kHour + 40 * kMinute + 30000},
+      {"2024-06-13T00:10", "UTC0", test::kTestClockMs + 8 * kHour + 12 * kHour + 10 * kMinute},
+  };
+  test::KeptEnvironment zone({"TZ"});
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clock + (c.zone ? std::string(" in ") + c.zone : ""));
+    setenv("TZ", c.zone ? c.zone : test::kTestTimeZone, 1);
+    const std::string dir = Folder("clock" + std::to_string(n++));
+    const Ran r = Run({"--headless", "--autoplay", "--seed", "3", "--frames", "600", "--clock", c.clock,
+                       "--record", dir + "/run.bmrec"},
+                      dir + "/rec");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(Read(dir + "/run.bmrec").find("\nclock " + std::to_string(c.ms) + "\n"), std::string::npos)
+        << Read(dir + "/run.bmrec").substr(0, 120);
+  }
+}
+
+TEST_F(AutoplayRunTest, ARecordWithCrlfLineEndsReplaysAsTheSameRecord) {
+  const std::string dir = Folder("crlf");
+  const Ran rec =
+      Run({"--headless", "--autoplay", "--seed", "6", "--frames", "3000", "--record", dir + "/run.bmrec"},
+          dir + "/rec");
+  ASSERT_EQ(rec.code, 0) << rec.err;
+  std::string crlf;
+  for (const char ch : Read(dir + "/run.bmrec"))
+    crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  Write(dir + "/crlf.bmrec", crlf);
+  const Ran rep = Run({"--headless", "--replay", dir + "/crlf.bmrec"}, dir + "/rep");
+  EXPECT_EQ(rep.code, 0) << rep.err;
+  EXPECT_NE(rep.out.find("replay: the same end"), std::string::npos) << rep.out << rep.err;
+  EXPECT_EQ(EndLines(rep.out), EndLines(rec.out));
+}
+
+// Stopped before its end, a replay has no end to compare: it says where it stopped and leaves as any stop
+// does.
+TEST_F(AutoplayRunTest, AReplayStoppedBySignalSaysWhereItStoppedAndExitsZero) {
+  const std::string dir = Folder("stopped");
+  ASSERT_EQ(
+      Run({"--headless", "--autoplay", "--seed", "4", "--frames", "2000", "--record", dir + "/run.bmrec"},
+          dir + "/rec")
+          .code,
+      0);
+  // The same input with an end as late as a record may have it: half a minute and more of play flat out.
+  std::string text = Read(dir + "/run.bmrec");
+  const long lastFrame = std::stol(text.substr(text.rfind("\ne ") + 3));
+  const long endFrame = lastFrame + InputRecord::kMostQuietFrames;
+  const size_t endAt = text.rfind("end ");
+  text = text.substr(0, endAt) + "end " + std::to_string(endFrame) + text.substr(text.find(' ', endAt + 4));
+  Write(dir + "/long.bmrec", text);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+    SCOPED_TRACE(name);
+    const std::string data = dir + "/data-" + name;
+    test::ChildProcess child({"--headless", "--replay", dir + "/long.bmrec", "--data-dir", data},
+                             dir + "/" + name);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(test::ChildProcess::WaitUntil([&] { return fs::exists(data + "/store.db"); }, kRunBound))
+        << child.Error();
+    child.Signal(signal);
+    ASSERT_TRUE(child.WaitForExit(kRunBound)) << "still running after the signal";
+    EXPECT_EQ(child.exitCode(), 0) << child.Describe() << "\n" << child.Error();
+    std::smatch m;
+    const std::string err = child.Error();
+    ASSERT_TRUE(
+        std::regex_search(err, m, std::regex(name + ": the replay stopped at frame (\\d+) of (\\d+)")))
+        << err;
+    EXPECT_LT(std::stol(m[1]), endFrame);
+    EXPECT_EQ(std::stol(m[2]), endFrame);
+    EXPECT_EQ(err.find("a different end"), std::string::npos) << err;
+  }
+}
+
+// Found out after the run, a record that cannot be written would cost the whole run.
+TEST_F(AutoplayRunTest, ARecordThatCannotBeWrittenIsRefusedBeforePlay) {
+  const std::string dir = Folder("unwritable");
+  std::ofstream(dir + "/a-file") << "kept\n";
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {dir + "/no-such-folder/run.bmrec", "No such file or directory"},
+      {dir, "Is a directory"},
+      {dir + "/a-file/run.bmrec", "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string data = dir + "/data";
+    const Ran r = Run({"--headless", "--autoplay", "--seed", "4", "--frames", "2000", "--record", c.path,
+                       "--data-dir", data},
+                      dir + "/run");
+    EXPECT_EQ(r.code, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("--record \"" + c.path + "\" is refused: it cannot be written (" + c.why + ")"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("autoplay:"), std::string::npos) << "it played: " << r.out;
+    EXPECT_FALSE(fs::exists(data + "/store.db")) << "a store was opened";
+  }
+  EXPECT_EQ(Read(dir + "/a-file"), "kept\n");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/core/Paths.h"
 #include "frame/Util.h"
 #include "support/StoreFile.h"
+#include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -90,7 +91,7 @@ std::string AssetsWith(const std::string& dir, const std::string& file, const st
 int RunGame(const std::string& assets, const std::string& data, const std::string& args, std::string& output,
             const std::string& prefix = "") {
   const std::string cmd = prefix + "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BM_ASSETS_DIR='" + assets +
-                          "' " + std::string(BM_BLOCKMERGE_EXE) + " --data-dir '" + data + "' " + args + " 2>&1";
+                          "' " + std::string(BM_BLOCKMERGE_EXE) + " " + bm::test::TestClockFlag() + " --data-dir '" + data + "' " + args + " 2>&1";
   output.clear();
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return -1;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "support/CleanWorld.h"
+#include "support/KeptEnvironment.h"
 
 namespace bm {
 namespace {
@@ -44,6 +46,20 @@ TEST(CommandLine, RefusesEmptyZeroAndOutOfRangeValues) {
       {{"--rounds", "0"}, "--rounds: \"0\" is not a whole number from 1 to"},
       {{"--replay", ""}, "--replay: the value is empty; give a FILE"},
       {{"--record", "a", "--replay", "b"}, "--record and --replay go apart"},
+      {{"--clock", "5", "--replay", "b"}, "--clock and --replay go apart"},
+      {{"--clock", ""}, "--clock: \"\" is not a time"},
+      {{"--clock", "noon"}, "--clock: \"noon\" is not a time"},
+      {{"--clock", "-5"}, "--clock: \"-5\" is not a time"},
+      {{"--clock", "253402300800000"}, "--clock: \"253402300800000\" is past the latest clock"},
+      {{"--clock", "99999999999999999999"}, "is past the latest clock"},
+      {{"--clock", "2024-06-12 12:00"}, "is not a time"},
+      {{"--clock", "2024-06-12T12"}, "is not a time"},
+      {{"--clock", "2024-06-12T12:00+08"}, "is not a time"},
+      {{"--clock", "2024-6-12T12:00:00"}, "is not a time"},
+      {{"--clock", "2024-06-31T12:00"}, "is no time on the local clock"},
+      {{"--clock", "2024-13-01T00:00"}, "is no time on the local clock"},
+      {{"--clock", "2024-06-12T24:00"}, "is no time on the local clock"},
+      {{"--clock", "1969-12-31T23:00"}, "is not a time from 1970"},
   };
   for (const RefusedCase& c : cases) {
     std::string error;
@@ -73,6 +89,40 @@ TEST(CommandLine, TakesTheEdgesOfEachRange) {
       {"--width", "1", "--height", std::to_string(CommandLine::kMaxWindowSide), "--lines", "0"}, error);
   EXPECT_EQ(cl.width, 1);
   EXPECT_EQ(cl.height, CommandLine::kMaxWindowSide);
+}
+
+// A local time reads in the zone TZ names: the same wall time is another instant in another zone.
+TEST(CommandLine, TheClockIsMsSince1970OrALocalTime) {
+  constexpr int64_t kHour = 3600 * 1000;
+  const struct {
+    const char* zone;
+    std::string clock;
+    int64_t ms;
+  } cases[] = {
+      {test::kTestTimeZone, "0", 0},
+      {test::kTestTimeZone, std::to_string(CommandLine::kMaxClockMs), CommandLine::kMaxClockMs},
+      {test::kTestTimeZone, "2024-06-12T12:00", test::kTestClockMs},
+      {test::kTestTimeZone, "2024-06-12T12:00:59", test::kTestClockMs + 59000},
+      {"UTC0", "2024-06-12T12:00", test::kTestClockMs + 8 * kHour},
+      {"UTC0", "1970-01-01T00:00", 0},
+      // Summer time: New York is four hours behind UTC in June.
+      {"EST5EDT,M3.2.0,M11.1.0", "2024-06-12T12:00", test::kTestClockMs + 12 * kHour},
+  };
+  test::KeptEnvironment kept({"TZ"});
+  for (const auto& c : cases) {
+    setenv("TZ", c.zone, 1);
+    std::string error;
+    const CommandLine cl = CommandLine::Parse({"--headless", "--autoplay", "--clock", c.clock}, error);
+    ASSERT_EQ(error, "") << c.clock << " in " << c.zone;
+    ASSERT_TRUE(cl.clockMs.has_value());
+    EXPECT_EQ(*cl.clockMs, c.ms) << c.clock << " in " << c.zone;
+  }
+  // The hour the clocks skip in spring is no time there.
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  std::string error;
+  CommandLine::Parse({"--clock", "2024-03-10T02:30"}, error);
+  EXPECT_NE(error.find("is no time on the local clock (TZ \"EST5EDT,M3.2.0,M11.1.0\")"), std::string::npos)
+      << error;
 }
 
 TEST(CommandLine, AnEchoedArgumentCannotStartALineOfItsOwn) {

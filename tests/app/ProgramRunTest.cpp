@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ChildProcess.h"
@@ -144,6 +146,27 @@ INSTANTIATE_TEST_SUITE_P(EveryRun, StopSignalTest,
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) == SIGINT ? "_SIGINT" : "_SIGTERM");
                          });
+
+// Sent while the program is still loading its libraries, before any code of the game has run, a
+// signal waits until the game can take it, and then ends the run as any stop does.
+TEST_F(ProgramRunTest, ASignalWhileTheProgramLoadsEndsItCleanly) {
+  const double delays[] = {0.002, 0.010, 0.025};
+  int n = 0;
+  for (const double delay : delays) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay * 1000) + " ms");
+      const std::string dir = Folder("early" + std::to_string(n++));
+      test::ChildProcess child({"--headless", "--frames", "100000000", "--data-dir", dir + "/data"},
+                               dir + "/run");
+      ASSERT_TRUE(child.started());
+      std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+      child.Signal(signal);
+      ASSERT_TRUE(child.WaitForExit(kEndBound)) << "still running after the signal";
+      EXPECT_TRUE(WIFEXITED(child.status())) << child.Describe();
+      EXPECT_EQ(child.exitCode(), 0) << child.Describe() << "\n" << child.Error();
+    }
+  }
+}
 
 // --- The data folder ---
 

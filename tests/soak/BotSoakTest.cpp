@@ -164,8 +164,8 @@ TEST(BotSoakTest, EveryMoveOfTheBotsRoundsLeavesTheBoardAndTheRecordSound) {
   long moves = 0;
   int played = 0, failed = 0, gained = 0, spent = 0, used = 0, relives = 0;
   for (uint64_t seed = first; seed < first + static_cast<uint64_t>(seeds) && failed == 0; ++seed) {
-    // Each seed a new player in an empty folder, so the seed alone replays it: a folder
-    // played on before holds times from that run's clock, which ran ahead of the wall.
+    // Each seed a new player in an empty folder on the test clock, so the seed and the clock
+    // replay it: a folder played on before holds times from that run's clock.
     test::ResetWorld();
     const std::string dir = test::ScratchSubDir("soak") + "/data";
     CommandLine cl;
@@ -173,6 +173,7 @@ TEST(BotSoakTest, EveryMoveOfTheBotsRoundsLeavesTheBoardAndTheRecordSound) {
     cl.autoplay = true;
     cl.rounds = rounds;
     cl.seed = seed;
+    cl.clockMs = test::kTestClockMs;
     cl.dataDir = dir;
     Watch watch(seed);
     FedRun::afterFrame = [&watch](const AutoPlayer* bot, long frames) { watch.AfterFrame(bot, frames); };
@@ -181,7 +182,8 @@ TEST(BotSoakTest, EveryMoveOfTheBotsRoundsLeavesTheBoardAndTheRecordSound) {
     EXPECT_EQ(code, 0) << "seed " << seed << ": the bot did not finish its rounds";
     for (const std::string& f : watch.failures) ADD_FAILURE() << f;
     if (!watch.failures.empty())
-      std::cout << "replay: build/blockmerge --headless --autoplay --rounds " << rounds << " --seed " << seed
+      std::cout << "replay: TZ=" << test::kTestTimeZone << " build/blockmerge --headless --autoplay --rounds "
+                << rounds << " --seed " << seed << " --clock " << *cl.clockMs
                 << " --data-dir EMPTY_FOLDER --frames " << watch.failedAt << " --record FILE\n";
     failed += !watch.failures.empty() || code != 0;
     EXPECT_GT(watch.moves, 0) << "seed " << seed << ": no move was checked";

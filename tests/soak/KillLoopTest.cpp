@@ -38,6 +38,9 @@ constexpr const char* kEndless = "100000";
 constexpr double kShortest = 0.02, kStartedBy = 0.4, kLongest = 3.0;
 // The last start is not killed: it plays until its first round shows, at most this long.
 constexpr double kLastRunBound = 60;
+// Each start's clock is this much later than the one before: a restarted game comes back later than it
+// went, as a player's does, and the loop plays the same days whatever the time it runs at.
+constexpr int64_t kClockStepMs = 10 * 60 * 1000;
 
 // What one run printed about its saves (see SaveReport), in order.
 struct Said {
@@ -143,7 +146,9 @@ TEST(KillLoopTest, KilledAtRandomTheGameRestartsOnAWholeStoreAndLosesNothingComm
     const bool early = std::uniform_int_distribution<int>(0, 3)(random) == 0;
     const double delay = std::uniform_real_distribution<double>(early ? kShortest : kStartedBy,
                                                                 early ? kStartedBy : kLongest)(random);
-    const std::string trace = "run " + std::to_string(run) + " (bot seed " + std::to_string(botSeed) + ", " +
+    const int64_t clock = test::kTestClockMs + run * kClockStepMs;
+    const std::string trace = "run " + std::to_string(run) + " (bot seed " + std::to_string(botSeed) +
+                              ", clock " + std::to_string(clock) + ", " +
                               (last ? std::string("stopped after its first round shows")
                                     : "killed after " + std::to_string(delay) + " s") +
                               "); loop seed " + std::to_string(seed);
@@ -152,7 +157,7 @@ TEST(KillLoopTest, KilledAtRandomTheGameRestartsOnAWholeStoreAndLosesNothingComm
     std::string out;
     {
       test::ChildProcess child({"--headless", "--autoplay", "--rounds", kEndless, "--seed",
-                                std::to_string(botSeed), "--data-dir", dir},
+                                std::to_string(botSeed), "--clock", std::to_string(clock), "--data-dir", dir},
                                base);
       ASSERT_TRUE(child.started());
       restarts += run > 0;

@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "support/CleanWorld.h"
 
 extern char** environ;
 
@@ -39,6 +42,10 @@ bool PollFor(double seconds, Done done) {
 ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::string& outputBase)
     : outPath_(outputBase + ".out"), errPath_(outputBase + ".err") {
   std::vector<std::string> argv = {BM_BLOCKMERGE_EXE};
+  // A run is a function of its flags only when the clock is one of them.
+  if (std::find(args.begin(), args.end(), "--clock") == args.end() &&
+      std::find(args.begin(), args.end(), "--replay") == args.end())
+    argv.insert(argv.end(), {"--clock", std::to_string(kTestClockMs)});
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (std::string& a : argv) pointers.push_back(a.data());
@@ -110,6 +117,8 @@ int ChildProcess::exitCode() const { return pid_ <= 0 && WIFEXITED(status_) ? WE
 
 std::string ChildProcess::Output() const { return ReadAll(outPath_); }
 std::string ChildProcess::Error() const { return ReadAll(errPath_); }
+
+std::string TestClockFlag() { return "--clock " + std::to_string(kTestClockMs); }
 
 int RunGame(const std::vector<std::string>& args, const std::string& outputBase, std::string* out,
             std::string* err, double seconds) {

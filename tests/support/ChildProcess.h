@@ -14,6 +14,8 @@ namespace bm::test {
 class ChildProcess {
  public:
   // Starts BM_BLOCKMERGE_EXE with `args`; its output goes to `outputBase` + ".out" and ".err".
+  // The game starts on the tests' clock (--clock kTestClockMs, in the zone TZ
+  // holds) unless `args` give a --clock or a --replay, which brings its own.
   ChildProcess(const std::vector<std::string>& args, const std::string& outputBase);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
@@ -41,6 +43,9 @@ class ChildProcess {
   int status_ = -1;
   std::string outPath_, errPath_;
 };
+
+// "--clock kTestClockMs", for a game started through a shell: the clock ChildProcess gives every run.
+std::string TestClockFlag();
 
 // Starts the game with `args`, waits at most `seconds` for it to end (killing
 // it after that) and returns its exit code (-1 when it did not end by itself).

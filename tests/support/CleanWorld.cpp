@@ -36,6 +36,8 @@ std::string ScratchSubDir(const std::string& name) {
   return dir;
 }
 
+void UseTestClock() { engine::Clock::SetNowMs(kTestClockMs); }
+
 void ResetWorld(bool keepData) {
   static bool cleanupRegistered = false;
   if (!cleanupRegistered) {
@@ -62,7 +64,7 @@ void ResetWorld(bool keepData) {
   engine::KeyValueStore::ResetDefault();
   engine::Random::Seed(1);
   engine::Texts::SetLanguage(engine::TextLanguage::Chinese);
-  engine::Clock::UseSystemClock();
+  UseTestClock();
   engine::LinkOpener::Reset();
   PlatformSettings::Reset();
   // The desktop SDK logs in at once as a guest: the saves are those of the unprefixed keys.
