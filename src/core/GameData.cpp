@@ -175,6 +175,7 @@ void GameData::Reset() {
   tavroToken.clear();
   playData = _playData();
   playDataLoaded = false;
+  boardGoldUnsaved = 0;
   challengeData = _challengeData();
 }
 

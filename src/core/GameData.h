@@ -38,6 +38,11 @@ class GameData {
   // record in memory is a stand-in, and saving it would overwrite the
   // player's saved one (a start whose configuration failed never loads it).
   static inline bool playDataLoaded = false;
+  // Gold the live round's blocks paid since the round was last saved: in playData
+  // already, but kept out of every saved player record until the round is saved
+  // (or dropped), in one transaction with it. A killed process then keeps either
+  // the block on the board or its coin in the purse, never both nor neither.
+  static inline int boardGoldUnsaved = 0;
 
   // A fresh player record (achievements dealt from the configuration); not saved.
   static void initPlayerData();
