@@ -86,6 +86,8 @@ void GoldBank::GrantFromBoard(int amount, const engine::Vec3& from) {
   Raise(amount, before, from, nullptr, MgrEventType::AddGold, 0);
 }
 
+void GoldBank::Credit(int amount) { AddUnsaved(Checked(amount)); }
+
 void GoldBank::Deposit(int amount) { Add(Checked(amount)); }
 
 void GoldBank::Fly(int amount, const engine::Vec3& from, std::function<void()> then, MgrEventType flight,

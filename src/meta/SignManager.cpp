@@ -3,16 +3,28 @@
 #include <string>
 
 #include "core/GameData.h"
+#include "core/GoldBank.h"
 #include "data/GameConfig.h"
+#include "data/ItemType.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
 #include "frame/EventManager.h"
 #include "frame/Util.h"
+#include "meta/DailyReward.h"
 #include "platform/AdManager.h"
 
 namespace bm {
 namespace {
 bool InCycle(int idx) { return idx >= 0 && idx < SignManager::kDays; }
+
+// Adds a day's rewards to the record in memory; the caller saves them with the day's mark.
+void Credit(const std::vector<SignManager::Pair>& rewards) {
+  for (const auto& [type, amount] : rewards)
+    if (type == static_cast<int>(ItemType::Gold))
+      GoldBank::Credit(amount);
+    else
+      DailyReward::StockProp(type, amount, "SignManager");
+}
 
 void NewCycle() {
   Player().signState.fill(0);
@@ -46,6 +58,9 @@ bool SignManager::Sign(int idx) {
   if (!InCycle(idx) || idx > Player().signIdx || IsNormalTaken(idx)) return false;
   Player().signState[2 * idx] = 1;
   Player().lastSignTime = Util::Today();
+  // One save with the mark: the window only shows the rewards arriving, so quitting while
+  // they fly (the seventh day's boxes take over a second) loses nothing.
+  Credit(GetReward(idx));
   Storage::instance().SavePlayerData();
   EventManager::instance().NotifyUIEvent(UIEventType::RefreshRedTip);
   return true;
@@ -65,6 +80,7 @@ void SignManager::VipSign(int idx, std::function<void(bool)> action) {
       return;
     }
     Player().signState[2 * idx + 1] = 1;
+    Credit({GetVipReward(idx)});
     Storage::instance().SavePlayerData();
     if (action) action(true);
   });
