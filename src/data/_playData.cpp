@@ -130,6 +130,7 @@ nlohmann::ordered_json _playData::ToJson() const {
   j["achieveData"] = nlohmann::ordered_json::array();
   for (const AchieveData& a : achieveData) j["achieveData"].push_back(a.ToJson());
   j["todayLoginTime"] = todayLoginTime;
+  j["latestDayTime"] = latestDayTime;
   j["Gold"] = Gold();
   return j;
 }
@@ -202,6 +203,7 @@ bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _pla
            return AchieveData::ReadJson(e, where, cfg, a);
          });
   f.Long("todayLoginTime", d.todayLoginTime);
+  f.Long("latestDayTime", d.latestDayTime);
   if (!f.ok()) {
     error = f.error();
     return false;
