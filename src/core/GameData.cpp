@@ -133,7 +133,23 @@ void GameData::loadPlayerData(const std::string& jsonStr, std::vector<std::strin
     playData.videoAdClickTime = 0;
     playData.videoTimeStamp = today;
   }
-  TaskManager::instance().InitTask();
+  if (SeeToday()) TaskManager::instance().InitTask();
+}
+
+bool GameData::SeeToday() {
+  const int64_t today = Util::Today();
+  int64_t& latest = playData.latestDayTime;
+  if (today < latest) {
+    engine::Log::Warning("[GameData] the clock went back " + std::to_string((latest - today) / 86400) +
+                         " day(s) before the latest day seen (" + std::to_string(latest) +
+                         "); nothing daily is renewed until the calendar passes it");
+    return false;
+  }
+  if (today > latest) {
+    latest = today;
+    Storage::instance().SavePlayerData();
+  }
+  return true;
 }
 
 void GameData::initChallengeData() {
@@ -175,6 +191,7 @@ void GameData::Reset() {
   tavroToken.clear();
   playData = _playData();
   playDataLoaded = false;
+  boardGoldUnsaved = 0;
   challengeData = _challengeData();
 }
 

@@ -38,16 +38,27 @@ class GameData {
   // record in memory is a stand-in, and saving it would overwrite the
   // player's saved one (a start whose configuration failed never loads it).
   static inline bool playDataLoaded = false;
+  // Gold the live round's blocks paid since the round was last saved: in playData
+  // already, but kept out of every saved player record until the round is saved
+  // (or dropped), in one transaction with it. A killed process then keeps either
+  // the block on the board or its coin in the purse, never both nor neither.
+  static inline int boardGoldUnsaved = 0;
 
   // A fresh player record (achievements dealt from the configuration); not saved.
   static void initPlayerData();
   // Rebuilds the player record from saved text, "" giving a fresh one, then
   // takes today's values from the store (best score, rounds, login day),
-  // clears the video counters on a new day and renews the tasks. Not saved.
+  // clears the video counters on a new day and renews the tasks (SeeToday
+  // permitting). Saved only when the tasks are renewed or the day moves on.
   // Throws std::runtime_error, leaving the record as it was, when the text is
   // not a player record. Values replaced because they cannot stand are
   // described in `mended` when it is given.
   static void loadPlayerData(const std::string& jsonStr, std::vector<std::string>* mended = nullptr);
+  // The gate of the daily renewals (tasks, sign-in day, free spin, challenge), at every
+  // start and menu showing. A later day than the latest seen (playData.latestDayTime)
+  // becomes the latest, saved; true. A day before it means the clock was set back: it
+  // renews nothing (false, logged), so each day is counted once, however the clock moves.
+  static bool SeeToday();
   // A fresh challenge record of today, saved at once.
   static void initChallengeData();
   // Rebuilds the challenge record from saved text ("" gives a fresh, saved

@@ -22,13 +22,19 @@ int Checked(int amount) {
   return 0;
 }
 
+// Adds in memory; the gold actually added (less than `amount` at the top of the purse).
+int AddUnsaved(int amount) {
+  if (amount <= 0) return 0;
+  const int before = GameData::playData.Gold();
+  // Widened, so a huge purse stops at the top instead of wrapping below 0.
+  const long long sum = static_cast<long long>(before) + amount;
+  GameData::playData.SetGold(static_cast<int>(std::min<long long>(sum, INT_MAX)));
+  return GameData::playData.Gold() - before;
+}
+
 // Adds and saves; `alsoSave` (Storage saves only) goes into the same store transaction.
 void Add(int amount, const std::function<void()>& alsoSave = nullptr) {
-  if (amount > 0) {
-    // Widened, so a huge purse stops at the top instead of wrapping below 0.
-    const long long sum = static_cast<long long>(GameData::playData.Gold()) + amount;
-    GameData::playData.SetGold(static_cast<int>(std::min<long long>(sum, INT_MAX)));
-  }
+  AddUnsaved(amount);
   if (alsoSave)
     Storage::instance().SaveTogether([&] {
       if (amount > 0) Storage::instance().SavePlayerData();
@@ -71,6 +77,16 @@ void GoldBank::GrantTogether(int amount, const engine::Vec3& from, const std::fu
   Add(amount, alsoSave);
   Raise(amount, before, from, std::move(then), MgrEventType::AddGold, 0);
 }
+
+void GoldBank::GrantFromBoard(int amount, const engine::Vec3& from) {
+  if (!GameData::roundData || GameData::isGuide) return Grant(amount, from);
+  amount = Checked(amount);
+  const int before = GameData::playData.Gold();
+  GameData::boardGoldUnsaved += AddUnsaved(amount);
+  Raise(amount, before, from, nullptr, MgrEventType::AddGold, 0);
+}
+
+void GoldBank::Credit(int amount) { AddUnsaved(Checked(amount)); }
 
 void GoldBank::Deposit(int amount) { Add(Checked(amount)); }
 

@@ -30,6 +30,14 @@ class GoldBank {
   // own display passes that node's instance id as `displayId`.
   static void Grant(int amount, const engine::Vec3& from, std::function<void()> then = nullptr,
                     MgrEventType flight = MgrEventType::AddGold, int displayId = 0);
+  // Grant of a coin a block on the board pays (a gold block's merge, a 20 taken off): the
+  // gold is added and flies at once, but it is saved with the next save of the round (the
+  // end of the move), which no longer holds the block. Outside a saved round (none, or the
+  // tutorial's) it is an ordinary Grant.
+  static void GrantFromBoard(int amount, const engine::Vec3& from);
+  // Adds `amount` to the player's gold in memory only, for a caller that saves the
+  // player record at once with what the gold comes with; its coins fly later through Fly.
+  static void Credit(int amount);
   // Adds `amount` to the player's gold and saves, raising no flight: for a prize
   // that must be kept the moment it is won, while its coins fly later through Fly.
   static void Deposit(int amount);

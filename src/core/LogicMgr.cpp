@@ -1017,7 +1017,8 @@ void LogicMgr::MergeGold(const BlockRef& self, const BlockRef& target, const eng
                                  : engine::Random::Range(8, 20);
   }
   if (GameData::roundData) GameData::roundData->roundGold += gold;
-  GoldBank::Grant(gold, pos);
+  // Saved with the board the move settles on, which no longer holds the gold.
+  GoldBank::GrantFromBoard(gold, pos);
 }
 
 void LogicMgr::MergeGift(const BlockRef& self, const BlockRef& target, const engine::Vec3& pos) {

@@ -68,29 +68,6 @@ void JsonFields::Fail(const std::string& path, const std::string& expected, cons
   Fail(path + ": expected " + expected + ", found " + JsonPreview(found));
 }
 
-bool JsonFields::ReadInt(const nlohmann::json& value, const std::string& path, int& out) {
-  if (value.is_number_integer()) {
-    bool fits = value.is_number_unsigned()
-                    ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                    : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
-    if (fits) {
-      out = value.get<int>();
-      return true;
-    }
-  }
-  Fail(path, "a 32-bit integer", value);
-  return false;
-}
-
-void JsonFields::Int(const char* name, int& field) {
-  if (const nlohmann::json* member = Find(name)) ReadInt(*member, Path(name), field);
-}
-
-void JsonFields::CheckInt(const char* name) {
-  int ignored = 0;
-  Int(name, ignored);
-}
-
 bool JsonFields::ReadClampedMember(const char* name, long double lo, long double hi, long double& out) {
   const nlohmann::json* member = Find(name);
   if (!member) return false;
@@ -108,16 +85,6 @@ void JsonFields::Clamped(const char* name, int64_t& field, int64_t lo, int64_t h
   long double value = 0;
   if (ReadClampedMember(name, static_cast<long double>(lo), static_cast<long double>(hi), value))
     field = static_cast<int64_t>(value);
-}
-
-void JsonFields::Long(const char* name, int64_t& field) {
-  const nlohmann::json* member = Find(name);
-  if (!member) return;
-  if (member->is_number_integer() &&
-      (!member->is_number_unsigned() || member->get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX)))
-    field = member->get<int64_t>();
-  else
-    Fail(Path(name), "an integer", *member);
 }
 
 void JsonFields::Bool(const char* name, bool& field) {

@@ -42,12 +42,8 @@ class JsonFields {
   // The member, or null when it is missing (or the reader already failed).
   const nlohmann::json* Find(const char* name) const;
 
-  void Int(const char* name, int& field);
-  void Long(const char* name, int64_t& field);
   void Bool(const char* name, bool& field);
   void String(const char* name, std::string& field);
-  // A member that must be an integer but is not stored.
-  void CheckInt(const char* name);
   // A whole number of any size kept within lo..hi, so one bad number costs
   // only itself; a value that is not a whole number is still an error.
   void Clamped(const char* name, int& field, int lo = 0, int hi = INT_MAX);
@@ -119,7 +115,6 @@ class JsonFields {
  private:
   bool ReadClampedMember(const char* name, long double lo, long double hi, long double& out);
   std::string Path(const char* name) const { return where_ + "." + name; }
-  bool ReadInt(const nlohmann::json& value, const std::string& path, int& out);
   void Fail(const std::string& path, const std::string& expected, const nlohmann::json& found);
 
   const nlohmann::json& object_;

@@ -35,6 +35,8 @@ engine::KeyValueStore& Storage::Store() { return engine::KeyValueStore::Default(
 
 void Storage::Init(const ResolveFunc& resolve, const RejectFunc& reject) {
   storeKey = GameData::tavroUserId;
+  // The records in memory are replaced by the saved ones, which hold no unsaved coin.
+  GameData::boardGoldUnsaved = 0;
   // Where the load was when it failed, logged in place of a stack trace.
   std::string stage = "LoadPlayer";
   auto fail = [&](const std::exception& e) {
@@ -206,10 +208,19 @@ void Storage::SavePlayerData() {
     refusedUnloadedSave_ = true;
     return;
   }
+  // Coins whose blocks the saved round still holds are saved with that round, not before.
+  std::string text;
+  if (GameData::boardGoldUnsaved > 0) {
+    _playData saved = GameData::playData;
+    saved.SetGold(saved.Gold() - GameData::boardGoldUnsaved);
+    text = saved.ToJsonText();
+  } else {
+    text = GameData::playData.ToJsonText();
+  }
   // One transaction: today's best and rounds load from their day keys, so a record
   // kept without them would lose today's best at the next start.
   Store().Transact([&] {
-    Store().SetString(storeKey + "playerData", GameData::playData.ToJsonText());
+    Store().SetString(storeKey + "playerData", text);
     SetTodayBest(GameData::playData.todayBestScore);
     // Kept beside today's best so that the count of today's rounds survives a restart.
     Store().SetInt("todayPlayTime_" + storeKey + Util::GetTodayTimeStamp(), GameData::playData.todayPlayTime);
@@ -229,7 +240,7 @@ void Storage::SaveRoundData() {
   const std::string text = GameData::roundData ? GameData::roundData->ToJsonText() : "";
   // One transaction: a round saved without its counter would hand out its
   // ids again after a restart.
-  Store().Transact([&] {
+  TransactRound([&] {
     if (GameData::roundData)
       Store().SetString(storeKey + "roundData", text);
     else
@@ -242,10 +253,23 @@ bool Storage::SaveTogether(const std::function<void()>& writes) { return Store()
 
 void Storage::DeleteRoundData() {
   engine::Log::Info("deleteRoundDat");
-  Store().Transact([&] {
+  // With the round gone, the coins its blocks paid are the player's for good.
+  TransactRound([&] {
     Store().DeleteKey(storeKey + "roundData");
     Store().DeleteKey(storeKey + "blockId");
   });
+}
+
+void Storage::TransactRound(const std::function<void()>& roundWrites) {
+  const int held = GameData::boardGoldUnsaved;
+  const bool stored = Store().Transact([&] {
+    roundWrites();
+    if (held <= 0) return;
+    GameData::boardGoldUnsaved = 0;
+    SavePlayerData();
+  });
+  // Nothing was stored: the coins still wait for the round.
+  if (!stored) GameData::boardGoldUnsaved = held;
 }
 
 void Storage::SetLocalVersion(const std::string& version) {

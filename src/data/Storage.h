@@ -58,16 +58,19 @@ class Storage : public Singleton<Storage> {
   // Records: K + "playerData" (then today's best and rounds), "challenge" + K,
   // K + "roundData" with K + "blockId". A player record that was never
   // loaded (GameData::playDataLoaded) is not saved: one error, nothing written.
-  // The player record goes in one transaction with today's best and rounds.
+  // The player record goes in one transaction with today's best and rounds. Gold the
+  // board paid since the round was last saved is left out: it goes with the round.
   void SavePlayerData();
   void SaveChallengeData();
-  // Saves the live round and the block-id counter in one transaction; nothing
-  // during the tutorial, nor while a move is under way (OperateState Operate).
+  // Saves the live round and the block-id counter in one transaction, with the gold its
+  // blocks paid since the last save; nothing during the tutorial, nor while a move is
+  // under way (OperateState Operate).
   void SaveRoundData();
   // Runs `writes` (saves of this class only, safe to run twice) as one transaction, so a
   // killed process keeps all of them or none; false when nothing of it was stored.
   bool SaveTogether(const std::function<void()>& writes);
-  // Forgets the saved round and its block-id counter; logs "deleteRoundDat".
+  // Forgets the saved round and its block-id counter, saving the gold its blocks paid in
+  // the same transaction; logs "deleteRoundDat".
   void DeleteRoundData();
   // The configuration version, "version_" + K; "0" when none was recorded.
   void SetLocalVersion(const std::string& version);
@@ -131,6 +134,9 @@ class Storage : public Singleton<Storage> {
   // True (with an error logged) when the key holds an empty text.
   bool EmptyWhereSaved(const std::string& key, const std::string& text, const std::string& outcome);
   int64_t GetDayValue(const std::string& key);
+  // Runs `roundWrites` (the saved round) in one transaction with the player record when
+  // the board has paid coins since the round was last saved (GameData::boardGoldUnsaved).
+  void TransactRound(const std::function<void()>& roundWrites);
 };
 
 }  // namespace bm

@@ -118,6 +118,7 @@ nlohmann::ordered_json _playData::ToJson() const {
   j["achieveData"] = nlohmann::ordered_json::array();
   for (const AchieveData& a : achieveData) j["achieveData"].push_back(a.ToJson());
   j["todayLoginTime"] = todayLoginTime;
+  j["latestDayTime"] = latestDayTime;
   j["Gold"] = Gold();
   return j;
 }
@@ -195,6 +196,7 @@ bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _pla
            return AchieveData::ReadJson(e, where, cfg, a, &notes);
          });
   f.Clamped("todayLoginTime", d.todayLoginTime, 0, INT64_MAX);
+  f.Clamped("latestDayTime", d.latestDayTime, 0, INT64_MAX);
   if (!f.ok()) {
     error = f.error();
     return false;

@@ -50,6 +50,9 @@ class _playData {
   std::vector<TaskData> taskData;
   std::vector<AchieveData> achieveData;
   int64_t todayLoginTime = 0;
+  // The latest day (Util::Today) the game was started or its menu shown on; 0 = none yet.
+  // A clock set back before it renews nothing daily.
+  int64_t latestDayTime = 0;
 
   // Gold held; never negative.
   int Gold() const { return gold; }

@@ -396,7 +396,8 @@ void GameWindow::Recycle20() {
     return;
   }
   view->isAnima = true;
-  GoldBank::Grant(kRecycle20Gold, view->go->position());
+  // Saved with the board that no longer holds the 20.
+  GoldBank::GrantFromBoard(kRecycle20Gold, view->go->position());
   // Out of the board's clip, so the block is seen all the way to the counter.
   if (effectParent) view->go->SetParent(effectParent, true);
   engine::Tween::Move(view->go, target->position(), kRecycleFlight)

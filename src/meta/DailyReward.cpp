@@ -18,11 +18,16 @@ bool IsProp(int itemType) {
 }
 
 bool AddProp(int itemType, int amount, const std::string& who) {
+  if (!StockProp(itemType, amount, who)) return false;
+  Storage::instance().SavePlayerData();
+  return true;
+}
+
+bool StockProp(int itemType, int amount, const std::string& who) {
   auto& props = GameData::playData.prop;
   for (auto& p : props)
     if (IsProp(itemType) && amount >= 0 && static_cast<int>(p.type) == itemType) {
       p.num += amount;
-      Storage::instance().SavePlayerData();
       return true;
     }
   engine::Log::Error(who + ": reward item " + std::to_string(itemType) + " x" + std::to_string(amount) +

@@ -24,6 +24,8 @@ bool IsProp(int itemType);
 // window or quitting while the reward flies loses nothing. False, logged by `who`, for an item
 // that is no prop or a negative amount.
 bool AddProp(int itemType, int amount, const std::string& who);
+// AddProp without the save, for a caller that saves the record with what the reward comes with.
+bool StockProp(int itemType, int amount, const std::string& who);
 // A copy of `original` under `root` at the world point `from`, grown from scale 0, flown to the
 // root's local origin and destroyed; `landed` runs then. The copy is returned, or null (with
 // `landed` run at once) when there is nothing to copy.

@@ -80,10 +80,13 @@ void MenuWindow::OnShow(const EventParam& param) {
   SetShown(loginPanel, false);
   SetShown(leftGroup, Player().playTime != 0);
 
-  DrawManager::instance().Init();
-  SignManager::instance().Init();
-  LogicMgr::instance().Login();
-  ChallengeManager::instance().InitTodayChallenge();
+  // A clock set back renews none of them: each day is counted once.
+  if (GameData::SeeToday()) {
+    DrawManager::instance().Init();
+    SignManager::instance().Init();
+    LogicMgr::instance().Login();
+    ChallengeManager::instance().InitTodayChallenge();
+  }
 
   AudioManager::instance().PlayBgm(BgmType::MenuBgm);
   RefreshChallengeBtn();

@@ -1,18 +1,35 @@
 #include "meta/SignManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/GameData.h"
+#include "core/GoldBank.h"
 #include "data/GameConfig.h"
+#include "data/ItemType.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
 #include "frame/EventManager.h"
 #include "frame/Util.h"
+#include "meta/DailyReward.h"
 #include "platform/AdManager.h"
 
 namespace bm {
 namespace {
 bool InCycle(int idx) { return idx >= 0 && idx < SignManager::kDays; }
+
+// Adds a day's rewards to the record in memory; the caller saves them with the day's mark.
+void Credit(const std::vector<SignManager::Pair>& rewards) {
+  for (const auto& [type, amount] : rewards)
+    if (type == static_cast<int>(ItemType::Gold))
+      GoldBank::Credit(amount);
+    else
+      DailyReward::StockProp(type, amount, "SignManager");
+}
+
+// The day a sign-in counts for: today, or with the clock set back, the latest day seen,
+// so that day does not open a new cycle again when the clock comes back to it.
+int64_t SignDay() { return std::max(Util::Today(), Player().latestDayTime); }
 
 void NewCycle() {
   Player().signState.fill(0);
@@ -45,7 +62,10 @@ bool SignManager::IsVipTaken(int idx) const { return InCycle(idx) && Player().si
 bool SignManager::Sign(int idx) {
   if (!InCycle(idx) || idx > Player().signIdx || IsNormalTaken(idx)) return false;
   Player().signState[2 * idx] = 1;
-  Player().lastSignTime = Util::Today();
+  Player().lastSignTime = SignDay();
+  // One save with the mark: the window only shows the rewards arriving, so quitting while
+  // they fly (the seventh day's boxes take over a second) loses nothing.
+  Credit(GetReward(idx));
   Storage::instance().SavePlayerData();
   EventManager::instance().NotifyUIEvent(UIEventType::RefreshRedTip);
   return true;
@@ -65,6 +85,7 @@ void SignManager::VipSign(int idx, std::function<void(bool)> action) {
       return;
     }
     Player().signState[2 * idx + 1] = 1;
+    Credit({GetVipReward(idx)});
     Storage::instance().SavePlayerData();
     if (action) action(true);
   });
@@ -81,6 +102,6 @@ SignManager::Pair SignManager::GetVipReward(int day) const {
   return GameConfig::vipSignReward[day];
 }
 
-bool SignManager::isRedTip() const { return Player().lastSignTime != Util::Today(); }
+bool SignManager::isRedTip() const { return Player().lastSignTime != SignDay(); }
 
 }  // namespace bm

@@ -25,11 +25,12 @@ class SignManager : public Singleton<SignManager> {
   int GetDayIdx() const;
   bool IsNormalTaken(int idx) const;
   bool IsVipTaken(int idx) const;
-  // Takes the normal reward of day idx: today's sign-in, saved. False (nothing
-  // changed) for a later day, a day outside the cycle or a reward already taken.
+  // Takes the normal reward of day idx: today's sign-in, its mark and the day's
+  // rewards (gold and props) saved in one go. False (nothing changed) for a later
+  // day, a day outside the cycle or a reward already taken.
   bool Sign(int idx);
   // Plays a reward video for the VIP reward of day idx; action(true) once it is
-  // marked taken and saved, action(false) when it cannot be taken or no video starts.
+  // marked taken and saved with the reward, action(false) when it cannot be taken or no video starts.
   // A video that does not report its reward runs nothing.
   void VipSign(int idx, std::function<void(bool)> action);
   // The day's normal rewards and its VIP reward, [item type, amount]; empty / [0, 0] outside the table.

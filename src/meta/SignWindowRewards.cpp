@@ -16,7 +16,6 @@
 
 namespace bm {
 namespace {
-constexpr const char* kWho = "SignWindow";
 constexpr const char* kOpenAnimation = "gift";
 }  // namespace
 
@@ -24,15 +23,15 @@ engine::Node* SignWindow::PropTemplate() {
   return signItem[0] ? signItem[0]->Find("normal/reward/prop") : nullptr;
 }
 
-void SignWindow::Pay(const Pair& reward, const engine::Vec3& from, std::function<void()> done) {
+void SignWindow::FlyReward(const Pair& reward, const engine::Vec3& from, std::function<void()> done) {
   const auto [type, amount] = reward;
+  // SignManager saved the reward with its mark at the click.
   if (type == static_cast<int>(ItemType::Gold)) {
     const int display = GoldCom && GoldCom->node() ? GoldCom->node()->instanceId() : 0;
-    GoldBank::Grant(amount, from, std::move(done), MgrEventType::AddGoldOnArea, display);
+    GoldBank::Fly(amount, from, std::move(done), MgrEventType::AddGoldOnArea, display);
     return;
   }
-  // In the stock and saved before anything flies.
-  if (!DailyReward::AddProp(type, amount, kWho)) {
+  if (!DailyReward::IsProp(type) || amount < 0) {
     if (done) done();
     return;
   }
@@ -48,7 +47,7 @@ void SignWindow::RewardVip(int day) {
   const bool isGold = reward[0] == static_cast<int>(ItemType::Gold);
   std::weak_ptr<void> life = lifetime_.Watch();
   // A gold flight's completion comes after its own pause; a prop's is given it here.
-  Pay(reward, vip ? vip->position() : engine::Vec3{}, [this, life, isGold] {
+  FlyReward(reward, vip ? vip->position() : engine::Vec3{}, [this, life, isGold] {
     if (life.expired()) return;
     if (isGold) return EndAnima();
     engine::Sequence::Create().AppendInterval(kSettle).AppendCallback([this, life] {
@@ -65,7 +64,7 @@ void SignWindow::RewardNormal(int day) {
   for (const Pair& reward : SignManager::instance().GetReward(day)) {
     const bool isGold = reward[0] == static_cast<int>(ItemType::Gold);
     // The first flight to end frees the panel.
-    Pay(reward, from, [this, life, ended, isGold] {
+    FlyReward(reward, from, [this, life, ended, isGold] {
       if (life.expired() || *ended) return;
       *ended = true;
       if (isGold) return EndAnima();
@@ -81,7 +80,7 @@ void SignWindow::RewardGifts() {
   const auto rewards = SignManager::instance().GetReward(kDays - 1);
   if (rewards.empty() || giftList.empty() || !m_mono) {
     engine::Log::Error("SignWindow: the seventh day has no reward or no box to open it");
-    for (const Pair& reward : rewards) Pay(reward, engine::Vec3{}, nullptr);
+    for (const Pair& reward : rewards) FlyReward(reward, engine::Vec3{}, nullptr);
     isAnima = false;
     WindowManager::instance().HideWindow(WindowType::SignWindow);
     return;
@@ -105,7 +104,7 @@ engine::Routine SignWindow::OpenGift(size_t index, Pair reward, std::shared_ptr<
   co_await engine::WaitSeconds(kGiftOpen);
   const engine::Vec3 from = box->position() + engine::Vec3{0, kGiftRise, 0};
   std::weak_ptr<void> life = lifetime_.Watch();
-  Pay(reward, from, [this, life, opened, total] {
+  FlyReward(reward, from, [this, life, opened, total] {
     if (life.expired() || ++*opened != total) return;
     isAnima = false;
     WindowManager::instance().HideWindow(WindowType::SignWindow);

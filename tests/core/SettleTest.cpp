@@ -1,7 +1,11 @@
 #include <climits>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "BoardFixture.h"
 #include "data/Storage.h"
+#include "engine/store/KeyValueStore.h"
+#include "support/StoreFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
@@ -364,6 +368,55 @@ TEST_F(SettleTest, AGoldMergeOnTheBoardPaysAtTheTargetView) {
   EXPECT_EQ(Round().roundGold, 1);
   EXPECT_FALSE(At(0, 0)->isGold);
   EXPECT_GE(Logic().nextGoldLine, 15);
+}
+
+TEST_F(SettleTest, ACoinIsSavedWithTheRoundThatNoLongerHoldsItsBlock) {
+  struct Case {
+    const char* what;
+    std::function<void()> then;  // what follows the merge, before the move could end
+    bool roundLeft;              // a round is left in the store
+  };
+  const Case cases[] = {
+      {"the move ends", [] {}, true},
+      {"the round is given up", [] { Logic().DestoryRoundData(); }, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    Board({"3 - - - - -", "3 - - - - -"});
+    At(1, 0)->isGold = true;
+    Logic().curGoldCount = 1;
+    ShowViews();
+    // A player past the tutorial, whose merges are counted and saved as they come.
+    Storage::instance().SetGuided();
+    Storage::instance().SavePlayerData();
+    Storage::instance().SaveRoundData();
+    const int start = GameData::playData.Gold();
+    const std::string file = engine::KeyValueStore::Default().path();
+    auto saved = [&] {
+      const test::StoreEntries entries = test::ReadEntries(file);
+      auto player = entries.find("playerData");
+      auto round = entries.find("roundData");
+      const auto j = nlohmann::json::parse(player == entries.end() ? "" : player->second, nullptr, false);
+      return std::make_pair(j.is_object() ? j.value("gold", -1) : -1,
+                            round == entries.end() ? std::string() : round->second);
+    };
+    Logic().CheckOperate();
+    for (int i = 0; i < 40 && GameData::playData.Gold() == start; ++i) Frame();
+    ASSERT_EQ(GameData::playData.Gold(), start + 1);
+    ASSERT_EQ(GameData::operateState, OperateState::Operate);
+    // A merge saves the player record (its merge count) mid-move: without the coin.
+    EXPECT_EQ(saved().first, start) << "the saved round still holds the gold block";
+    EXPECT_NE(saved().second.find("\"isGold\":true"), std::string::npos);
+
+    k.then();
+    Frames(2.0f);
+    const auto [gold, round] = saved();
+    EXPECT_EQ(gold, start + 1) << "saved with the round, or once it is gone";
+    EXPECT_EQ(!round.empty(), k.roundLeft) << round;
+    EXPECT_EQ(round.find("\"isGold\":true"), std::string::npos);
+    TearDown();
+  }
 }
 
 TEST_F(SettleTest, AGiftMergeClearsTheGiftPausesTheRoundAndShowsTheBag) {

@@ -59,6 +59,7 @@ _playData BusyPlayer() {
   d.achieveData[4].targetIdx = 3;
   d.achieveData[2].reward = 99;
   d.todayLoginTime = 1718064000;
+  d.latestDayTime = 1718150400;
   return d;
 }
 
@@ -99,8 +100,9 @@ TEST(PlayData, FreshRecordWritesEveryFieldInOrderThenGold) {
                                              "taskData",
                                              "achieveData",
                                              "todayLoginTime",
+                                             "latestDayTime",
                                              "Gold"};
-  ASSERT_EQ(expected.size(), 30u);
+  ASSERT_EQ(expected.size(), 31u);
   const std::string text = FreshPlayer().ToJsonText();
   EXPECT_EQ(MemberNames(text), expected);
 

@@ -98,6 +98,7 @@ class StorageTest : public ::testing::Test {
     _playData d;
     d.achieveData = AchieveManager::instance().InitAchieve(GameConfig::achieveCfg);
     d.videoTimeStamp = D();
+    d.latestDayTime = kDay;
     // The first load of a day deals the day's tasks.
     for (const auto& [type, cfg] : GameConfig::taskCfg)
       d.taskData.push_back({static_cast<TaskType>(type), cfg[0], 0, cfg[1], false});

@@ -25,8 +25,12 @@ class DailyTest : public MenuTest {
     setenv("TZ", kZone, 1);
     tzset();
     MenuTest::SetUp();
-    // Saves start empty; the same process restarts on the stepped clock.
-    Restart([] { SetLocal(2026, 3, 16, 10, 0); });
+    // Started again on empty saves and the stepped clock: the first start ran on the
+    // system clock, whose day would stay the latest one seen.
+    app_.reset();
+    ResetWorld();
+    StartApp([] { SetLocal(2026, 3, 16, 10, 0); });
+    AwaitMenu();
   }
   void TearDown() override {
     MenuTest::TearDown();

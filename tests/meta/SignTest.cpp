@@ -23,6 +23,16 @@ class SignTest : public DailyTest {
     TapNode(Btn(day, which));
     Frames(settle);
   }
+  // Six days taken, the last of them yesterday: today is the seventh.
+  void ReachTheSeventhDay() {
+    ShowMenu();
+    for (int d = 0; d < 6; ++d) Player().signState[2 * d] = 1;
+    Player().lastSignTime = Util::Today();
+    Storage::instance().SavePlayerData();
+    NextDay();
+    ShowMenu();
+    ASSERT_EQ(Sign().GetDayIdx(), 6);
+  }
   static bool NormalTaken(int d) { return Player().signState[2 * d] != 0; }
   static bool VipTaken(int d) { return Player().signState[2 * d + 1] != 0; }
 };
@@ -213,14 +223,7 @@ TEST_F(SignTest, TheSeventhDayOpensOneBoxPerRewardAndClosesByItself) {
     SetUp();
     if (!k.rewards.empty()) GameConfig::signReward[6] = k.rewards;
     const auto rewards = Sign().GetReward(6);
-    // Six days taken, the last of them yesterday.
-    ShowMenu();
-    for (int d = 0; d < 6; ++d) Player().signState[2 * d] = 1;
-    Player().lastSignTime = Util::Today();
-    Storage::instance().SavePlayerData();
-    NextDay();
-    ShowMenu();
-    ASSERT_EQ(Sign().GetDayIdx(), 6);
+    ReachTheSeventhDay();
     std::vector<int> before;
     for (const auto& r : rewards) before.push_back(ItemCount(r[0]));
     int continued = 0;
@@ -258,6 +261,31 @@ TEST_F(SignTest, TheSeventhDayOpensOneBoxPerRewardAndClosesByItself) {
     NextDay();
     ShowMenu();
     EXPECT_EQ(Sign().GetDayIdx(), 0);
+  }
+}
+
+TEST_F(SignTest, TheSeventhDaysBoxesAreSavedWithItsMarkAtTheClick) {
+  // Quit at the click, after the first box has opened, and once all three have.
+  const float quitAfter[] = {0, SignWindow::kGiftOpen + 0.1f,
+                             SignWindow::kGiftOpen + 2 * SignWindow::kGiftGap + 0.1f};
+  for (float seconds : quitAfter) {
+    SCOPED_TRACE("quit " + std::to_string(seconds) + " s after the click");
+    TearDown();
+    SetUp();
+    ReachTheSeventhDay();
+    std::map<int, int> owed;
+    for (const auto& [type, amount] : Sign().GetReward(6)) owed[type] += amount;
+    std::map<int, int> before;
+    for (const auto& [type, amount] : owed) before[type] = ItemCount(type);
+    OpenSign();
+    TapNode(Btn(6, "getBtn_normal"));
+    Frames(seconds);
+    RestartNow();
+    EXPECT_TRUE(NormalTaken(6));
+    for (const auto& [type, amount] : owed) EXPECT_EQ(ItemCount(type), before[type] + amount) << "item " << type;
+    // Nothing is left to open.
+    OpenSign();
+    EXPECT_FALSE(Shown(Btn(6, "getBtn_normal")));
   }
 }
 
