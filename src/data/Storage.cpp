@@ -1,5 +1,6 @@
 #include "data/Storage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <vector>
@@ -223,7 +224,7 @@ void Storage::SavePlayerData() {
     Store().SetString(storeKey + "playerData", text);
     SetTodayBest(GameData::playData.todayBestScore);
     // Kept beside today's best so that the count of today's rounds survives a restart.
-    Store().SetInt("todayPlayTime_" + storeKey + Util::GetTodayTimeStamp(), GameData::playData.todayPlayTime);
+    Store().SetInt("todayPlayTime_" + storeKey + DayStamp(), GameData::playData.todayPlayTime);
   });
 }
 
@@ -279,39 +280,43 @@ void Storage::SetLocalVersion(const std::string& version) {
 std::string Storage::GetLocalVersion() { return Store().GetString("version_" + storeKey, "0"); }
 
 void Storage::SetTodayBest(int score) {
-  Store().SetInt("todayBest_" + storeKey + Util::GetTodayTimeStamp(), score);
+  Store().SetInt("todayBest_" + storeKey + DayStamp(), score);
 }
 
 int Storage::GetTodayBest() {
-  const int stored = Store().GetInt("todayBest_" + storeKey + Util::GetTodayTimeStamp(), 0);
+  const int stored = Store().GetInt("todayBest_" + storeKey + DayStamp(), 0);
   if (stored == 0 && GameData::playData.bestScore > 200) return 200;
   return stored;
 }
 
-void Storage::SetTodayDraw() { Store().SetInt("todayDraw_" + storeKey + "_" + Util::GetTodayTimeStamp(), 1); }
+void Storage::SetTodayDraw() { Store().SetInt("todayDraw_" + storeKey + "_" + DayStamp(), 1); }
 
 bool Storage::IsGetTodayFreeDraw() {
-  return Store().GetInt("todayDraw_" + storeKey + "_" + Util::GetTodayTimeStamp(), 0) != 0;
+  return Store().GetInt("todayDraw_" + storeKey + "_" + DayStamp(), 0) != 0;
 }
 
 int Storage::GetTodayPlayTime() {
-  return Store().GetInt("todayPlayTime_" + storeKey + Util::GetTodayTimeStamp(), 0);
+  return Store().GetInt("todayPlayTime_" + storeKey + DayStamp(), 0);
 }
 
 int Storage::GetTodayVedioGoldTime() {
-  return Store().GetInt("todayVideoGold_" + storeKey + Util::GetTodayTimeStamp(), 0);
+  return Store().GetInt("todayVideoGold_" + storeKey + DayStamp(), 0);
 }
 
 void Storage::GainVideoGold() {
-  const std::string key = "todayVideoGold_" + storeKey + Util::GetTodayTimeStamp();
+  const std::string key = "todayVideoGold_" + storeKey + DayStamp();
   Store().SetInt(key, Store().GetInt(key, 0) + 1);
 }
 
 bool Storage::IsFreeRelive() {
-  return Store().GetInt("freeRelive" + Util::GetTodayTimeStamp() + storeKey, 0) == 0;
+  return Store().GetInt("freeRelive" + DayStamp() + storeKey, 0) == 0;
 }
 
-void Storage::SetFreeRelive() { Store().SetInt("freeRelive" + Util::GetTodayTimeStamp() + storeKey, 1); }
+void Storage::SetFreeRelive() { Store().SetInt("freeRelive" + DayStamp() + storeKey, 1); }
+
+std::string Storage::DayStamp() {
+  return std::to_string(std::max(Util::Today(), GameData::playData.latestDayTime));
+}
 
 int64_t Storage::GetDayValue(const std::string& key) {
   const std::string text = Store().GetString(key, "0");

@@ -16,7 +16,8 @@ namespace bm {
 // The only code that touches the key-value store. It saves and loads the
 // player record, the unfinished round and the challenge record, and keeps
 // one-time flags, per-day flags and counters (their key holds the day stamp,
-// so they reset by themselves at local midnight) and two day values.
+// so they reset by themselves at local midnight, but never for a day before
+// the latest one seen) and two day values.
 //
 // Every key joins a fixed text with the store key, the platform user id, so
 // the player before login and every user each have their own entries. Day
@@ -134,6 +135,9 @@ class Storage : public Singleton<Storage> {
   // True (with an error logged) when the key holds an empty text.
   bool EmptyWhereSaved(const std::string& key, const std::string& text, const std::string& outcome);
   int64_t GetDayValue(const std::string& key);
+  // The day stamp of the per-day flags and counters: today, or the latest day
+  // seen while the clock stands behind it, so setting it back renews none of them.
+  static std::string DayStamp();
   // Runs `roundWrites` (the saved round) in one transaction with the player record when
   // the board has paid coins since the round was last saved (GameData::boardGoldUnsaved).
   void TransactRound(const std::function<void()>& roundWrites);

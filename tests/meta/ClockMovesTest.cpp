@@ -104,5 +104,32 @@ TEST_F(ClockMovesTest, ASignInTakenWithTheClockBackCountsForTheLatestDay) {
   EXPECT_TRUE(SignManager::instance().Sign(SignManager::instance().GetDayIdx())) << "the next day's";
 }
 
+// The day's allowances kept under day keys (the free relive, the videos paid
+// in gold, the rounds and best of the day) belong to the latest day seen too.
+TEST_F(ClockMovesTest, ADaysAllowancesAreNotRenewedByAClockSetBack) {
+  Storage& storage = Storage::instance();
+  ShowMenu();
+  ASSERT_TRUE(storage.IsFreeRelive());
+  storage.SetFreeRelive();
+  storage.GainVideoGold();
+  storage.GainVideoGold();
+  storage.SetTodayDraw();
+  struct Step {
+    int day;
+    bool freeRelive;
+    int videoGold;
+    bool freeDrawTaken;
+  };
+  const Step steps[] = {{-1, false, 2, true}, {-3, false, 2, true}, {0, false, 2, true}, {1, true, 0, false}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE("day " + std::to_string(st.day));
+    OnDay(st.day);
+    RestartNow();
+    EXPECT_EQ(storage.IsFreeRelive(), st.freeRelive);
+    EXPECT_EQ(storage.GetTodayVedioGoldTime(), st.videoGold);
+    EXPECT_EQ(storage.IsGetTodayFreeDraw(), st.freeDrawTaken);
+  }
+}
+
 }  // namespace
 }  // namespace bm
