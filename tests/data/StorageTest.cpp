@@ -309,11 +309,16 @@ TEST_F(StorageTest, DayKeyedEntriesTurnOverAtLocalMidnight) {
   EXPECT_EQ(GameData::playData.todayBestScore, 0);
   EXPECT_EQ(GameData::playData.todayPlayTime, 0);
 
-  // Past days' entries stay where they were.
+  // Past days' entries stay where they were, though a clock set back to that
+  // day reads the latest day's.
   engine::Clock::SetNowMs((kDay + 23 * kHour) * 1000);
-  EXPECT_FALSE(S().IsFreeRelive());
-  EXPECT_EQ(S().GetTodayVedioGoldTime(), 2);
-  EXPECT_EQ(S().GetTodayBest(), 640);
+  const std::string firstDay = Util::GetTodayTimeStamp();
+  engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  EXPECT_EQ(store.GetInt("todayVideoGold_" + S().storeKey + firstDay), 2);
+  EXPECT_EQ(store.GetInt("todayBest_" + S().storeKey + firstDay), 640);
+  EXPECT_FALSE(S().IsFreeRelive()) << "taken on the latest day";
+  EXPECT_EQ(S().GetTodayVedioGoldTime(), 0);
+  EXPECT_EQ(S().GetTodayBest(), 0);
 }
 
 TEST_F(StorageTest, TodaysBestStandsInAt200OnceTheBestIsAbove200) {

@@ -107,13 +107,14 @@ TEST_F(ClockMovesTest, ASignInTakenWithTheClockBackCountsForTheLatestDay) {
 // The day's allowances kept under day keys (the free relive, the videos paid
 // in gold, the rounds and best of the day) belong to the latest day seen too.
 TEST_F(ClockMovesTest, ADaysAllowancesAreNotRenewedByAClockSetBack) {
-  Storage& storage = Storage::instance();
+  // A restart makes a new Storage: it is asked for anew each time.
+  auto storage = [] { return &Storage::instance(); };
   ShowMenu();
-  ASSERT_TRUE(storage.IsFreeRelive());
-  storage.SetFreeRelive();
-  storage.GainVideoGold();
-  storage.GainVideoGold();
-  storage.SetTodayDraw();
+  ASSERT_TRUE(storage()->IsFreeRelive());
+  storage()->SetFreeRelive();
+  storage()->GainVideoGold();
+  storage()->GainVideoGold();
+  storage()->SetTodayDraw();
   struct Step {
     int day;
     bool freeRelive;
@@ -125,9 +126,9 @@ TEST_F(ClockMovesTest, ADaysAllowancesAreNotRenewedByAClockSetBack) {
     SCOPED_TRACE("day " + std::to_string(st.day));
     OnDay(st.day);
     RestartNow();
-    EXPECT_EQ(storage.IsFreeRelive(), st.freeRelive);
-    EXPECT_EQ(storage.GetTodayVedioGoldTime(), st.videoGold);
-    EXPECT_EQ(storage.IsGetTodayFreeDraw(), st.freeDrawTaken);
+    EXPECT_EQ(storage()->IsFreeRelive(), st.freeRelive);
+    EXPECT_EQ(storage()->GetTodayVedioGoldTime(), st.videoGold);
+    EXPECT_EQ(storage()->IsGetTodayFreeDraw(), st.freeDrawTaken);
   }
 }
 
