@@ -24,6 +24,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SystemLocale.h"
 #include "engine/core/Texts.h"
+#include "engine/resource/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "frame/Main.h"
 #include "frame/Singleton.h"
 
@@ -43,20 +45,40 @@ std::string DataFolderProblem(const std::string& dir) {
   return "";
 }
 
-// Said in the window: a player who double-clicked the game twice reads no log.
-constexpr const char* kAlreadyRunningMsg = "游戏已在这个存档文件夹上运行，请先关闭另一个";
-
 // One data folder, one running game: a second copy would save its stale
 // record over what the first one has won since. False when another holds it.
-bool HoldDataFolder(engine::App* app) {
+bool HoldDataFolder() {
   if (engine::Paths::LockDataDir()) return true;
   engine::Log::Error("Blockmerge cannot start: the game is already running on this data folder (" +
                      EchoArgument(engine::Paths::DataDir()) + "); nothing was read or written");
-  if (app && !app->headless()) {
-    GameConfig::LoadEnglishTable();
-    app->ShowMessage("Blockmerge", engine::Texts::Show(kAlreadyRunningMsg));
-  }
   return false;
+}
+
+// Ends the refusal's window after a while, for a player who does not close it.
+class CloseAfter : public engine::Component {
+ public:
+  explicit CloseAfter(float seconds) : left_(seconds) {}
+  void Update(float dt) override {
+    if ((left_ -= dt) <= 0 && engine::App::Current()) engine::App::Current()->Quit();
+  }
+
+ private:
+  float left_;
+};
+
+// Said in the second copy's own window too: a player who double-clicked reads no log.
+// A counted run (--frames, --screenshot) shows it for its frames, so it can be looked at.
+void ShowAlreadyRunning(engine::App& app, const CommandLine& cl) {
+  const bool counted = cl.frames > 0;
+  if (app.headless() || (!app.onScreen() && !counted)) return;
+  GameConfig::LoadEnglishTable();
+  engine::Node* canvas = app.root()->CreateChild("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  if (!engine::Resources::Instance().Instantiate("Prefab/View/AlreadyRunning", canvas)) return;
+  canvas->AddComponent<CloseAfter>(20.0f);
+  app.Run(cl.frames);
+  if (!cl.screenshot.empty() && !app.SaveScreenshot(cl.screenshot))
+    engine::Log::Error("could not save the screenshot " + EchoArgument(cl.screenshot));
 }
 
 }  // namespace
@@ -82,7 +104,7 @@ int Program::Run(const CommandLine& cl) {
   if (!cl.printBoard.empty()) return BoardPrinter::Run(cl, std::cout, std::cerr);
   if (cl.simulate > 0) {
     // Without --data-dir it plays in a scratch folder of its own.
-    if (!cl.dataDir.empty() && !HoldDataFolder(nullptr)) return 1;
+    if (!cl.dataDir.empty() && !HoldDataFolder()) return 1;
     return RoundSimulator::Run(cl, std::cout, std::cerr);
   }
   GameModel playMode = GameModel::Normal_5;
@@ -117,7 +139,10 @@ int Program::Run(const CommandLine& cl) {
                                               : DemoScreen::Build(cl.demo, app.root());
     if (!built) return 2;
   } else {
-    if (!HoldDataFolder(&app)) return 1;
+    if (!HoldDataFolder()) {
+      ShowAlreadyRunning(app, cl);
+      return 1;
+    }
     BuildStartScene(app);
     engine::Node* start = StartGame(app);
     if (!Main::startFailure.empty()) {

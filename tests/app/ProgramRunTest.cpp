@@ -211,9 +211,11 @@ TEST_F(ProgramRunTest, ASecondCopyOnOneDataFolderIsRefusedUntouchedAndAKilledOne
   first.Signal(SIGSTOP);
   const auto before = test::FolderDigests(data);
   ASSERT_EQ(before.count("store.db"), 1u);
+  const std::string shot = dir + "/refusal.png";
   const Args seconds[] = {
       {"--headless", "--frames", "5"},
       {"--play", "Normal_5", "--frames", "5"},
+      {"--offscreen", "--frames", "3", "--screenshot", shot},
       {"--headless", "--simulate", "5"},
       {"--headless", "--autoplay", "--rounds", "1"},
   };
@@ -228,6 +230,7 @@ TEST_F(ProgramRunTest, ASecondCopyOnOneDataFolderIsRefusedUntouchedAndAKilledOne
     EXPECT_NE(err.find("the game is already running on this data folder"), std::string::npos) << err;
     EXPECT_EQ(test::FolderDigests(data), before) << second[1];
   }
+  EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << "the window says why it closes";
   // Printing a board reads nothing of the folder's saves: it is not turned away.
   std::string out;
   EXPECT_EQ(

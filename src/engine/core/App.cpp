@@ -214,13 +214,11 @@ bool App::SaveScreenshot(const std::string& path) {
   return renderer_->SaveScreenshot(path);
 }
 
-bool App::ShowMessage(const std::string& title, const std::string& text) {
-  SDL_Window* window = renderer_ ? renderer_->window() : nullptr;
+bool App::onScreen() const {
   const char* driver = SDL_GetCurrentVideoDriver();
-  // No one sees an offscreen window; SDL would look for a display of its own to put the box on.
-  if (!window || !driver || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")
-    return false;
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window) == 0;
+  // No one sees an offscreen window.
+  return renderer_ && renderer_->window() && driver && std::string_view(driver) != "offscreen" &&
+         std::string_view(driver) != "dummy";
 }
 
 }  // namespace engine

@@ -92,9 +92,8 @@ class App {
   Renderer* renderer() const { return renderer_.get(); }
   // Draws the current scene and saves it as PNG. False when headless or on failure.
   bool SaveScreenshot(const std::string& path);
-  // Tells the player in a message box over the window and waits for it to be
-  // closed; false when there is no window anyone could see (headless, offscreen).
-  bool ShowMessage(const std::string& title, const std::string& text);
+  // A window someone can see: not headless, not offscreen.
+  bool onScreen() const;
 
   // Called by Node when a component is added.
   void ScheduleStart(Component* c) { pendingStart_.push_back(c); }
