@@ -116,7 +116,15 @@ class GameScreenTest : public ::testing::Test {
     Frames(0.2f);  // the opening pop-in
   }
 
-  void Frame(float dt = kFrame) { app_->Step(dt); }
+  // A frame of the world; it is drawn only for a test that looks at pixels
+  // (drawFrames): drawing a frame nobody reads costs most of a test's time.
+  void Frame(float dt = kFrame) {
+    if (drawFrames)
+      app_->Step(dt);
+    else
+      app_->Update(dt);
+  }
+  bool drawFrames = false;
   void Frames(float seconds) {
     for (float t = 0; t < seconds; t += kFrame) Frame();
   }

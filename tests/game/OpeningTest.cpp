@@ -10,7 +10,14 @@
 namespace bm::test {
 namespace {
 
-using OpeningTest = GameScreenTest;
+// These look at what the opening frames draw, so every frame is drawn.
+class OpeningTest : public GameScreenTest {
+ protected:
+  void SetUp() override {
+    drawFrames = true;
+    GameScreenTest::SetUp();
+  }
+};
 
 // Start-up rasterises the game screen's pictures and every block face, so
 // opening a board that shows them all rasterises none of them again, not
