@@ -9,24 +9,26 @@ namespace bm {
 template <class T>
 class SingletonWindow : public Window {
  public:
-  // Null until the window type has been created once.
-  static T* instance() { return ms_instance; }
-  static void instance(T* window) { ms_instance = window; }
+  // Null until the window type has been created once. Kept as the base it was
+  // stored as: the cast to T waits until T is whole (here, in a base
+  // constructor, T does not exist yet).
+  static T* instance() { return static_cast<T*>(ms_window); }
+  static void instance(T* window) { ms_window = window; }
 
  protected:
   SingletonWindow() {
-    ms_instance = static_cast<T*>(this);
+    ms_window = this;
     if (!registered_) {
       registered_ = true;
-      Singletons::RegisterReset([] { ms_instance = nullptr; });
+      Singletons::RegisterReset([] { ms_window = nullptr; });
     }
   }
   ~SingletonWindow() override {
-    if (ms_instance == static_cast<T*>(this)) ms_instance = nullptr;
+    if (ms_window == this) ms_window = nullptr;
   }
 
  private:
-  static inline T* ms_instance = nullptr;
+  static inline Window* ms_window = nullptr;
   static inline bool registered_ = false;
 };
 
