@@ -49,7 +49,8 @@ std::filesystem::path WriteBusyFrame() {
   bench::GameScene scene(false, true);
   scene.OpenScreen();
   if (!scene.error.empty()) return {};
-  std::ofstream(file) << bench::ToJson(bench::CollectPieces(*scene.app->root(), scene.app->renderer()->viewport()));
+  std::ofstream(file) << bench::ToJson(
+      bench::CollectPieces(*scene.app->root(), scene.app->renderer()->viewport()));
   return file;
 }
 
@@ -117,17 +118,17 @@ void BM_AutoplayPeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     Weighing game, bare;
-    game.pid = bench::Spawn({bench::Game().string(), "--autoplay", "--offscreen", "--width", "720", "--height", "1600",
-                             "--speed", "100", "--rounds", "100000000", "--frames", std::to_string(frames),
-                             "--seed", "21", "--data-dir", data.string()},
+    game.pid = bench::Spawn({bench::Game().string(), "--autoplay", "--offscreen", "--width", "720",
+                             "--height", "1600", "--speed", "100", "--rounds", "100000000", "--frames",
+                             std::to_string(frames), "--seed", "21", "--data-dir", data.string()},
                             out.string());
     bare.pid = bench::Spawn({bench::Self().string(), "--bare-frames", frame.string(), std::to_string(frames)},
                             bareOut.string());
     WeighTogether(game, bare);
     wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetIterationTime(wall);
-    if (!game.exit.ok || !bare.exit.ok) return state.SkipWithError(game.exit.ok ? "the bare program failed"
-                                                                                 : "autoplay failed");
+    if (!game.exit.ok || !bare.exit.ok)
+      return state.SkipWithError(game.exit.ok ? "the bare program failed" : "autoplay failed");
     state.counters["peak_MB"] = game.exit.peakMb;
     state.counters["bare_peak_MB"] = bare.exit.peakMb;
     state.counters["peak_over_bare"] = bare.exit.peakMb > 0 ? game.exit.peakMb / bare.exit.peakMb : 0;

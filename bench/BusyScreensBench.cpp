@@ -99,8 +99,9 @@ class WheelScene {
     if (!engine::Tween::IsTweeningTarget(wheel)) {
       // Back within one turn, as the idle turn keeps it, so each spin turns in full.
       bm::DrawWheel::Idle(wheel, 0);
-      bm::DrawWheel::Turn(wheel, DrawWindow::kSlotStep * float(slot_++ % DrawWindow::kSlots) + DrawWindow::kFirstSlot,
-                          DrawWindow::kLandingSpread, DrawWindow::kSpinTime);
+      bm::DrawWheel::Turn(
+          wheel, DrawWindow::kSlotStep * float(slot_++ % DrawWindow::kSlots) + DrawWindow::kFirstSlot,
+          DrawWindow::kLandingSpread, DrawWindow::kSpinTime);
     }
     scene.Update();
   }
@@ -129,7 +130,8 @@ WheelScene& TheWheel() {
 // then one bare frame of the same moments in turn, each on its own clock, so
 // that a loaded machine weighs on both alike.
 template <typename Update>
-void Paired(benchmark::State& state, GameScene& scene, bench::BareFrame& bare, Update update, const char* label) {
+void Paired(benchmark::State& state, GameScene& scene, bench::BareFrame& bare, Update update,
+            const char* label) {
   using Clock = std::chrono::steady_clock;
   engine::Renderer& r = *scene.app->renderer();
   double game = 0, bareTime = 0, pixels = 0, barePixels = 0, draws = 0, bareDraws = 0;
@@ -179,11 +181,14 @@ void BM_ComboFrames(benchmark::State& state) {
   }
   if (bare.frames() == 0) return state.SkipWithError("no combo played");
   const int before = c.combos;
-  Paired(state, c.scene, bare, [&c] {
-    // Reopening the screen between combos is on no clock.
-    if (c.Over()) c.Restart();
-    c.Update();
-  }, "full board, combo");
+  Paired(
+      state, c.scene, bare,
+      [&c] {
+        // Reopening the screen between combos is on no clock.
+        if (c.Over()) c.Restart();
+        c.Update();
+      },
+      "full board, combo");
   state.counters["combos"] = c.combos - before;
 }
 
@@ -199,7 +204,8 @@ void BM_WheelFrames(benchmark::State& state) {
     if (i % kSnapshotEvery == 0) bare.Add(bench::CollectPieces(*w.scene.app->root(), r.viewport()));
   }
   if (bare.frames() == 0) return state.SkipWithError("the wheel did not turn");
-  Paired(state, w.scene, bare, [&w] { w.Update(); }, "spin wheel turning");
+  Paired(
+      state, w.scene, bare, [&w] { w.Update(); }, "spin wheel turning");
 }
 
 }  // namespace

@@ -40,12 +40,18 @@ void BM_ScoreCountingUp(benchmark::State& state) {
   }
   const double frames = std::max<double>(1, double(state.iterations()));
   state.counters["textRenders/frame"] = double(r.textRenderCount() - rendersBefore) / frames;
-  state.SetLabel(mode == kStill ? "score still" : mode == kWhole ? "score changing, whole strings"
-                                                                  : "score changing, glyph atlas");
+  state.SetLabel(mode == kStill   ? "score still"
+                 : mode == kWhole ? "score changing, whole strings"
+                                  : "score changing, glyph atlas");
 }
 
 }  // namespace
 
 // Fixed iterations: one call, so one start-up of the game per kind.
-BENCHMARK(BM_ScoreCountingUp)->Arg(kStill)->Arg(kWhole)->Arg(kGlyphs)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScoreCountingUp)
+    ->Arg(kStill)
+    ->Arg(kWhole)
+    ->Arg(kGlyphs)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

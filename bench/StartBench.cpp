@@ -62,8 +62,8 @@ std::string DataFolder(const char* name) {
 void BM_BareSdlStart(benchmark::State& state) { Measure(state, {bench::Self().string(), "--bare-start"}); }
 
 void BM_GameStart(benchmark::State& state) {
-  Measure(state, {bench::Game().string(), "--offscreen", "--width", "720", "--height", "1600", "--frames", "1",
-                  "--data-dir", DataFolder("blockmerge-bench-start")});
+  Measure(state, {bench::Game().string(), "--offscreen", "--width", "720", "--height", "1600", "--frames",
+                  "1", "--data-dir", DataFolder("blockmerge-bench-start")});
 }
 
 void BM_GameStartToMenu(benchmark::State& state) {

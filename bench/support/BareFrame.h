@@ -16,15 +16,16 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/Paths.h"
 #include "BarePieces.h"
+#include "engine/core/Paths.h"
 
 namespace bench {
 
 class BareFrame {
  public:
   explicit BareFrame(SDL_Renderer* renderer) : renderer_(renderer) {}
-  BareFrame(SDL_Renderer* renderer, engine::Node& root, const engine::Viewport& viewport) : renderer_(renderer) {
+  BareFrame(SDL_Renderer* renderer, engine::Node& root, const engine::Viewport& viewport)
+      : renderer_(renderer) {
     Add(CollectPieces(root, viewport));
   }
   ~BareFrame() {

@@ -3,10 +3,9 @@
 // let a bare program in a process of its own draw the game's frame.
 #pragma once
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Viewport.h"
@@ -17,10 +16,10 @@
 namespace bench {
 
 struct BarePiece {
-  std::string picture;  // an SVG file; empty for a text or a filled rectangle
-  std::string text;     // the first line of a text
-  std::string font;     // the text's font file
-  int pixelSize = 0;    // the text's size on screen
+  std::string picture;   // an SVG file; empty for a text or a filled rectangle
+  std::string text;      // the first line of a text
+  std::string font;      // the text's font file
+  int pixelSize = 0;     // the text's size on screen
   float cx = 0, cy = 0;  // centre on screen
   float w = 0, h = 0;    // size on screen; a text takes the size it rasterises to
   float angle = 0;       // degrees clockwise on screen
@@ -74,9 +73,16 @@ inline BarePieces CollectPieces(engine::Node& root, const engine::Viewport& view
 inline nlohmann::json ToJson(const BarePieces& f) {
   nlohmann::json pieces = nlohmann::json::array();
   for (const BarePiece& p : f.pieces)
-    pieces.push_back({{"picture", p.picture}, {"text", p.text},   {"font", p.font},   {"size", p.pixelSize},
-                      {"cx", p.cx},           {"cy", p.cy},       {"w", p.w},         {"h", p.h},
-                      {"angle", p.angle},     {"rgba", {p.r, p.g, p.b, p.a}}});
+    pieces.push_back({{"picture", p.picture},
+                      {"text", p.text},
+                      {"font", p.font},
+                      {"size", p.pixelSize},
+                      {"cx", p.cx},
+                      {"cy", p.cy},
+                      {"w", p.w},
+                      {"h", p.h},
+                      {"angle", p.angle},
+                      {"rgba", {p.r, p.g, p.b, p.a}}});
   return {{"width", f.windowWidth}, {"height", f.windowHeight}, {"pieces", pieces}};
 }
 

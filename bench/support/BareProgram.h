@@ -32,7 +32,8 @@ class BareProgram {
   BareProgram(int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+      audio_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     TTF_Init();
     latin_ = TTF_OpenFont(FindFont("Comfortaa", nullptr).c_str(), 40);
     cjk_ = TTF_OpenFont(FindFont("sans-serif", "zh-cn").c_str(), 40);

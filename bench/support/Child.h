@@ -32,8 +32,8 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::string& out 
 }
 
 struct Exit {
-  bool ok = false;        // exited with 0
-  double peakMb = 0;      // the most it ever held in memory
+  bool ok = false;    // exited with 0
+  double peakMb = 0;  // the most it ever held in memory
 };
 
 // Waits for `pid`; with `block` false, returns at once (`*done` says whether it ended).

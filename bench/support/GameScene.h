@@ -12,8 +12,8 @@
 #include "app/GameStart.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
-#include "desktop/DesktopSdk.h"
 #include "data/GameConfig.h"
+#include "desktop/DesktopSdk.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -80,8 +80,8 @@ struct GameScene {
     for (int i = 0; i < 10 && !start->GetComponent<GameManager>(); ++i) app->Step(kFrame);
     app->Step(kFrame);
     // The menu comes first, as for a player; the game screen is asked for from it.
-    for (int i = 0; i < 600 && !(WindowManager::instance().isShow(WindowType::MenuWindow) && MenuWindow::instance() &&
-                                 MenuWindow::instance()->m_isLogin);
+    for (int i = 0; i < 600 && !(WindowManager::instance().isShow(WindowType::MenuWindow) &&
+                                 MenuWindow::instance() && MenuWindow::instance()->m_isLogin);
          ++i)
       app->Step(kFrame);
   }

@@ -136,7 +136,8 @@ bool AutoPlayer::ActOnBoard() {
       !logic.waitToMerge.empty())
     return false;
   const GameState state = GameData::gameState;
-  if (state != GameState::WaitToStart && state != GameState::Running && state != GameState::Guide) return false;
+  if (state != GameState::WaitToStart && state != GameState::Running && state != GameState::Guide)
+    return false;
 
   if (engine::Node* star = ShownNode(WindowType::GameWindow, "guidePanel/fakeStar")) {
     // The star tutorial waits for its button.
@@ -227,7 +228,8 @@ void AutoPlayer::DragCells(const BlockRef& pressed, const std::vector<std::array
   std::vector<engine::Vec3> stops;
   int r = pressed->r, c = pressed->c;
   for (auto [dr, dc] : path) {
-    const int nr = std::clamp(r + dr, 0, GameConfig::row - 1), nc = std::clamp(c + dc, 0, GameConfig::colunm - 1);
+    const int nr = std::clamp(r + dr, 0, GameConfig::row - 1),
+              nc = std::clamp(c + dc, 0, GameConfig::colunm - 1);
     const engine::Vec3 step = logic.blockPos[nr][nc] - logic.blockPos[r][c];
     stops.push_back((stops.empty() ? from : stops.back()) + step);
     r = nr;

@@ -131,7 +131,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
        [&cl](const std::string& v) -> std::string {
          char* end = nullptr;
          const double x = std::strtod(v.c_str(), &end);
-         if (v.empty() || *end != '\0' || !(x >= 0.1 && x <= 100)) return EchoArgument(v) + " is not a number from 0.1 to 100";
+         if (v.empty() || *end != '\0' || !(x >= 0.1 && x <= 100))
+           return EchoArgument(v) + " is not a number from 0.1 to 100";
          cl.speed = x;
          return "";
        }},
@@ -180,7 +181,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   // Without a window only a signal could end the frame loop: such a run is a slip.
   if (!cl.help && cl.headless && cl.printBoard.empty() && cl.simulate == 0 && cl.frames == 0 &&
       !cl.autoplay && cl.replay.empty())
-    error = "--headless has nothing to do: add --print-board MODE, --simulate MOVES, --autoplay, --replay FILE or --frames N";
+    error =
+        "--headless has nothing to do: add --print-board MODE, --simulate MOVES, --autoplay, --replay FILE "
+        "or --frames N";
   if (error.empty() && !cl.record.empty() && !cl.replay.empty())
     error = "--record and --replay go apart: a replay is checked against its file, not written again";
   if (error.empty() && cl.clockMs && !cl.replay.empty())

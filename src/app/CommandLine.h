@@ -21,18 +21,18 @@ struct CommandLine {
   // --clock: the game's "now" at the start, in ms since 1970 (UTC); it then
   // moves only with the frames. Unset: the wall clock.
   std::optional<int64_t> clockMs;
-  std::string printBoard;  // a GameModel name
-  int lines = 0;           // with --print-board: timed lines raised after the first fill
-  int simulate = 0;        // with --headless: random moves to play
-  std::string play;        // open the game screen on a round of this mode
-  std::string demo;        // a demo screen by name
-  std::string floatMsg;    // a floating message to show after start-up
+  std::string printBoard;                    // a GameModel name
+  int lines = 0;                             // with --print-board: timed lines raised after the first fill
+  int simulate = 0;                          // with --headless: random moves to play
+  std::string play;                          // open the game screen on a round of this mode
+  std::string demo;                          // a demo screen by name
+  std::string floatMsg;                      // a floating message to show after start-up
   std::optional<engine::TextLanguage> lang;  // --lang; unset follows the system
-  bool autoplay = false;   // a bot plays whole rounds through the input
-  int rounds = 3;          // with --autoplay
-  double speed = 1;        // with --autoplay in a window: times real speed
-  std::string record;      // write the run's input to this file
-  std::string replay;      // play a recorded run back and check its end
+  bool autoplay = false;                     // a bot plays whole rounds through the input
+  int rounds = 3;                            // with --autoplay
+  double speed = 1;                          // with --autoplay in a window: times real speed
+  std::string record;                        // write the run's input to this file
+  std::string replay;                        // play a recorded run back and check its end
   int width = 450;
   int height = 1000;
 

@@ -25,7 +25,7 @@ struct Effect {
   float delay;      // staggered so a single screenshot catches every stage
 };
 constexpr Effect kEffects[] = {
-    {"07", 0, 1, 0.0f},  {"05", 0, 3, 0.12f},   {"02", 1, 4, 0.24f},        {"18", 2, 5, 0.06f},
+    {"07", 0, 1, 0.0f},  {"05", 0, 3, 0.12f},  {"02", 1, 4, 0.24f},       {"18", 2, 5, 0.06f},
     {"20", 3, 2, 0.18f}, {"star", 2, 4, 0.3f}, {"star boom", 1, 2, 0.1f}, {"animation", -1, -1, 0.2f},
 };
 constexpr Vec3 kStarButton{240, -620, 0};
@@ -59,7 +59,8 @@ bool PlayBeams(Node* items, Node* effects) {
   const struct {
     float turn;
     Vec3 to;
-  } beams[] = {{90, {kLeft, from.y, 0}}, {-90, {kRight, from.y, 0}}, {0, {from.x, kUp, 0}}, {180, {from.x, kDown, 0}}};
+  } beams[] = {
+      {90, {kLeft, from.y, 0}}, {-90, {kRight, from.y, 0}}, {0, {from.x, kUp, 0}}, {180, {from.x, kDown, 0}}};
   for (const auto& b : beams) {
     Node* beam = Resources::Instance().Instantiate("Prefab/FX/starSkill", effects);
     if (!beam) return false;
@@ -97,8 +98,8 @@ bool PlayGift(Node* items, Node* effects) {
     Node* fx = effects->CreateChild("gift");
     // Unseen, as the effect templates have it: a parts-only node waiting to start would show a bare box.
     fx->AddComponent<engine::Image>()->color.a = 0;
-    fx->localPosition = effects->InverseTransformPoint(items->TransformPoint(block->localPosition)) -
-                        Vec3(0, kGiftDrop, 0);
+    fx->localPosition =
+        effects->InverseTransformPoint(items->TransformPoint(block->localPosition)) - Vec3(0, kGiftDrop, 0);
     auto* skeleton = Skeleton(fx, "gift");
     if (!skeleton) return false;
     PlayAgainAfterPause(skeleton, "gift", 0.1f);
@@ -122,7 +123,8 @@ Node* EffectsPreview::Build(Node* root) {
   Node* links = panel ? panel->Find("content/linkGroup") : nullptr;
   Node* effects = panel ? panel->Find("effectPanel") : nullptr;
   if (!items || !links || !effects) {
-    engine::Log::Error("effects preview: the game view has no content/itemGroup, content/linkGroup or effectPanel");
+    engine::Log::Error(
+        "effects preview: the game view has no content/itemGroup, content/linkGroup or effectPanel");
     return nullptr;
   }
   if (Node* tip = panel->Find("tip")) tip->SetActive(false);
@@ -131,7 +133,8 @@ Node* EffectsPreview::Build(Node* root) {
     Node* fx = Resources::Instance().Instantiate(collect ? "Prefab/FX/collectStar" : "Prefab/FX/mergeEffect",
                                                  effects);
     if (!fx) return nullptr;
-    fx->SetPosition(collect ? panel->TransformPoint(kStarButton) : items->TransformPoint(CellCentre(e.row, e.column)));
+    fx->SetPosition(collect ? panel->TransformPoint(kStarButton)
+                            : items->TransformPoint(CellCentre(e.row, e.column)));
     auto* skeleton = fx->AddComponent<SkeletonAnimation>();
     if (!skeleton->SetSkeleton(collect ? "collectStar" : "mergeEffect")) return nullptr;
     PlayAgainAfterPause(skeleton, e.name, e.delay);

@@ -160,8 +160,8 @@ int FedRun::Run(engine::App& app, engine::Node* start, const CommandLine& cl, st
         << ", frames " << frames << ", scissors " << c.scissors << ", bombs " << c.bombs << ", videos "
         << c.videos << ", video relives " << c.videoRelives << ", refused " << c.refused << "\n";
   }
-  out << "end: frame " << end.frames << " score " << end.score << " gold " << end.gold << "\nboard: " << end.board
-      << "\n";
+  out << "end: frame " << end.frames << " score " << end.score << " gold " << end.gold
+      << "\nboard: " << end.board << "\n";
   int code = 0;
   if (bot && !bot->done() && !StopSignal::Requested() && limit < 0) code = 1;
   if (!cl.record.empty()) {

@@ -22,7 +22,9 @@ class AutoPlayer;
 // the start, so the same input at the same frames ends the same way.
 class FedRun {
  public:
-  static bool Wanted(const CommandLine& cl) { return cl.autoplay || !cl.record.empty() || !cl.replay.empty(); }
+  static bool Wanted(const CommandLine& cl) {
+    return cl.autoplay || !cl.record.empty() || !cl.replay.empty();
+  }
 
   // Before anything opens a store: reads a replay (a bad one is refused, exit
   // code in `code`), picks the data folder, seeds the generator and the clock.

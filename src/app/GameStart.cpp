@@ -41,8 +41,9 @@ void ReadStorePackageId() {
   if (!env || !*env) return;
   const std::string id = env;
   // It goes into a link: letters, digits, dots and underscores only.
-  const bool sound = id.size() <= 150 && id.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                               "0123456789._") == std::string::npos;
+  const bool sound = id.size() <= 150 && id.find_first_not_of(
+                                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                             "0123456789._") == std::string::npos;
   if (sound)
     VoteWindow::storePackageId = id;
   else

@@ -42,13 +42,15 @@ std::string InputRecord::Write() const {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        o << "e " << ev.frame << (e.type == SDL_KEYDOWN ? " keydown " : " keyup ") << e.key.keysym.sym << " 0 0\n";
+        o << "e " << ev.frame << (e.type == SDL_KEYDOWN ? " keydown " : " keyup ") << e.key.keysym.sym
+          << " 0 0\n";
         break;
       default:
         break;  // fingers, wheel and typing play no part in a round
     }
   }
-  o << "end " << end.frames << " score " << end.score << " gold " << end.gold << " board " << end.board << "\n";
+  o << "end " << end.frames << " score " << end.score << " gold " << end.gold << " board " << end.board
+    << "\n";
   return o.str();
 }
 

@@ -101,10 +101,11 @@ bool Storage::RecordText(const std::string& key, std::string& text, const std::s
   return false;
 }
 
-void Storage::ReportMended(const std::string& key, const std::string& text, const std::vector<std::string>& mended) {
+void Storage::ReportMended(const std::string& key, const std::string& text,
+                           const std::vector<std::string>& mended) {
   const std::string backup = BackUp(key, text);
-  engine::Log::Warning("[Storage] the saved \"" + key + "\" holds values that cannot stand: " + Summary(mended) +
-                       "; " +
+  engine::Log::Warning("[Storage] the saved \"" + key +
+                       "\" holds values that cannot stand: " + Summary(mended) + "; " +
                        (!backup.empty() ? "the original text is kept under \"" + backup + "\""
                                         : "the original text could not be kept aside") +
                        " and the record is saved with these values");
@@ -279,9 +280,7 @@ void Storage::SetLocalVersion(const std::string& version) {
 
 std::string Storage::GetLocalVersion() { return Store().GetString("version_" + storeKey, "0"); }
 
-void Storage::SetTodayBest(int score) {
-  Store().SetInt("todayBest_" + storeKey + DayStamp(), score);
-}
+void Storage::SetTodayBest(int score) { Store().SetInt("todayBest_" + storeKey + DayStamp(), score); }
 
 int Storage::GetTodayBest() {
   const int stored = Store().GetInt("todayBest_" + storeKey + DayStamp(), 0);
@@ -295,22 +294,16 @@ bool Storage::IsGetTodayFreeDraw() {
   return Store().GetInt("todayDraw_" + storeKey + "_" + DayStamp(), 0) != 0;
 }
 
-int Storage::GetTodayPlayTime() {
-  return Store().GetInt("todayPlayTime_" + storeKey + DayStamp(), 0);
-}
+int Storage::GetTodayPlayTime() { return Store().GetInt("todayPlayTime_" + storeKey + DayStamp(), 0); }
 
-int Storage::GetTodayVedioGoldTime() {
-  return Store().GetInt("todayVideoGold_" + storeKey + DayStamp(), 0);
-}
+int Storage::GetTodayVedioGoldTime() { return Store().GetInt("todayVideoGold_" + storeKey + DayStamp(), 0); }
 
 void Storage::GainVideoGold() {
   const std::string key = "todayVideoGold_" + storeKey + DayStamp();
   Store().SetInt(key, Store().GetInt(key, 0) + 1);
 }
 
-bool Storage::IsFreeRelive() {
-  return Store().GetInt("freeRelive" + DayStamp() + storeKey, 0) == 0;
-}
+bool Storage::IsFreeRelive() { return Store().GetInt("freeRelive" + DayStamp() + storeKey, 0) == 0; }
 
 void Storage::SetFreeRelive() { Store().SetInt("freeRelive" + DayStamp() + storeKey, 1); }
 

@@ -41,8 +41,8 @@ std::set<int> KeepOnePerKnownKind(std::vector<T>& list, int kinds, const std::st
     const int t = static_cast<int>(entry.type);
     const bool known = t >= 0 && t < kinds;
     if (known && seen.insert(t).second) return false;
-    Note(mended, what + " of type " + std::to_string(t) + (known ? " comes twice" : ", which is not a known kind") +
-                     "; it is left out");
+    Note(mended, what + " of type " + std::to_string(t) +
+                     (known ? " comes twice" : ", which is not a known kind") + "; it is left out");
     return true;
   });
   return seen;
@@ -55,8 +55,8 @@ void _playData::Mend(const AchieveConfig& cfg, std::vector<std::string>* mended)
     const std::string path = "playerData.prop[" + std::to_string(i) + "]";
     // Props are found by position, so an entry's type is its position.
     if (i < 3 && static_cast<size_t>(prop[i].type) != i) {
-      Note(mended, path + ".type " + std::to_string(static_cast<int>(prop[i].type)) + " is not its place, kept as " +
-                       std::to_string(i));
+      Note(mended, path + ".type " + std::to_string(static_cast<int>(prop[i].type)) +
+                       " is not its place, kept as " + std::to_string(i));
       prop[i].type = static_cast<ItemType>(i);
     }
     if (prop[i].num < 0) {
@@ -71,8 +71,8 @@ void _playData::Mend(const AchieveConfig& cfg, std::vector<std::string>* mended)
   // would stand in for the real one wherever the list is searched by kind.
   KeepOnePerKnownKind(taskData, kTaskTypeCount, "playerData.taskData: a task", mended);
   const size_t saved = achieveData.size();
-  const std::set<int> seen = KeepOnePerKnownKind(achieveData, kAchieveTypeCount,
-                                                 "playerData.achieveData: an achievement", mended);
+  const std::set<int> seen =
+      KeepOnePerKnownKind(achieveData, kAchieveTypeCount, "playerData.achieveData: an achievement", mended);
   // An entry left out may have displaced a kind; a list as saved is the player's.
   if (achieveData.size() != saved) {
     for (int t = 0; t < kAchieveTypeCount; ++t) {
@@ -138,8 +138,8 @@ bool _playData::FromJsonText(const std::string& text, const AchieveConfig& cfg, 
   return FromJson(j, cfg, out, error, mended);
 }
 
-bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _playData& out, std::string& error,
-                         std::vector<std::string>* mended) {
+bool _playData::FromJson(const nlohmann::json& j, const AchieveConfig& cfg, _playData& out,
+                         std::string& error, std::vector<std::string>* mended) {
   _playData d;
   std::vector<std::string> notes;
   // Every number is kept within its range on its own: one bad number must

@@ -96,10 +96,10 @@ bool DesktopLoginPanel::Show(Node* root, std::function<void(std::optional<std::s
   field_->face = FontFace::Latin;
   hint_ = AddText(box, "hint", engine::Texts::Show(kHowTo), 22, {0, 80, 0}, Hex(0xA9B1D6), {520, 36});
 
-  login_ =
-      AddButton(box, "login", "Image/ui/btnPrimary", engine::Texts::Show("登录"), {0, -40, 0}, 0x3A2400, [this] { Confirm(); });
-  guest_ = AddButton(box, "guest", "Image/ui/btnSecondary", engine::Texts::Show("游客试玩"), {0, -170, 0}, 0x07303A,
-                     [this] { Finish(std::string()); });
+  login_ = AddButton(box, "login", "Image/ui/btnPrimary", engine::Texts::Show("登录"), {0, -40, 0}, 0x3A2400,
+                     [this] { Confirm(); });
+  guest_ = AddButton(box, "guest", "Image/ui/btnSecondary", engine::Texts::Show("游客试玩"), {0, -170, 0},
+                     0x07303A, [this] { Finish(std::string()); });
   close_ = box->CreateChild("close");
   close_->localPosition = {262, 282, 0};
   AddImage(close_, "Image/ui/close", {72, 72})->raycastTarget = true;

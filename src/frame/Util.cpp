@@ -1,9 +1,5 @@
 #include "frame/Util.h"
 
-#include "engine/core/Node.h"
-#include "engine/tween/Sequence.h"
-#include "engine/tween/Tween.h"
-
 #include <cxxabi.h>
 #include <openssl/evp.h>
 
@@ -17,6 +13,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 
 namespace bm {
 namespace {

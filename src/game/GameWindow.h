@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/ItemType.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Sequence.h"
-#include "data/ItemType.h"
 #include "frame/window/SingletonWindow.h"
 #include "game/Link.h"
 
@@ -242,9 +242,11 @@ class GameWindow : public SingletonWindow<GameWindow> {
 
   // The tip under the board says what the tutorial's step asks.
   void RefreshGuideMask();
-  // The finger shows the step's drag in an endless loop; at the star step it points at a copy of the star button.
+  // The finger shows the step's drag in an endless loop; at the star step it points at a copy of the star
+  // button.
   void RefreshGuideAnima();
-  // After the tutorial's closing window: the time bar flies into place, then the round waits for its first drag.
+  // After the tutorial's closing window: the time bar flies into place, then the round waits for its first
+  // drag.
   void GuideTimeProgess();
   void OnGuideFinish();
   // The first full star meter: the round waits while the finger points at the star button.

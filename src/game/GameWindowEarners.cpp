@@ -61,7 +61,8 @@ void GameWindow::RefreshVideoBtnState() {
 void GameWindow::OnVideoGold() {
   const int left = LogicMgr::instance().GetVideoLeftTime();
   if (left > 0) {
-    WindowManager::instance().ShowFloatMsg(Util::Format(engine::Texts::Show(kWaitMsg), {Util::sec2hhmmss(left)}));
+    WindowManager::instance().ShowFloatMsg(
+        Util::Format(engine::Texts::Show(kWaitMsg), {Util::sec2hhmmss(left)}));
     return;
   }
   if (DayCapReached()) {
@@ -116,7 +117,8 @@ void GameWindow::PlayGiftBagAnima(const Vec3& position) {
     return;
   }
   Timer::instance().AddTimer(
-      kGiftWheel, [at] { WindowManager::instance().ShowWindow(WindowType::HappyDrawWindow, Param::Make(at)); }, 1);
+      kGiftWheel,
+      [at] { WindowManager::instance().ShowWindow(WindowType::HappyDrawWindow, Param::Make(at)); }, 1);
 }
 
 void GameWindow::GetHappyDrawReward(const std::vector<int>& reward, const Vec3& position) {
@@ -128,12 +130,14 @@ void GameWindow::GetHappyDrawReward(const std::vector<int>& reward, const Vec3& 
   const int type = reward[0];
   if (type == kGoldPrize) {
     // The wheel put the gold in the purse when it was drawn; here its coins only fly.
-    GoldBank::Fly(reward[1], position, [] { LogicMgr::instance().ResumeGame(); }, MgrEventType::AddGoldOnArea,
-                  m_goldCom ? m_goldCom->instanceId() : 0);
+    GoldBank::Fly(
+        reward[1], position, [] { LogicMgr::instance().ResumeGame(); }, MgrEventType::AddGoldOnArea,
+        m_goldCom ? m_goldCom->instanceId() : 0);
     return;
   }
-  Node* button = type >= 0 && type < static_cast<int>(propGoList.size()) ? propGoList[static_cast<size_t>(type)]
-                                                                         : nullptr;
+  Node* button = type >= 0 && type < static_cast<int>(propGoList.size())
+                     ? propGoList[static_cast<size_t>(type)]
+                     : nullptr;
   Node* root = View();
   if (!button || !root) {
     RefreshPropShow();

@@ -39,9 +39,12 @@ struct FingerPath {
   float down;    // seconds to come down onto the target; 0 for none
 };
 constexpr FingerPath kFingerPaths[] = {
-    {GuideStep::GuideMerge2, 0, 0, 0, 2, 0.5f, 0.5f, 0.5f},   {GuideStep::GuideDragOff4, 1, 5, 0, 3, 0, 0.5f, 0.5f},
-    {GuideStep::GuideMerge3, 0, 5, 0, 2, 0.25f, 0.5f, 0.5f},  {GuideStep::GuideMerge4, 0, 2, 0, 3, 0, 1.0f, 0},
-    {GuideStep::GuideMerge5, 0, 1, 0, 3, 0, 1.0f, 0},         {GuideStep::GuideMerge6, 0, 3, 0, 4, 0, 1.0f, 0},
+    {GuideStep::GuideMerge2, 0, 0, 0, 2, 0.5f, 0.5f, 0.5f},
+    {GuideStep::GuideDragOff4, 1, 5, 0, 3, 0, 0.5f, 0.5f},
+    {GuideStep::GuideMerge3, 0, 5, 0, 2, 0.25f, 0.5f, 0.5f},
+    {GuideStep::GuideMerge4, 0, 2, 0, 3, 0, 1.0f, 0},
+    {GuideStep::GuideMerge5, 0, 1, 0, 3, 0, 1.0f, 0},
+    {GuideStep::GuideMerge6, 0, 3, 0, 4, 0, 1.0f, 0},
 };
 
 // The star tutorial's finger pulses under the copy of the star button.
@@ -202,7 +205,8 @@ void GameWindow::ShowStarGuide() {
   SetShown(guideMask, true);
   if (engine::Image* mask = ImageOf(guideMask)) mask->color.a = 1;
   SetShown(guidePanel, true);
-  if (HasWindow(WindowType::SkillUsageWindow)) WindowManager::instance().ShowWindow(WindowType::SkillUsageWindow);
+  if (HasWindow(WindowType::SkillUsageWindow))
+    WindowManager::instance().ShowWindow(WindowType::SkillUsageWindow);
   SetCatchesTouches(guidePanel, true);
   RefreshGuideAnima();
 }

@@ -84,7 +84,9 @@ void ShowStock(Node* button, int stock, int price) {
 void GameWindow::RegistPropEvents() {
   for (Node* button : propGoList) {
     if (!button) continue;
-    Register(button)->OnClick = [this, button](Node*, const engine::PointerEventData*) { OnClickPropBtn(button); };
+    Register(button)->OnClick = [this, button](Node*, const engine::PointerEventData*) {
+      OnClickPropBtn(button);
+    };
   }
   for (Node* cancel : {cancleBoomProp, cancleBoomBtn}) {
     if (!cancel) continue;
@@ -173,10 +175,17 @@ void GameWindow::OnClickPropBtn(Node* button) {
     return;
   }
   switch (type) {
-    case ItemType::Boom: UseBoomProp(); break;
-    case ItemType::Cut: UseCutProp(); break;
-    case ItemType::Time: UseTimeProp(); break;
-    default: break;
+    case ItemType::Boom:
+      UseBoomProp();
+      break;
+    case ItemType::Cut:
+      UseCutProp();
+      break;
+    case ItemType::Time:
+      UseTimeProp();
+      break;
+    default:
+      break;
   }
 }
 
@@ -207,7 +216,8 @@ void GameWindow::UseTimeProp() {
     if (timeIconFlight_ && !timeIconFlight_->isDestroyed()) Node::Destroy(timeIconFlight_);
     timeIconFlight_ = nullptr;
     LogicMgr::instance().SetGameState(GameState::Running);
-    if (GameData::roundData) GameData::roundData->extendTime = static_cast<float>(LogicMgr::instance().GetRoundTime());
+    if (GameData::roundData)
+      GameData::roundData->extendTime = static_cast<float>(LogicMgr::instance().GetRoundTime());
     if (plusTimeBar) {
       Node* bar = plusTimeBar->node();
       SetShown(bar, true);

@@ -58,9 +58,15 @@ void PlaceSensor(Node* beam, float rotation) {
 void GameWindow::CastSkill(int id) {
   // Taken once: a second touch of the same cast finds nothing aimed.
   switch (LogicMgr::instance().TakeSkillCast()) {
-    case SkillType::Boom: CastBoomSkill(id, 3, 0); break;
-    case SkillType::Star: CastStarSkill(id); break;
-    default: Util::LogError("使用技能出错 id:{0}", id); break;
+    case SkillType::Boom:
+      CastBoomSkill(id, 3, 0);
+      break;
+    case SkillType::Star:
+      CastStarSkill(id);
+      break;
+    default:
+      Util::LogError("使用技能出错 id:{0}", id);
+      break;
   }
 }
 
@@ -88,7 +94,8 @@ void GameWindow::CastStarSkill(int center) {
   LogicMgr& logic = LogicMgr::instance();
   Block* view = logic.GetBlockObj(center);
   if (!view || !view->go || !effectParent) {
-    engine::Log::Error("GameWindow: the star was cast on block " + std::to_string(center) + ", which has no view");
+    engine::Log::Error("GameWindow: the star was cast on block " + std::to_string(center) +
+                       ", which has no view");
     logic.CheckUpdatedPointAfterSkill();
     return;
   }
@@ -100,9 +107,10 @@ void GameWindow::CastStarSkill(int center) {
     go->localRotation = beam.rotation;
     PlaceSensor(go, beam.rotation);
     if (engine::SkeletonAnimation* anim = SkeletonOn(go, kStarPool)) anim->SetAnimation(0, "wujiao", true);
-    const Vec3 end = beam.horizontal
-                         ? Vec3{beam.toStart ? GameConfig::Broder_left : GameConfig::Broder_right, start.y, c.z}
-                         : Vec3{c.x, beam.toStart ? GameConfig::Broder_down : GameConfig::Broder_up, c.z};
+    const Vec3 end =
+        beam.horizontal
+            ? Vec3{beam.toStart ? GameConfig::Broder_left : GameConfig::Broder_right, start.y, c.z}
+            : Vec3{c.x, beam.toStart ? GameConfig::Broder_down : GameConfig::Broder_up, c.z};
     engine::Tween::LocalMove(go, end, kStarSweep).SetTarget(go);
     starBeams_.push_back(go);
   }

@@ -75,7 +75,8 @@ void PropGuideWindow::OnShow(const EventParam& param) {
         SetShown(propIcon->node(), true);
       });
   SetShown(propContext ? propContext->node() : nullptr, true);
-  SetText(propContext, IsProp(itemType) ? engine::Texts::Show(propDetail[static_cast<size_t>(Index(itemType))]) : "");
+  SetText(propContext,
+          IsProp(itemType) ? engine::Texts::Show(propDetail[static_cast<size_t>(Index(itemType))]) : "");
 }
 
 void PropGuideWindow::OnUpdate() {
@@ -102,7 +103,9 @@ void PropGuideWindow::OnClickSureBtn() {
   SetShown(hidePanel, false);
   SetShown(propContext ? propContext->node() : nullptr, false);
   engine::Tween::Scale(propGo, kLandScale, kFlight).SetTarget(propGo);
-  engine::Tween::LocalMove(propGo, TargetOf(itemType), kFlight).SetTarget(propGo).OnComplete([this] { OnLanded(); });
+  engine::Tween::LocalMove(propGo, TargetOf(itemType), kFlight).SetTarget(propGo).OnComplete([this] {
+    OnLanded();
+  });
 }
 
 void PropGuideWindow::OnLanded() {

@@ -31,7 +31,8 @@ void AddGameWindowClasses(WindowFactory& factory) {
   factory.SetConstructor(WindowType::FlauntWindow, [] { return std::make_shared<FlauntWindow>(); });
   factory.SetConstructor(WindowType::GuideFinishWindow, [] { return std::make_shared<GuideFinishWindow>(); });
   factory.SetConstructor(WindowType::SkillUsageWindow, [] { return std::make_shared<SkillUsageWindow>(); });
-  factory.SetConstructor(WindowType::CutPropGuideWindow, [] { return std::make_shared<CutPropGuideWindow>(); });
+  factory.SetConstructor(WindowType::CutPropGuideWindow,
+                         [] { return std::make_shared<CutPropGuideWindow>(); });
   factory.SetConstructor(WindowType::PropGuideWindow, [] { return std::make_shared<PropGuideWindow>(); });
   // Block faces are picked by number in code: every number, the star and the locked face.
   std::vector<std::string> faces{"block/-1", "block/" + std::to_string(_block::kStarNum)};

@@ -52,7 +52,7 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   bool hasBreath = false;  // the start button's endless breathing was created
   int m_openTime = 0;      // showings while logged in since the process started
   bool m_isLogin = false;
-  bool loginBusy = false;  // a login is under way: the login button does nothing meanwhile
+  bool loginBusy = false;      // a login is under way: the login button does nothing meanwhile
   bool loginChecking = false;  // the server is checking the SDK's token
   // Counts logins and logouts, so a check answered after a logout lets no one in.
   int loginAttempt = 0;

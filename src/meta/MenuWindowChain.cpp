@@ -61,7 +61,8 @@ void MenuWindow::PopChain(int step) {
     if (!Ask(redTips.*link.tip)) continue;
     // An activity not in the game yet passes its turn on, as one without a tip does.
     if (!HasWindow(link.type)) {
-      engine::Log::Info("MenuWindow: " + WindowTypeName(link.type) + " has something to collect but is not in the game yet");
+      engine::Log::Info("MenuWindow: " + WindowTypeName(link.type) +
+                        " has something to collect but is not in the game yet");
       continue;
     }
     if (!link.passesContinuation) {

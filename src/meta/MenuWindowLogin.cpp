@@ -36,7 +36,8 @@ void MenuWindow::DoTavroLogin(const EventParam&) {
                        [this] { OnLoginEnd(); },
                        [this](const std::string& message) {
                          OnLoginEnd();
-                         WindowManager::instance().ShowFloatMsg(engine::Texts::Show(kLoginFailed) + engine::Texts::Show(message));
+                         WindowManager::instance().ShowFloatMsg(engine::Texts::Show(kLoginFailed) +
+                                                                engine::Texts::Show(message));
                        },
                        [this] { OnLogout(); });
   });
@@ -49,7 +50,8 @@ void MenuWindow::OnLoginSuccess(const std::string& message) {
     engine::Log::Error("the SDK's login answer has no \"|\" between user id and token (" +
                        std::to_string(message.size()) + " characters): the login failed");
     OnLoginEnd();
-    WindowManager::instance().ShowFloatMsg(engine::Texts::Show(kLoginFailed) + engine::Texts::Show("登录信息不完整"));
+    WindowManager::instance().ShowFloatMsg(engine::Texts::Show(kLoginFailed) +
+                                           engine::Texts::Show("登录信息不完整"));
     return;
   }
   GameData::tavroUserId = message.substr(0, bar);

@@ -73,7 +73,8 @@ void MenuWindow::LoadMenuEffect() {
   menuEffect = menuBg->CreateChild(kEffect);
   menuEffect->localScale = engine::Vec3::One();
   menuEffect->localPosition = {};
-  if (engine::SkeletonAnimation* anim = SkeletonOn(menuEffect, kEffect)) anim->SetAnimation(0, kEffectAnimation, true);
+  if (engine::SkeletonAnimation* anim = SkeletonOn(menuEffect, kEffect))
+    anim->SetAnimation(0, kEffectAnimation, true);
   ColourMenuEffect();
 }
 

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "frame/window/UIEventListener.h"
 #include "frame/window/WindowManager.h"
-#include "game/RoundExit.h"
 #include "game/NodeHelpers.h"
+#include "game/RoundExit.h"
 #include "game/SettingSwitches.h"
 #include "platform/NativeApi.h"
 

@@ -69,8 +69,9 @@ void SignWindow::RefreshDay(int day) {
   if (!item) return;
   SignManager& sign = SignManager::instance();
   const int current = sign.GetDayIdx();
-  SetText(TextOf(item->Find("day/text")), day == current ? engine::Texts::Show("今天")
-                                                          : Util::Format(engine::Texts::Show("第{0}天"), {day + 1}));
+  SetText(TextOf(item->Find("day/text")), day == current
+                                              ? engine::Texts::Show("今天")
+                                              : Util::Format(engine::Texts::Show("第{0}天"), {day + 1}));
   // Today's card stands out; the seventh day's wide card keeps its own.
   if (day != kLastDay)
     if (engine::Image* bg = ImageOf(item->Find("bg")))

@@ -65,7 +65,8 @@ class SignWindow : public SingletonWindow<SignWindow> {
   void ShowReward(engine::Node* goldGroup, engine::Node* propGroup, const Pair& reward, bool alone);
   void RewardVip(int day);
   void RewardNormal(int day);
-  // One reward, already the player's, arriving from `from` (world): gold flies to the display, a prop's copy flies.
+  // One reward, already the player's, arriving from `from` (world): gold flies to the display, a prop's copy
+  // flies.
   void FlyReward(const Pair& reward, const engine::Vec3& from, std::function<void()> done);
   void EndAnima();
   // The seventh day: every box opens in turn, and the window closes once all rewards have flown.

@@ -37,7 +37,9 @@ void VoteWindow::RegistEvents() {
     if (engine::Node* star = starBtns[static_cast<size_t>(i)])
       Register(star)->OnClick = [this, i](engine::Node*, const engine::PointerEventData*) { OnClickStar(i); };
   if (submitBtn)
-    Register(submitBtn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) { OnClickSubmit(); };
+    Register(submitBtn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) {
+      OnClickSubmit();
+    };
   // The background takes the touch so nothing under the window gets it, and does nothing.
   if (closeBtn) Register(closeBtn);
   Window::RegistEvents();
@@ -97,7 +99,8 @@ void VoteWindow::PlayStarAnima() {
   for (engine::Node* lit : starGroup) SetShown(lit, false);
   auto seq = engine::Sequence::Create();
   for (int i = 0; i < starNum; ++i)
-    seq.InsertCallback(kStarApart * static_cast<float>(i), [this, i] { Pop(starGroup[static_cast<size_t>(i)]); });
+    seq.InsertCallback(kStarApart * static_cast<float>(i),
+                       [this, i] { Pop(starGroup[static_cast<size_t>(i)]); });
   seq.InsertCallback(kStarApart * static_cast<float>(starNum - 1) + kVerdictWait, [this] { ShowVerdict(); });
   seq.SetId(kTag);
 }

@@ -16,9 +16,9 @@ namespace bm {
 class VoteWindow : public SingletonWindow<VoteWindow> {
  public:
   static constexpr int kStars = 5;
-  static constexpr float kPopTime = 0.5f;     // the frame pops in
-  static constexpr float kStarPop = 0.2f;     // each lit star, and the submit button or tip
-  static constexpr float kStarApart = 0.1f;   // lit stars follow each other
+  static constexpr float kPopTime = 0.5f;      // the frame pops in
+  static constexpr float kStarPop = 0.2f;      // each lit star, and the submit button or tip
+  static constexpr float kStarApart = 0.1f;    // lit stars follow each other
   static constexpr float kVerdictWait = 1.0f;  // after the last star, before the submit button or tip
   static constexpr float kThanksClose = 3.0f;  // the thank-you tip stays this long
   static constexpr const char* kStoreLink = "market://details?id=";

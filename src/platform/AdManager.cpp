@@ -7,7 +7,8 @@ namespace bm {
 
 bool AdManager::ShowVideo(const std::string& placement, std::function<void()> onReward) {
   if (showing_) {
-    engine::Log::Warning("[AdManager] video " + placement + " refused: video " + placement_ + " is still playing");
+    engine::Log::Warning("[AdManager] video " + placement + " refused: video " + placement_ +
+                         " is still playing");
     return false;
   }
   NativeApi* api = NativeApi::Find();

@@ -110,7 +110,8 @@ void ReadFile(PlatformSettings& s, const std::string& path) {
   std::string v;
   if (json.contains("loginHost") && !json["loginHost"].is_string()) {
     s.hostProblem = "not a text";
-    engine::Log::Error("[settings] " + from + ": \"loginHost\" must be a text; every login check will be refused");
+    engine::Log::Error("[settings] " + from +
+                       ": \"loginHost\" must be a text; every login check will be refused");
   } else if (text_of("loginHost", v)) {
     TakeHost(s, v, from);
   }

@@ -70,7 +70,8 @@ TEST_F(AutoplayRunTest, TwoRoundsHeadlessPlayFromTheMenuToTheResultAndBack) {
                     dir + "/run");
   ASSERT_EQ(r.code, 0) << r.err;
   std::smatch m;
-  const std::regex kCounts("autoplay: rounds (\\d+) of 2, drags (\\d+), taps (\\d+), relives (\\d+), props (\\d+), stuck (\\d+)");
+  const std::regex kCounts(
+      "autoplay: rounds (\\d+) of 2, drags (\\d+), taps (\\d+), relives (\\d+), props (\\d+), stuck (\\d+)");
   ASSERT_TRUE(std::regex_search(r.out, m, kCounts)) << r.out;
   EXPECT_EQ(std::stoi(m[1]), 2);
   // A new player: the tutorial's drags, then the rounds' own; the start button and result each round.
@@ -187,8 +188,10 @@ TEST_F(AutoplayRunTest, ARecordedRunReplaysToTheSameBoardScoreAndGold) {
 TEST_F(AutoplayRunTest, ADamagedRecordIsRefusedAndNothingIsReadOrWritten) {
   const std::string dir = Folder("damaged");
   const std::string good = dir + "/good.bmrec";
-  ASSERT_EQ(Run({"--headless", "--autoplay", "--seed", "4", "--frames", "2000", "--record", good}, dir + "/rec").code,
-            0);
+  ASSERT_EQ(
+      Run({"--headless", "--autoplay", "--seed", "4", "--frames", "2000", "--record", good}, dir + "/rec")
+          .code,
+      0);
   const std::string text = Read(good);
   const size_t endAt = text.rfind("end ");
   const size_t someEvent = text.find("\ne ") + 1;
@@ -216,7 +219,10 @@ TEST_F(AutoplayRunTest, ADamagedRecordIsRefusedAndNothingIsReadOrWritten) {
     const char* why;
   } cases[] = {
       {"empty", "", "not a Blockmerge input record"},
-      {"garbage", "\x7f" "ELF\x01\x02 binary junk", "not a Blockmerge input record"},
+      {"garbage",
+       "\x7f"
+       "ELF\x01\x02 binary junk",
+       "not a Blockmerge input record"},
       {"wrong version", otherVersion, "version 2"},
       {"no end", text.substr(0, endAt), "cut off"},
       {"cut in an event", text.substr(0, someEvent + 4), "damaged"},

@@ -9,8 +9,8 @@
 #include "app/BoardPrinter.h"
 #include "core/GameData.h"
 #include "data/GameConfig.h"
-#include "support/CleanWorld.h"
 #include "support/ChildProcess.h"
+#include "support/CleanWorld.h"
 
 namespace bm {
 namespace {
@@ -102,7 +102,8 @@ TEST_F(BoardPrinterTest, AnUnknownModeListsTheModes) {
 
 // Runs the real program and returns its exit status and standard output.
 int RunProgram(const std::string& args, std::string& out) {
-  std::string cmd = std::string(BM_BLOCKMERGE_EXE) + " " + test::TestClockFlag() + " " + args + " 2>/dev/null";
+  std::string cmd =
+      std::string(BM_BLOCKMERGE_EXE) + " " + test::TestClockFlag() + " " + args + " 2>/dev/null";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return -1;
   char buf[256];

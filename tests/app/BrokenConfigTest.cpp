@@ -15,8 +15,8 @@
 
 #include "engine/core/Paths.h"
 #include "frame/Util.h"
-#include "support/StoreFile.h"
 #include "support/ChildProcess.h"
+#include "support/StoreFile.h"
 
 namespace fs = std::filesystem;
 
@@ -90,8 +90,9 @@ std::string AssetsWith(const std::string& dir, const std::string& file, const st
 // gathered; the exit code, or -1 when it did not exit.
 int RunGame(const std::string& assets, const std::string& data, const std::string& args, std::string& output,
             const std::string& prefix = "") {
-  const std::string cmd = prefix + "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BM_ASSETS_DIR='" + assets +
-                          "' " + std::string(BM_BLOCKMERGE_EXE) + " " + bm::test::TestClockFlag() + " --data-dir '" + data + "' " + args + " 2>&1";
+  const std::string cmd = prefix + "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BM_ASSETS_DIR='" +
+                          assets + "' " + std::string(BM_BLOCKMERGE_EXE) + " " + bm::test::TestClockFlag() +
+                          " --data-dir '" + data + "' " + args + " 2>&1";
   output.clear();
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return -1;

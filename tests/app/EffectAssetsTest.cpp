@@ -24,12 +24,12 @@ using namespace engine;
 
 namespace {
 
-constexpr float kBurstLimit = 1.0f;   // a burst is over before the next move
-constexpr float kBannerEnd = 2.5f;    // the banner is hidden then
-constexpr float kBeamFlight = 1.0f;   // a beam flies this long, then is returned
-constexpr float kLinksBreak = 0.5f;   // the cut breaks the links then
-constexpr float kBoardSettles = 1.0f; // and the board settles then
-constexpr float kRewardOpens = 2.0f;  // the reward window opens at the gift then
+constexpr float kBurstLimit = 1.0f;    // a burst is over before the next move
+constexpr float kBannerEnd = 2.5f;     // the banner is hidden then
+constexpr float kBeamFlight = 1.0f;    // a beam flies this long, then is returned
+constexpr float kLinksBreak = 0.5f;    // the cut breaks the links then
+constexpr float kBoardSettles = 1.0f;  // and the board settles then
+constexpr float kRewardOpens = 2.0f;   // the reward window opens at the gift then
 const char* kWords[] = {"good", "great", "amazing", "perfect", "awesome", "fantastic"};
 
 std::string Burst(int n) {
@@ -41,9 +41,9 @@ std::string Burst(int n) {
 struct Played {
   std::string skeleton;
   std::vector<std::string> animations;
-  float longest;        // every animation ends by then
-  float outlasts = 0;   // and lasts longer than this
-  bool loops = false;   // played in a loop: never held at its end
+  float longest;       // every animation ends by then
+  float outlasts = 0;  // and lasts longer than this
+  bool loops = false;  // played in a loop: never held at its end
 };
 
 // Every name the game screen plays, by the skeleton it plays it on.

@@ -16,9 +16,9 @@ std::string Shot(const std::string& name, const std::string& extra) {
   std::filesystem::create_directories(dir + "/data");
   std::string png = dir + "/" + name + ".png";
   std::filesystem::remove(png);
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BM_BLOCKMERGE_EXE) + " " +
-                    bm::test::TestClockFlag() + " --data-dir " + dir + "/data --screenshot " + png + " --frames 30 " + extra +
-                    " 2>/dev/null";
+  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BM_BLOCKMERGE_EXE) +
+                    " " + bm::test::TestClockFlag() + " --data-dir " + dir + "/data --screenshot " + png +
+                    " --frames 30 " + extra + " 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   return png;
 }

@@ -34,7 +34,9 @@ class ProgramRunTest : public ::testing::Test {
 };
 
 // Every entry of the store in `dataDir`, key by key.
-test::StoreEntries StoreEntries(const std::string& dataDir) { return test::ReadEntries(dataDir + "/store.db"); }
+test::StoreEntries StoreEntries(const std::string& dataDir) {
+  return test::ReadEntries(dataDir + "/store.db");
+}
 
 // The saved round's record in `dataDir` (null when none is saved).
 nlohmann::json SavedRound(const std::string& dataDir) {

@@ -4,11 +4,11 @@
 
 #include "BoardFixture.h"
 #include "data/Storage.h"
-#include "engine/store/KeyValueStore.h"
-#include "support/StoreFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "support/StoreFile.h"
 
 namespace bm {
 namespace {

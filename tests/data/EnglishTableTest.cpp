@@ -1,12 +1,12 @@
 // Every Chinese text a player can see has its English beside it.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -131,7 +131,8 @@ TEST_F(EnglishTableTest, EveryChineseTextInTheCodeViewsAndLanguageTableHasEnglis
       ADD_FAILURE() << "no English for \"" << chinese << "\" (" << where << ")";
       continue;
     }
-    EXPECT_FALSE(engine::HasNonAscii(it->second)) << "\"" << chinese << "\" has non-English \"" << it->second << "\"";
+    EXPECT_FALSE(engine::HasNonAscii(it->second))
+        << "\"" << chinese << "\" has non-English \"" << it->second << "\"";
     // A format text losing a slot would drop the number it shows.
     EXPECT_EQ(Placeholders(it->second), Placeholders(chinese)) << "\"" << chinese << "\" (" << where << ")";
   }
@@ -145,7 +146,9 @@ TEST_F(EnglishTableTest, LanguageKeysShowEnglishAndLogLinesStayChinese) {
 
   engine::LogCapture log;
   EXPECT_EQ(GameConfig::GetContext("No_Such_Key"), "");
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "[GameConig] Can't get language context of the key:No_Such_Key"), 1);
+  EXPECT_EQ(
+      log.Count(engine::LogLevel::Warning, "[GameConig] Can't get language context of the key:No_Such_Key"),
+      1);
 }
 
 // A view text as the loader lays it out: its font and the width of its box.

@@ -296,7 +296,9 @@ TEST_F(GameConfigTest, BrokenTablesAreRefusedByName) {
       {"task target of 0", "task", [](json& j) { j["task"][2]["target"] = 0; }},
       {"achievement target of 0", "Achieve", [](json& j) { j["Achieve"][0]["target"] = 0; }},
       {"draw chances all zero on the spin wheel", "dailyDraw",
-       [](json& j) { j["dailyDraw"]["chance"] = json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }},
+       [](json& j) {
+         j["dailyDraw"]["chance"] = json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+       }},
       {"fraction", "relivePrice", [](json& j) { j["relivePrice"] = 100.5; }},
       {"number in quotes", "relivePrice", [](json& j) { j["relivePrice"] = "100"; }},
       {"number beyond 32 bits", "propPrice", [](json& j) { j["propPrice"][1] = 5000000000LL; }},

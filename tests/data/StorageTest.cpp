@@ -874,7 +874,8 @@ TEST_F(StorageTest, ValuesThatCannotStandAreReplacedLoggedAndKeptAside) {
     Check check;
   } cases[] = {
       {"gold past 32 bits", "playerData", [](ordered_json& j) { j["gold"] = j["Gold"] = 5000000000LL; },
-       "past the 32-bit range", [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.Gold(), INT_MAX); }},
+       "past the 32-bit range",
+       [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.Gold(), INT_MAX); }},
       {"gold past 64 bits", "playerData",
        [](ordered_json& j) { j["gold"] = ordered_json::parse("100000000000000000000000"); },
        "kept as 2147483647", [](const _playData& p, const _challengeData&) { EXPECT_EQ(p.Gold(), INT_MAX); }},
@@ -904,8 +905,8 @@ TEST_F(StorageTest, ValuesThatCannotStandAreReplacedLoggedAndKeptAside) {
          ASSERT_EQ(p.taskData.size(), 1u);
          EXPECT_EQ(p.taskData[0].target, 5) << "the first of a kind stays";
        }},
-      {"achievement of an unknown kind", "playerData", [](ordered_json& j) { j["achieveData"][1]["type"] = 9; },
-       "an achievement of type 9",
+      {"achievement of an unknown kind", "playerData",
+       [](ordered_json& j) { j["achieveData"][1]["type"] = 9; }, "an achievement of type 9",
        [](const _playData& p, const _challengeData&) {
          ASSERT_EQ(p.achieveData.size(), static_cast<size_t>(kAchieveTypeCount));
          for (int t = 0; t < kAchieveTypeCount; ++t)

@@ -34,7 +34,8 @@ const Style kStyles[] = {
     {"score", FontFace::Latin, false, 40, 0, Color::FromHex("#FFE08A"), Color{}},
     {"fading score", FontFace::Latin, false, 40, 0, Color{1, 0.88f, 0.54f, 0.45f}, Color{}},
     {"small outlined", FontFace::Latin, false, 24, 2, Color::FromHex("#FFFFFF"), Color{0.2f, 0.1f, 0, 0.6f}},
-    {"large thick outline", FontFace::Latin, true, 80, 5, Color::FromHex("#F2C94C"), Color::FromHex("#7A3E00")},
+    {"large thick outline", FontFace::Latin, true, 80, 5, Color::FromHex("#F2C94C"),
+     Color::FromHex("#7A3E00")},
     {"chinese face", FontFace::Chinese, false, 36, 2, Color::FromHex("#FFFFFF"), Color::FromHex("#333333")},
     {"chinese face, plain", FontFace::Chinese, false, 30, 0, Color::FromHex("#202020"), Color{}},
 };
@@ -77,7 +78,8 @@ struct Scene {
     for (int i = 0; i < count; ++i) {
       Node* n = canvas->CreateChild(std::to_string(i));
       // Two columns; positions off the pixel grid and every alignment.
-      n->localPosition = {-180.0f + 360.0f * (i % 2) + 0.37f * (i % 3), 740.0f - 96.0f * (i / 2) - 0.21f * i, 0};
+      n->localPosition = {-180.0f + 360.0f * (i % 2) + 0.37f * (i % 3), 740.0f - 96.0f * (i / 2) - 0.21f * i,
+                          0};
       auto* t = n->AddComponent<Text>();
       t->face = style.face;
       t->bold = style.bold;

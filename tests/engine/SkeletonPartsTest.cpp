@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TempAssets.h"
-
 #include <string>
 #include <vector>
 
+#include "TempAssets.h"
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -170,8 +169,11 @@ TEST_F(SkeletonPartsTest, UnusedPartsHideAndClearingHidesAll) {
   struct Step {
     const char* animation;  // "" clears the track
     bool sparkShown, wordShown;
-  } steps[] = {{"burst", true, true}, {"one", true, false}, {"plain", false, false},
-               {"burst", true, true}, {"", false, false}};
+  } steps[] = {{"burst", true, true},
+               {"one", true, false},
+               {"plain", false, false},
+               {"burst", true, true},
+               {"", false, false}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.animation);
     if (*s.animation)
@@ -249,7 +251,8 @@ TEST(SkeletonPartsData, RefusesBadPartsWithTheirPlace) {
       {R"({})", "animation \"a\" parts: expected a list of parts"},
       {R"([7])", "parts part 0: expected an object"},
       {R"([{"name": 3}])", "part 0: name 3 is not a text"},
-      {R"([{}, {"name": "ring", "position": [[0, 5]]}])", "parts part \"ring\" position: value 5 is not [x, y]"},
+      {R"([{}, {"name": "ring", "position": [[0, 5]]}])",
+       "parts part \"ring\" position: value 5 is not [x, y]"},
       {R"([{"position": [[2, [0, 0]]]}])", "part 0 position: key time 2 is outside"},
       {R"([{"scale": [[0.5, 1], [0.1, 2]]}])", "part 0 scale: key times must not go down"},
       {R"([{"alpha": [[0, [1, 1]]]}])", "part 0 alpha: value [1,1] is not a number"},
@@ -267,7 +270,8 @@ TEST(SkeletonPartsData, RefusesBadPartsWithTheirPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parts);
-    const std::string text = std::string(R"({"animations": {"a": {"duration": 1, "parts": )") + c.parts + "}}}";
+    const std::string text =
+        std::string(R"({"animations": {"a": {"duration": 1, "parts": )") + c.parts + "}}}";
     std::string error;
     EXPECT_EQ(SkeletonData::Parse(text, "bad", error), nullptr);
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
@@ -289,7 +293,8 @@ TEST(SkeletonPartsData, UnknownPartMembersWarnAndAreSkipped) {
 
 TEST(SkeletonViewMember, PutsTheNamedSkeletonOnTheNode) {
   TempAssets assets;
-  assets.Write("FX/pulse.json", R"({"animations": {"beat": {"duration": 0.5, "scale": [[0, 1], [0.5, 2]]}}})");
+  assets.Write("FX/pulse.json",
+               R"({"animations": {"beat": {"duration": 0.5, "scale": [[0, 1], [0.5, 2]]}}})");
   SkeletonData::ClearCache();
   struct Case {
     const char* member;

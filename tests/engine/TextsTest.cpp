@@ -98,11 +98,12 @@ TEST_F(TextsTest, AViewsTextsComeThroughTheLookup) {
 
 TEST(TextLanguage, FollowsTheSystemAndTakesOnlyZhOrEn) {
   const std::map<std::string, TextLanguage> systems = {
-      {"zh", TextLanguage::Chinese}, {"", TextLanguage::Chinese},     {"c", TextLanguage::Chinese},
-      {"en", TextLanguage::English}, {"id", TextLanguage::English},   {"ja", TextLanguage::English}};
+      {"zh", TextLanguage::Chinese}, {"", TextLanguage::Chinese},   {"c", TextLanguage::Chinese},
+      {"en", TextLanguage::English}, {"id", TextLanguage::English}, {"ja", TextLanguage::English}};
   for (const auto& [system, language] : systems) EXPECT_EQ(Texts::ForSystem(system), language) << system;
 
-  const std::map<std::string, bool> names = {{"zh", true}, {"en", true}, {"EN", false}, {"zh_CN", false}, {"", false}};
+  const std::map<std::string, bool> names = {
+      {"zh", true}, {"en", true}, {"EN", false}, {"zh_CN", false}, {"", false}};
   for (const auto& [name, taken] : names) {
     TextLanguage out = TextLanguage::Chinese;
     EXPECT_EQ(Texts::Parse(name, out), taken) << name;

@@ -80,7 +80,8 @@ TEST_F(StartupTest, TheChainRunsInOrderAndAddsTheGameManagerLast) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
 
   // The GameManager opens the menu, which puts the start splash away.
-  for (int i = 0; i < 5 && !WindowManager::instance().isShow(WindowType::MenuWindow); ++i) app.Step(1.0f / 120);
+  for (int i = 0; i < 5 && !WindowManager::instance().isShow(WindowType::MenuWindow); ++i)
+    app.Step(1.0f / 120);
   EXPECT_TRUE(manager->started());
   EXPECT_TRUE(WindowManager::instance().isShow(WindowType::MenuWindow));
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "has no window class yet"), 0);

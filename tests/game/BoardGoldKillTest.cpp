@@ -114,7 +114,8 @@ TEST_F(BoardGoldKillTest, AfterAKillThePurseAndTheResumedRoundAgree) {
         ASSERT_GT(Player().Gold(), start) << "the 20's coin is in the air";
         break;
       case Kill::MoveEnded:
-        ASSERT_TRUE(Until([&] { return GameData::operateState == OperateState::Idle && !Screen().isRecycle20; }));
+        ASSERT_TRUE(
+            Until([&] { return GameData::operateState == OperateState::Idle && !Screen().isRecycle20; }));
         break;
     }
     const std::string folder = KillNow("killed" + std::to_string(++run));

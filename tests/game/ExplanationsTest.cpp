@@ -107,7 +107,8 @@ TEST_F(ExplanationsTest, TheScissorsAreExplainedAtTheFirstLinkOnce) {
   EXPECT_TRUE(Storage::instance().IsGuideCut());
   const float turned = CutPropGuideWindow::instance()->light->localRotation;
   Frames(1.0f);
-  EXPECT_NEAR(CutPropGuideWindow::instance()->light->localRotation - turned, CutPropGuideWindow::kLightTurn, 1);
+  EXPECT_NEAR(CutPropGuideWindow::instance()->light->localRotation - turned, CutPropGuideWindow::kLightTurn,
+              1);
   TapNode(CutPropGuideWindow::instance()->closeBtn);
   EXPECT_FALSE(IsShown(WindowType::CutPropGuideWindow));
   EXPECT_EQ(GameData::gameState, GameState::Running);

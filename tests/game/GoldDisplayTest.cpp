@@ -39,8 +39,8 @@ TEST_F(GoldDisplayTest, CoinCountsOfBothFlightsAndTheLabelEndsOnTheStoredGold) {
     float coinSize;  // their scale
   };
   const Case cases[] = {
-      {1, false, 1, 1.0f},  {20, false, 20, 1.0f}, {21, false, 4, 1.5f},  {24, false, 4, 1.5f},
-      {25, false, 5, 1.5f}, {1, true, 1, 1.0f},    {20, true, 20, 1.0f},  {21, true, 5, 1.5f},
+      {1, false, 1, 1.0f},  {20, false, 20, 1.0f}, {21, false, 4, 1.5f},   {24, false, 4, 1.5f},
+      {25, false, 5, 1.5f}, {1, true, 1, 1.0f},    {20, true, 20, 1.0f},   {21, true, 5, 1.5f},
       {25, true, 5, 1.5f},  {26, true, 6, 1.5f},   {103, false, 20, 1.5f}, {103, true, 21, 1.5f},
   };
   Board({"3 5 7 9 2 4"});
@@ -88,7 +88,8 @@ TEST_F(GoldDisplayTest, TheGrantIsStoredBeforeItsCoinsLand) {
     SCOPED_TRACE(static_cast<int>(flight));
     const int before = Player().Gold();
     bool landed = false;
-    GoldBank::Grant(30, {0, 0, 0}, [&] { landed = true; }, flight);
+    GoldBank::Grant(
+        30, {0, 0, 0}, [&] { landed = true; }, flight);
     Frames(0.1f);
     ASSERT_GT(Coins(), 0) << "coins are in the air";
     EXPECT_FALSE(landed);
@@ -109,9 +110,8 @@ TEST_F(GoldDisplayTest, NoDisplayLosesNothingAndTwoDisplaysDoubleNothing) {
     bool shortage;    // the shortage window and its display are open too
     int flights;      // displays flying the coins
   };
-  const Case cases[] = {{"no display", false, false, 0},
-                        {"one display", true, false, 1},
-                        {"two displays", true, true, 1}};
+  const Case cases[] = {
+      {"no display", false, false, 0}, {"one display", true, false, 1}, {"two displays", true, true, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Display()->node()->SetActive(c.screenGold);
@@ -148,7 +148,8 @@ TEST_F(GoldDisplayTest, ANothingFlightCompletesAtOnceAndANegativeGrantTakesNothi
     for (MgrEventType flight : {MgrEventType::AddGold, MgrEventType::AddGoldOnArea}) {
       SCOPED_TRACE(std::to_string(amount) + " " + std::to_string(static_cast<int>(flight)));
       int thenRuns = 0;
-      GoldBank::Grant(amount, {0, 0, 0}, [&] { ++thenRuns; }, flight);
+      GoldBank::Grant(
+          amount, {0, 0, 0}, [&] { ++thenRuns; }, flight);
       EXPECT_EQ(thenRuns, 1);
       EXPECT_EQ(Player().Gold(), 10);
       EXPECT_EQ(Display()->FlightCount(), 0);

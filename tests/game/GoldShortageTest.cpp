@@ -1,14 +1,13 @@
 // The gold-shortage window: its gold and prop offers through a real reward
 // video, a double click granting once, and a screenshot of each offer.
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "PropsFixture.h"
 #include "core/GoldBank.h"
+#include "desktop/VideoStandIn.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/Util.h"
-#include "desktop/VideoStandIn.h"
 #include "frame/resource/PoolManager.h"
 #include "meta/GoldShortageWindow.h"
 #include "meta/GoldWindow.h"

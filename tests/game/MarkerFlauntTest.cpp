@@ -63,8 +63,7 @@ TEST_F(MarkerFlauntTest, TheHighestNumberReachingAMilestoneOpensItsWindowAndCont
     EXPECT_TRUE(Logic().isPopWindow);
     std::vector<std::string> sounds = Sounds();
     for (const std::string s : {"best", "make15"})
-      EXPECT_EQ(std::count(sounds.begin(), sounds.end(), s),
-                std::count(k.sounds.begin(), k.sounds.end(), s))
+      EXPECT_EQ(std::count(sounds.begin(), sounds.end(), s), std::count(k.sounds.begin(), k.sounds.end(), s))
           << s;
 
     const float turnedFrom = Marker().light->localRotation;

@@ -16,8 +16,8 @@ namespace {
 int RunGame(const std::string& args, const std::string& dir) {
   std::filesystem::create_directories(dir + "/data");
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                          std::string(BM_BLOCKMERGE_EXE) + " " + bm::test::TestClockFlag() + " --data-dir " + dir + "/data " + args +
-                          " >/dev/null 2>&1";
+                          std::string(BM_BLOCKMERGE_EXE) + " " + bm::test::TestClockFlag() + " --data-dir " +
+                          dir + "/data " + args + " >/dev/null 2>&1";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

@@ -166,8 +166,8 @@ TEST_F(PropsTest, ScissorsCutEveryLinkAndTheBoardSettles) {
 
 TEST_F(PropsTest, TheBombClearsThreeRowsInsideTheBoard) {
   struct Case {
-    int row;          // the touched block's row
-    int firstCleared; // lowest row of the window
+    int row;           // the touched block's row
+    int firstCleared;  // lowest row of the window
   };
   for (const Case& k : {Case{0, 0}, Case{3, 2}, Case{GameConfig::row - 1, GameConfig::row - 3}}) {
     SCOPED_TRACE(k.row);

@@ -25,7 +25,7 @@ TEST_F(StarSkillTest, TheSweepClearsTheRowAndColumnAndScoresThem) {
   const Case cases[] = {
       {{"- - 4 - - -", "- 6 9 - - -", "3 5 7 9 2 4", "8 1 6 2 7 5"}, 1, 2},
       {{"- - - - - -", "- - - - - 8", "3 - - - - 5"}, 1, 5},  // alone in its row, one below it
-      {{"12"}, 0, 0},                                           // nothing else: only itself
+      {{"12"}, 0, 0},                                         // nothing else: only itself
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.board.front());
@@ -124,10 +124,12 @@ TEST_F(VideoGoldTest, TenADayFiveMinutesApart) {
     Later(100);
     TapNode(Screen().videoGoldBtn);
     EXPECT_FALSE(AdManager::instance().IsShowingVideo());
-    EXPECT_EQ(LastMsg(), "还有" + Util::sec2hhmmss(LogicMgr::instance().GetVideoLeftTime()) + "可看视频获得金币");
+    EXPECT_EQ(LastMsg(),
+              "还有" + Util::sec2hhmmss(LogicMgr::instance().GetVideoLeftTime()) + "可看视频获得金币");
     Frames(1.1f);
     // The countdown shows while more are to come; after the last of the day the button rests.
-    EXPECT_EQ(Screen().videoGoldTimeTxt->node()->parent()->activeInHierarchy(), n < GameWindow::kVideoGoldPerDay);
+    EXPECT_EQ(Screen().videoGoldTimeTxt->node()->parent()->activeInHierarchy(),
+              n < GameWindow::kVideoGoldPerDay);
     Later(201);
     Frames(1.1f);
   }

@@ -46,7 +46,8 @@ TEST_F(FirstRunTest, ANewPlayerIsWalkedThroughTheSixStepsAndPlaysOn) {
     EXPECT_EQ(TipText(), GameConfig::GetContext(tip));
     // The frames mark the block to drag and the cell it goes to.
     auto onBoard = [&](const char* path) {
-      return Reframe(Screen().guidePanel, Screen().blockParent, Screen().guidePanel->Find(path)->localPosition);
+      return Reframe(Screen().guidePanel, Screen().blockParent,
+                     Screen().guidePanel->Find(path)->localPosition);
     };
     EXPECT_EQ(onBoard("guide_from"), Cell(s.r, s.c));
     EXPECT_EQ(onBoard("guide_to"), Cell(s.toR, s.toC));

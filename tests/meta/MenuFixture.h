@@ -72,7 +72,8 @@ class MenuTest : public RoundWindowsTest {
   // Each activity gets a stand-in window, as if it were in the game.
   static void StandInActivities() {
     for (WindowType type : kActivities)
-      WindowFactory::instance().SetConstructor(type, [type] { return std::make_shared<ActivityStandIn>(type); });
+      WindowFactory::instance().SetConstructor(type,
+                                               [type] { return std::make_shared<ActivityStandIn>(type); });
   }
   // A new process on the same data folder: the saves stay, everything else starts over.
   void Restart(const std::function<void()>& beforeStart = nullptr) {

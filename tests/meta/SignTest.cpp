@@ -282,7 +282,8 @@ TEST_F(SignTest, TheSeventhDaysBoxesAreSavedWithItsMarkAtTheClick) {
     Frames(seconds);
     RestartNow();
     EXPECT_TRUE(NormalTaken(6));
-    for (const auto& [type, amount] : owed) EXPECT_EQ(ItemCount(type), before[type] + amount) << "item " << type;
+    for (const auto& [type, amount] : owed)
+      EXPECT_EQ(ItemCount(type), before[type] + amount) << "item " << type;
     // Nothing is left to open.
     OpenSign();
     EXPECT_FALSE(Shown(Btn(6, "getBtn_normal")));

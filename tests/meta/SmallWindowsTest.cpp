@@ -150,9 +150,9 @@ TEST_F(SmallWindowsTest, StarsLightInTurnThenFewerThankAndCloseWhileFiveAskForTh
       TapNode(Vote().submitBtn);
       EXPECT_FALSE(IsShown(WindowType::VoteWindow));
     }
-    const std::vector<std::string> asked = k.asksForStore
-        ? std::vector<std::string>{VoteWindow::kStoreLink + VoteWindow::storePackageId}
-        : std::vector<std::string>{};
+    const std::vector<std::string> asked =
+        k.asksForStore ? std::vector<std::string>{VoteWindow::kStoreLink + VoteWindow::storePackageId}
+                       : std::vector<std::string>{};
     EXPECT_EQ(links, asked);
   }
 }

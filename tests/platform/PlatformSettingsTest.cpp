@@ -116,7 +116,8 @@ TEST_F(PlatformSettingsTest, AnUnusableLoginHostFromEitherSourceRefusesEveryChec
     EXPECT_FALSE(Now().hostProblem.empty());
     EXPECT_GE(log.Count(engine::LogLevel::Error, c.why), 1);
     EXPECT_FALSE(log.Contains("offline"));
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("example.com"), std::string::npos) << line.text;
+    for (const auto& line : log.Lines())
+      EXPECT_EQ(line.text.find("example.com"), std::string::npos) << line.text;
   }
 }
 
@@ -155,7 +156,7 @@ TEST_F(PlatformSettingsTest, TheTimeOutUsedIsWholeMillisecondsOfAtLeastASecond) 
     bool raised;  // named in the log
   };
   const Case cases[] = {
-      {"0.0004", 1000, true}, {"0.5", 1000, true},     {"0.9994", 1000, true}, {"1", 1000, false},
+      {"0.0004", 1000, true},  {"0.5", 1000, true},  {"0.9994", 1000, true}, {"1", 1000, false},
       {"2.0006", 2001, false}, {"15", 15000, false}, {"300", 300000, false},
   };
   for (bool fromEnv : {false, true}) {

@@ -134,9 +134,16 @@ void App::Update(float dt) {
 namespace {
 bool IsPlayerInput(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION: case SDL_MOUSEWHEEL:
-    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
-    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
       return true;
     default:
       return false;
@@ -160,8 +167,8 @@ void App::PumpEvents() {
     if (e.type == SDL_QUIT) {
       quit_ = true;
     } else if (e.type == SDL_WINDOWEVENT) {
-      const bool focus = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                         e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+      const bool focus =
+          e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
       // A fed run must not pause or cancel on what happens to the window.
       if (focus && ignoreWindowInput) continue;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)

@@ -159,7 +159,7 @@ void HttpClient::Step() {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
     const CURLcode code = msg->data.result;
     if (code != CURLE_OK) {
-      r.failure = t->tooLarge         ? HttpFailure::Refused
+      r.failure = t->tooLarge          ? HttpFailure::Refused
                   : IsTlsFailure(code) ? HttpFailure::Insecure
                                        : HttpFailure::Unreachable;
       r.error = t->tooLarge ? std::string("the reply is too large")

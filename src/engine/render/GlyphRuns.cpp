@@ -223,7 +223,8 @@ bool GlyphRuns::Layout(std::string_view text, const GlyphStyle& style, uint64_t 
   // SDL_ttf widens emboldened glyphs in ways shaping does not see.
   if (style.face == FontFace::Chinese && style.bold) return false;
   TTF_Font* fill = fonts_.Get(style.face, style.bold, style.pixelSize, 0, frame);
-  TTF_Font* base = style.outline ? fonts_.Get(style.face, style.bold, style.pixelSize, style.outline, frame) : fill;
+  TTF_Font* base =
+      style.outline ? fonts_.Get(style.face, style.bold, style.pixelSize, style.outline, frame) : fill;
   hb_font_t* shaper = ShaperFor(style.face, style.pixelSize);
   if (!fill || !base || !shaper) return false;
   for (char ch : text)

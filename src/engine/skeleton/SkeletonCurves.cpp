@@ -22,9 +22,12 @@ bool ReadTime(const json& key, float duration, float& time, std::string& error, 
 
 const char* Expected(Value kind) {
   switch (kind) {
-    case Value::Number: return " is not a number";
-    case Value::NumberOrPair: return " is not a number or [x, y]";
-    case Value::Pair: return " is not [x, y]";
+    case Value::Number:
+      return " is not a number";
+    case Value::NumberOrPair:
+      return " is not a number or [x, y]";
+    case Value::Pair:
+      return " is not [x, y]";
   }
   return "";
 }

@@ -129,7 +129,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromJson(const json& j, const 
         ok = skeleton_json::ReadCurve(value, anim.duration, Value::NumberOrPair, anim.scale, error,
                                       where + " scale");
       else if (member == "alpha")
-        ok = skeleton_json::ReadCurve(value, anim.duration, Value::Number, anim.alpha, error, where + " alpha");
+        ok = skeleton_json::ReadCurve(value, anim.duration, Value::Number, anim.alpha, error,
+                                      where + " alpha");
       else if (member == "rotation")
         ok = skeleton_json::ReadCurve(value, anim.duration, Value::Number, anim.rotation, error,
                                       where + " rotation");

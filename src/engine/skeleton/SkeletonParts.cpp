@@ -10,7 +10,9 @@ namespace engine {
 
 std::string SkeletonParts::NodeName(int index) { return "skeletonPart" + std::to_string(index); }
 
-bool SkeletonParts::Live(const Slot& s) const { return s.node && !s.alive.expired() && !s.node->isDestroyed(); }
+bool SkeletonParts::Live(const Slot& s) const {
+  return s.node && !s.alive.expired() && !s.node->isDestroyed();
+}
 
 SkeletonParts::Slot& SkeletonParts::SlotFor(Node& owner, int index) {
   if (static_cast<int>(slots_.size()) <= index) slots_.resize(index + 1);
@@ -41,7 +43,8 @@ void SkeletonParts::Configure(Node& owner) {
       t.outlineColor = part.text.outlineColor;
       t.face = part.text.chineseFace ? FontFace::Chinese : FontFace::Latin;
       t.alignment = TextAlign::Center;
-      t.size = part.hasSize ? part.size : Vec2(part.text.fontSize * float(t.text.size()), part.text.fontSize * 1.5f);
+      t.size = part.hasSize ? part.size
+                            : Vec2(part.text.fontSize * float(t.text.size()), part.text.fontSize * 1.5f);
       if (slot.image) slot.image->enabled = false;
     } else {
       if (!slot.image) slot.image = slot.node->AddComponent<Image>();
@@ -57,7 +60,8 @@ void SkeletonParts::Configure(Node& owner) {
     if (Live(slots_[i])) slots_[i].node->SetActive(false);
 }
 
-void SkeletonParts::Pose(Slot& slot, const SkeletonData::Part& part, float time, const Color& tint, float alpha) {
+void SkeletonParts::Pose(Slot& slot, const SkeletonData::Part& part, float time, const Color& tint,
+                         float alpha) {
   PartPose pose;
   part.PoseAt(time, pose);
   Node& n = *slot.node;
@@ -79,8 +83,7 @@ void SkeletonParts::Pose(Slot& slot, const SkeletonData::Part& part, float time,
   if (pose.sprite != slot.sprite && SkeletonAnimation::spriteResolver) {
     slot.sprite = pose.sprite;
     image.sprite = SkeletonAnimation::spriteResolver(*pose.sprite);
-    if (image.sprite && !part.hasSize)
-      image.size = {float(image.sprite->width), float(image.sprite->height)};
+    if (image.sprite && !part.hasSize) image.size = {float(image.sprite->width), float(image.sprite->height)};
   }
   image.enabled = image.sprite != nullptr;
 }

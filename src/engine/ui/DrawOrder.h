@@ -13,10 +13,10 @@ struct DrawItem {
   Node* node = nullptr;
   Image* image = nullptr;  // exactly one of image / text is set
   Text* text = nullptr;
-  float alpha = 1;            // product of the CanvasGroup alphas above it
+  float alpha = 1;             // product of the CanvasGroup alphas above it
   bool blocksRaycasts = true;  // false when a CanvasGroup above turns touches off
-  int sortingOrder = 0;       // of the canvas it belongs to
-  Node* clip = nullptr;       // nearest node with a Mask above it (or itself), if any
+  int sortingOrder = 0;        // of the canvas it belongs to
+  Node* clip = nullptr;        // nearest node with a Mask above it (or itself), if any
 };
 
 // The one rule for what is drawn over what, shared by drawing and hit testing:

@@ -25,9 +25,10 @@ void FloatWindow::OnInit() {
 }
 
 void FloatWindow::RegistEvents() {
-  EventManager::instance().RegistEventWhileHidden(UIEventType::ShowFloatMsg, this, [](const EventParam& param) {
-    WindowManager::instance().ShowFloatMsg(Param::Get<std::string>(param, 0));
-  });
+  EventManager::instance().RegistEventWhileHidden(
+      UIEventType::ShowFloatMsg, this, [](const EventParam& param) {
+        WindowManager::instance().ShowFloatMsg(Param::Get<std::string>(param, 0));
+      });
   Window::RegistEvents();
 }
 

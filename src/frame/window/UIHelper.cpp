@@ -38,7 +38,8 @@ void UIHelper::CreateWindow(std::shared_ptr<Window> win, WindowFactory::VoidHand
       win->Hide();
     return;
   }
-  PanelManager::instance().CreatePanel(win, win->bundle(), std::move(handle), isShow, param, std::move(failed));
+  PanelManager::instance().CreatePanel(win, win->bundle(), std::move(handle), isShow, param,
+                                       std::move(failed));
 }
 
 void UIHelper::CreateWindow(std::shared_ptr<Window> win) { CreateWindow(std::move(win), nullptr, true, {}); }
