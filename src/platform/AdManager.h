@@ -2,7 +2,6 @@
 #include <functional>
 #include <string>
 
-#include "desktop/DesktopSdk.h"
 #include "frame/Singleton.h"
 
 namespace bm {
@@ -21,8 +20,6 @@ class AdManager : public Singleton<AdManager> {
   bool ShowVideo(const std::string& placement, std::function<void()> onReward);
   // From ShowVideo until the SDK says the video went away.
   bool IsShowingVideo() const { return showing_; }
-  // The desktop video (tests press its close button and read its countdown).
-  engine::VideoStandIn& standIn() { return engine::DesktopSdk::Video(); }
 
  private:
   std::function<void()> pending_;

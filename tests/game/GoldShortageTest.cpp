@@ -5,6 +5,7 @@
 
 #include "PropsFixture.h"
 #include "core/GoldBank.h"
+#include "desktop/DesktopSdk.h"
 #include "desktop/VideoStandIn.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/Util.h"
@@ -79,7 +80,7 @@ TEST_F(GoldShortageTest, AVideoClosedEarlyGrantsNothingAndTheButtonWorksAgain) {
   OpenShortage();
   TapNode(Shortage().getBtn);
   ASSERT_TRUE(AdManager::instance().IsShowingVideo());
-  TapNode(AdManager::instance().standIn().closeButton());
+  TapNode(engine::DesktopSdk::Video().closeButton());
   Frames(0.2f);
   EXPECT_EQ(Player().Gold(), 5);
   EXPECT_TRUE(ShortageShown());

@@ -1,6 +1,7 @@
 // The relive window on a lost round: its prices over a round, video relives
 // and their limit, the countdown, and claims that act once, all tapped.
 #include "RoundWindowsFixture.h"
+#include "desktop/DesktopSdk.h"
 #include "support/BoardInvariants.h"
 
 namespace bm {
@@ -114,7 +115,7 @@ TEST_F(ReliveTest, TheCountdownStopsWhileAVideoShowsAndGivesUpAfterZero) {
   EXPECT_FLOAT_EQ(Relive().timeProgress->fillAmount, Relive().progressValue);
   EXPECT_NEAR(Relive().progressValue, ring, 0.02f) << "the ring waits too";
   EXPECT_TRUE(IsShown(WindowType::ReliveWindow));
-  TapNode(AdManager::instance().standIn().closeButton());
+  TapNode(engine::DesktopSdk::Video().closeButton());
   Frames(0.1f);
   EXPECT_FALSE(AdManager::instance().IsShowingVideo());
   EXPECT_TRUE(IsShown(WindowType::ReliveWindow)) << "an unfinished video relives nothing";

@@ -1,6 +1,7 @@
 // The result window after a given-up round: the count-up, the gold by score
 // band paid on the way out, doubling by video, and claims that pay once.
 #include "RoundWindowsFixture.h"
+#include "desktop/DesktopSdk.h"
 
 namespace bm {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(ResultTest, AnUnfinishedVideoDoublesNothing) {
   Frames(ResultWindow::kCountUp);
   engine::VideoStandIn::seconds = 5;
   TapNode(Result().doubleBtn);
-  TapNode(AdManager::instance().standIn().closeButton());
+  TapNode(engine::DesktopSdk::Video().closeButton());
   Frames(0.2f);
   EXPECT_EQ(Player().Gold(), 0);
   EXPECT_TRUE(Result().doubleBtn->activeSelf());

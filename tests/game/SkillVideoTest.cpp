@@ -1,6 +1,7 @@
 // The star skill's sweep, video gold on a stepped clock, and the desktop
 // reward video, all driven by mouse taps on the game screen.
 #include "PropsFixture.h"
+#include "desktop/DesktopSdk.h"
 #include "desktop/VideoStandIn.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -160,7 +161,7 @@ TEST_F(RewardVideoTest, GrantsOnlyWhenWatchedToTheEnd) {
     int rewards = 0;
     ASSERT_TRUE(Ads().ShowVideo("test", [&] { ++rewards; }));
     Frames(k.watch);
-    if (engine::Node* close = Ads().standIn().closeButton()) TapNode(close);
+    if (engine::Node* close = engine::DesktopSdk::Video().closeButton()) TapNode(close);
     Frames(1.5f);
     EXPECT_EQ(rewards, k.rewards);
     EXPECT_FALSE(Ads().IsShowingVideo());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MenuFixture.h"
+#include "desktop/DesktopSdk.h"
 #include "engine/core/Clock.h"
 #include "meta/ChallengeManager.h"
 #include "meta/ChallengeWindow.h"
@@ -81,7 +82,7 @@ class DailyTest : public MenuTest {
   void CloseVideoEarly() {
     Frames(0.3f);
     ASSERT_TRUE(AdManager::instance().IsShowingVideo());
-    TapNode(AdManager::instance().standIn().closeButton());
+    TapNode(engine::DesktopSdk::Video().closeButton());
     Frames(0.3f);
   }
 

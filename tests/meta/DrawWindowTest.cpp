@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "DrawFixture.h"
+#include "desktop/DesktopSdk.h"
 #include "engine/core/Clock.h"
 #include "meta/DrawWheel.h"
 #include "meta/TaskManager.h"
@@ -139,7 +140,7 @@ TEST_F(DrawTest, WithNoSpinLeftAVideoBuysTwo) {
   EXPECT_FALSE(Wheel().isOpreate) << "no spin, no turn";
 
   TapNode(Wheel().buyBtn);
-  TapNode(AdManager::instance().standIn().closeButton());
+  TapNode(engine::DesktopSdk::Video().closeButton());
   Frames(0.3f);
   EXPECT_EQ(Player().spinNum, 0) << "a video closed early buys nothing";
 

@@ -1,6 +1,7 @@
 // Daily tasks and lifetime achievements: the day's renewal, counting, tiers,
 // claims, and the reward video's count.
 #include "TaskFixture.h"
+#include "desktop/DesktopSdk.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace bm {
@@ -128,7 +129,7 @@ TEST_F(TaskTest, AWatchedVideoIsCountedBeforeItsRewardRuns) {
   EXPECT_EQ(seenAchieve, achieved + 1);
 
   ASSERT_TRUE(AdManager::instance().ShowVideo("test", [] {}));
-  TapNode(AdManager::instance().standIn().closeButton());
+  TapNode(engine::DesktopSdk::Video().closeButton());
   Frames(0.3f);
   EXPECT_EQ(test::TaskProgress(TaskType::WatchVideo), tasks + 1) << "a video closed early counts nothing";
 }

@@ -5,6 +5,7 @@
 
 #include "core/GoldBank.h"
 #include "desktop/DesktopLoginPanel.h"
+#include "desktop/DesktopSdk.h"
 #include "desktop/VideoStandIn.h"
 #include "engine/core/Log.h"
 #include "meta/SettingWindow.h"
@@ -129,7 +130,7 @@ TEST_F(DesktopLoginTest, AVideoWatchedToTheEndRewardsAndCountsOnceAndOneClosedEa
 
   ASSERT_TRUE(ads.ShowVideo("101510625", [&] { ++rewards; }));
   Frames(0.3f);
-  TapNode(ads.standIn().closeButton());
+  TapNode(engine::DesktopSdk::Video().closeButton());
   Frames(engine::VideoStandIn::seconds);
   EXPECT_EQ(rewards, 1) << "closed early: no reward";
   EXPECT_EQ(counted, 1) << "and not counted";
