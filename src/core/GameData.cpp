@@ -1,5 +1,6 @@
 #include "core/GameData.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/GameConfig.h"
@@ -135,6 +136,8 @@ void GameData::loadPlayerData(const std::string& jsonStr, std::vector<std::strin
   }
   if (SeeToday()) TaskManager::instance().InitTask();
 }
+
+int64_t GameData::CountedDay() { return std::max(Util::Today(), playData.latestDayTime); }
 
 bool GameData::SeeToday() {
   const int64_t today = Util::Today();

@@ -59,6 +59,9 @@ class GameData {
   // becomes the latest, saved; true. A day before it means the clock was set back: it
   // renews nothing (false, logged), so each day is counted once, however the clock moves.
   static bool SeeToday();
+  // The day that counts now: today, or while the clock stands behind the latest day
+  // seen, that day (a sign-in, a day's flags and counters belong to it).
+  static int64_t CountedDay();
   // A fresh challenge record of today, saved at once.
   static void initChallengeData();
   // Rebuilds the challenge record from saved text ("" gives a fresh, saved

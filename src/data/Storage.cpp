@@ -1,6 +1,5 @@
 #include "data/Storage.h"
 
-#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <vector>
@@ -307,9 +306,7 @@ bool Storage::IsFreeRelive() { return Store().GetInt("freeRelive" + DayStamp() +
 
 void Storage::SetFreeRelive() { Store().SetInt("freeRelive" + DayStamp() + storeKey, 1); }
 
-std::string Storage::DayStamp() {
-  return std::to_string(std::max(Util::Today(), GameData::playData.latestDayTime));
-}
+std::string Storage::DayStamp() { return std::to_string(GameData::CountedDay()); }
 
 int64_t Storage::GetDayValue(const std::string& key) {
   const std::string text = Store().GetString(key, "0");

@@ -1,6 +1,5 @@
 #include "meta/SignManager.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/GameData.h"
@@ -26,10 +25,6 @@ void Credit(const std::vector<SignManager::Pair>& rewards) {
     else
       DailyReward::StockProp(type, amount, "SignManager");
 }
-
-// The day a sign-in counts for: today, or with the clock set back, the latest day seen,
-// so that day does not open a new cycle again when the clock comes back to it.
-int64_t SignDay() { return std::max(Util::Today(), Player().latestDayTime); }
 
 void NewCycle() {
   Player().signState.fill(0);
@@ -62,7 +57,8 @@ bool SignManager::IsVipTaken(int idx) const { return InCycle(idx) && Player().si
 bool SignManager::Sign(int idx) {
   if (!InCycle(idx) || idx > Player().signIdx || IsNormalTaken(idx)) return false;
   Player().signState[2 * idx] = 1;
-  Player().lastSignTime = SignDay();
+  // With the clock set back it counts for the latest day seen, so that day opens no new cycle.
+  Player().lastSignTime = GameData::CountedDay();
   // One save with the mark: the window only shows the rewards arriving, so quitting while
   // they fly (the seventh day's boxes take over a second) loses nothing.
   Credit(GetReward(idx));
@@ -102,6 +98,6 @@ SignManager::Pair SignManager::GetVipReward(int day) const {
   return GameConfig::vipSignReward[day];
 }
 
-bool SignManager::isRedTip() const { return Player().lastSignTime != SignDay(); }
+bool SignManager::isRedTip() const { return Player().lastSignTime != GameData::CountedDay(); }
 
 }  // namespace bm
