@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EchoArgument.h"
 #include "app/InputRecord.h"
 #include "support/ChildProcess.h"
 #include "support/CleanWorld.h"
@@ -356,8 +357,10 @@ TEST_F(AutoplayRunTest, ARecordThatCannotBeWrittenIsRefusedBeforePlay) {
                        "--data-dir", data},
                       dir + "/run");
     EXPECT_EQ(r.code, 2) << r.out << r.err;
-    EXPECT_NE(r.err.find("--record \"" + c.path + "\" is refused: it cannot be written (" + c.why + ")"),
-              std::string::npos)
+    // Echoed as any argument is: a long scratch path is cut.
+    EXPECT_NE(
+        r.err.find("--record " + EchoArgument(c.path) + " is refused: it cannot be written (" + c.why + ")"),
+        std::string::npos)
         << r.err;
     EXPECT_EQ(r.out.find("autoplay:"), std::string::npos) << "it played: " << r.out;
     EXPECT_FALSE(fs::exists(data + "/store.db")) << "a store was opened";
