@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/EchoArgument.h"
 #include "support/ChildProcess.h"
 #include "support/CleanWorld.h"
 #include "support/StoreFile.h"
@@ -189,8 +190,9 @@ TEST_F(ProgramRunTest, ADataFolderThatIsAFileIsRefusedByEveryMode) {
       args.insert(args.end(), {"--data-dir", dataDir});
       std::string out, err;
       EXPECT_EQ(test::RunGame(args, dir + "/run" + std::to_string(n++), &out, &err, kEndBound), 1) << mode[1];
-      const std::string why = dataDir == file ? "\" is a file" : "\" cannot be made: ";
-      EXPECT_EQ(FirstLine(err).rfind("the data folder \"" + dataDir + why, 0), 0u) << err;
+      // Echoed as any argument is: a long scratch path is cut.
+      const std::string why = dataDir == file ? " is a file" : " cannot be made: ";
+      EXPECT_EQ(FirstLine(err).rfind("the data folder " + EchoArgument(dataDir) + why, 0), 0u) << err;
       EXPECT_TRUE(out.empty()) << out;
     }
   }
