@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   python3 tzdata clang-format
+  libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()

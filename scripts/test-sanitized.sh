@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The fast tests (all but the soak loops) again, built with AddressSanitizer and
+# The fast tests (all but the soak loops and the memory weighing) again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build folder of their own: any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,4 +11,4 @@ cmake --build "$BUILD_DIR" -j"$(nproc)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # Leaks are not checked: drivers SDL loads and unloads at run time (GL) leave allocations with no trace.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -LE soak "$@"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" -LE "soak|memory" "$@"
