@@ -12,8 +12,8 @@
 #include "app/bot/AutoPlayer.h"
 #include "app/cli/CommandLine.h"
 #include "app/replay/RepeatableRun.h"
-#include "app/start/Program.h"
 #include "app/replay/SaveReport.h"
+#include "app/start/Program.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "core/_roundData.h"
@@ -176,7 +176,9 @@ TEST(BotSoakTest, EveryMoveOfTheBotsRoundsLeavesTheBoardAndTheRecordSound) {
     cl.clockMs = test::kTestClockMs;
     cl.dataDir = dir;
     Watch watch(seed);
-    RepeatableRun::afterFrame = [&watch](const AutoPlayer* bot, long frames) { watch.AfterFrame(bot, frames); };
+    RepeatableRun::afterFrame = [&watch](const AutoPlayer* bot, long frames) {
+      watch.AfterFrame(bot, frames);
+    };
     const int code = Program::Run(cl);
     RepeatableRun::afterFrame = nullptr;
     EXPECT_EQ(code, 0) << "seed " << seed << ": the bot did not finish its rounds";

@@ -98,7 +98,7 @@ bool RepeatableRun::Prepare(const CommandLine& cl, std::ostream& err, int& code)
 }
 
 int RepeatableRun::Run(engine::App& app, engine::Node* start, const CommandLine& cl, std::ostream& out,
-                std::ostream& err) {
+                       std::ostream& err) {
   struct CloseStore {
     bool scratch;
     ~CloseStore() {

@@ -3,18 +3,18 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/preview/ArtPreview.h"
-#include "app/tools/BoardPrinter.h"
-#include "app/preview/DemoScreen.h"
 #include "app/cli/EchoArgument.h"
+#include "app/preview/ArtPreview.h"
+#include "app/preview/DemoScreen.h"
 #include "app/replay/RepeatableRun.h"
+#include "app/start/DirectRoundStart.h"
 #include "app/start/FloatMessageHook.h"
 #include "app/start/GameStart.h"
-#include "app/start/DirectRoundStart.h"
 #include "app/start/QuitOnStopSignal.h"
-#include "app/tools/RoundSimulator.h"
 #include "app/start/StartScene.h"
 #include "app/start/StopSignal.h"
+#include "app/tools/BoardPrinter.h"
+#include "app/tools/RoundSimulator.h"
 #include "data/GameConfig.h"
 #include "desktop/DesktopSdk.h"
 #include "engine/core/App.h"

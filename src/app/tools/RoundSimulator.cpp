@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/cli/EchoArgument.h"
-#include "app/tools/HeadlessSetup.h"
 #include "app/bot/MergePath.h"
-#include "app/tools/ScratchFolder.h"
+#include "app/cli/EchoArgument.h"
 #include "app/start/StopSignal.h"
+#include "app/tools/HeadlessSetup.h"
+#include "app/tools/ScratchFolder.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
