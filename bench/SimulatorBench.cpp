@@ -7,8 +7,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/HeadlessSetup.h"
-#include "app/RoundSimulator.h"
+#include "app/tools/HeadlessSetup.h"
+#include "app/tools/RoundSimulator.h"
 #include "core/GameData.h"
 #include "data/GameConfig.h"
 #include "engine/core/App.h"

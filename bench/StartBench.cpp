@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/GameStart.h"
-#include "app/StartScene.h"
+#include "app/cli/CommandLine.h"
+#include "app/start/GameStart.h"
+#include "app/start/StartScene.h"
 #include "desktop/DesktopSdk.h"
 #include "engine/core/App.h"
 #include "engine/core/Component.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ArtPreview.h"
+#include "app/preview/ArtPreview.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/EchoArgument.h"
-#include "app/InputRecord.h"
+#include "app/cli/EchoArgument.h"
+#include "app/replay/InputRecord.h"
 #include "support/ChildProcess.h"
 #include "support/CleanWorld.h"
 #include "support/KeptEnvironment.h"

@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/BoardPrinter.h"
+#include "app/tools/BoardPrinter.h"
 #include "core/GameData.h"
 #include "data/GameConfig.h"
 #include "support/ChildProcess.h"

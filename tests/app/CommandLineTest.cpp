@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "support/CleanWorld.h"
 #include "support/KeptEnvironment.h"
 

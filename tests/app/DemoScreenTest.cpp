@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/DemoScreen.h"
+#include "app/preview/DemoScreen.h"
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/EchoArgument.h"
+#include "app/cli/EchoArgument.h"
 
 namespace bm {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/RoundSimulator.h"
+#include "app/tools/RoundSimulator.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RoundSimulator.h"
+#include "app/tools/RoundSimulator.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "TempAssets.h"
-#include "app/StartScene.h"
+#include "app/start/StartScene.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"

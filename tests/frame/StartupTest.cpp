@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/GameStart.h"
+#include "app/start/GameStart.h"
 #include "data/GameConfig.h"
 #include "data/Storage.h"
 #include "engine/core/App.h"

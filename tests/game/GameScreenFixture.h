@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameStart.h"
+#include "app/start/GameStart.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Texts.h"
 #include "frame/ui/FloatWindow.h"

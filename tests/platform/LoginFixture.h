@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/GameStart.h"
+#include "app/start/GameStart.h"
 #include "data/Storage.h"
 #include "desktop/DesktopSdk.h"
 #include "engine/core/Texts.h"

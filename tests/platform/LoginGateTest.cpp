@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/PlayHook.h"
+#include "app/start/DirectRoundStart.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Texts.h"
@@ -176,7 +176,7 @@ TEST_F(LoginGateTest, PlayOpensItsRoundOnlyOnceTheCheckLetsThePlayerIn) {
     server->SetAnswer(c.held ? LoginServer::Answer::Hang : LoginServer::Answer::Check);
     ScriptedSdk::script.loginText = std::string("1001|") + c.token;
     StartWith(true, ServerSettings(20));
-    Main::Mono->node()->AddComponent<PlayHook>(GameModel::Normal_10);
+    Main::Mono->node()->AddComponent<DirectRoundStart>(GameModel::Normal_10);
     Frames(0.3f);
     if (c.held) {
       ASSERT_TRUE(WaitUntil([&] { return !server->Received().empty(); }));

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayer.h"
-#include "app/CommandLine.h"
-#include "app/FedRun.h"
-#include "app/Program.h"
-#include "app/SaveReport.h"
+#include "app/bot/AutoPlayer.h"
+#include "app/cli/CommandLine.h"
+#include "app/replay/RepeatableRun.h"
+#include "app/replay/SaveReport.h"
+#include "app/start/Program.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "core/_roundData.h"
@@ -176,9 +176,11 @@ TEST(BotSoakTest, EveryMoveOfTheBotsRoundsLeavesTheBoardAndTheRecordSound) {
     cl.clockMs = test::kTestClockMs;
     cl.dataDir = dir;
     Watch watch(seed);
-    FedRun::afterFrame = [&watch](const AutoPlayer* bot, long frames) { watch.AfterFrame(bot, frames); };
+    RepeatableRun::afterFrame = [&watch](const AutoPlayer* bot, long frames) {
+      watch.AfterFrame(bot, frames);
+    };
     const int code = Program::Run(cl);
-    FedRun::afterFrame = nullptr;
+    RepeatableRun::afterFrame = nullptr;
     EXPECT_EQ(code, 0) << "seed " << seed << ": the bot did not finish its rounds";
     for (const std::string& f : watch.failures) ADD_FAILURE() << f;
     if (!watch.failures.empty())

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/SaveReport.h"
+#include "app/replay/SaveReport.h"
 #include "core/GameData.h"
 #include "data/GameConfig.h"
 #include "data/_playData.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/GameStart.h"
+#include "app/start/GameStart.h"
 #include "core/GameData.h"
 #include "data/GameConfig.h"
 #include "desktop/DesktopSdk.h"
