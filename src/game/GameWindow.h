@@ -262,7 +262,7 @@ class GameWindow : public SingletonWindow<GameWindow> {
   // A popup closed: nothing more is due, and a waiting unlock may show.
   void PopWindowClose();
 
-  // --- Small earners ---
+  // --- Video gold and the in-round gift (GameWindowVideoGoldAndGift.cpp) ---
 
   // The countdown under the video-gold button.
   void RefreshVideoBtnState();

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/EchoArgument.h"
+#include "app/cli/EchoArgument.h"
 #include "support/ChildProcess.h"
 #include "support/CleanWorld.h"
 #include "support/StoreFile.h"

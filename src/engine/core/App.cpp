@@ -169,7 +169,7 @@ void App::PumpEvents() {
     } else if (e.type == SDL_WINDOWEVENT) {
       const bool focus =
           e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
-      // A fed run must not pause or cancel on what happens to the window.
+      // A repeatable run (autoplay, record, replay) must not pause or cancel on what happens to the window.
       if (focus && ignoreWindowInput) continue;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         NotifyFocus(true);
