@@ -6,8 +6,10 @@
 //   column, their bursts and floating scores, then the combo banner; a new
 //   combo starts when the banner has gone;
 // - the spin wheel over the menu, turning onto a prize, one turn after another.
-// The bare frames are the game's frames taken every few frames through one
-// combo or one turn, drawn in turn, one after each game frame.
+// Every combo and every turn plays the same frames, and the bare frames are
+// the game's own frames of one combo or one turn, each taken as the game drew
+// it: each iteration draws one moment on the game's side and the same moment
+// on the bare side, so both weigh the same sequence however long the run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "meta/DrawWheel.h"
@@ -27,8 +30,6 @@ namespace {
 
 using bench::GameScene;
 using bm::DrawWindow;
-
-constexpr int kSnapshotEvery = 6;
 
 double Screens(double pixels) { return pixels / (720.0 * 1600.0); }
 
@@ -64,6 +65,7 @@ class ComboScene {
 
   void Start() {
     banner_ = false;
+    engine::Random::Seed(1);  // the same bursts every combo
     bm::LogicMgr::instance().CheckOperate();
   }
 };
@@ -93,22 +95,21 @@ class WheelScene {
     for (int i = 0; i < 120; ++i) Update();
   }
 
-  // One frame; the wheel turns onto the next slot as soon as it has landed.
-  void Update() {
+  // A turn from the same start onto the same slot with the same landing, so
+  // every turn plays the same frames.
+  void StartTurn() {
     engine::Node* wheel = window->itemParent;
-    if (!engine::Tween::IsTweeningTarget(wheel)) {
-      // Back within one turn, as the idle turn keeps it, so each spin turns in full.
-      bm::DrawWheel::Idle(wheel, 0);
-      bm::DrawWheel::Turn(
-          wheel, DrawWindow::kSlotStep * float(slot_++ % DrawWindow::kSlots) + DrawWindow::kFirstSlot,
-          DrawWindow::kLandingSpread, DrawWindow::kSpinTime);
-    }
-    scene.Update();
+    engine::Tween::KillTarget(wheel);
+    engine::Random::Seed(kSlot);
+    bm::DrawWheel::Idle(wheel, 0);
+    bm::DrawWheel::Turn(wheel, DrawWindow::kSlotStep * float(kSlot) + DrawWindow::kFirstSlot,
+                        DrawWindow::kLandingSpread, DrawWindow::kSpinTime);
   }
+  void Update() { scene.Update(); }
   bool Turning() const { return engine::Tween::IsTweeningTarget(window->itemParent); }
 
  private:
-  int slot_ = 0;
+  static constexpr int kSlot = 5;
 };
 
 // One scene at a time (the engine has one App).
@@ -126,37 +127,46 @@ WheelScene& TheWheel() {
   return *wheel;
 }
 
-// Each iteration: one frame of the game (its update, drawing and finish),
-// then one bare frame of the same moments in turn, each on its own clock, so
-// that a loaded machine weighs on both alike.
-template <typename Update>
-void Paired(benchmark::State& state, GameScene& scene, bench::BareFrame& bare, Update update,
+// Each iteration plays the sequence `passes` times from its start (`start`
+// puts it there): per moment one frame of the game (`step`, its drawing and
+// finish), then the bare frame of the same moment, each on its own clock, so
+// that a loaded machine weighs on both alike and every repetition weighs the
+// same moments.
+template <typename Start, typename Step>
+void Paired(benchmark::State& state, GameScene& scene, bench::BareFrame& bare, Start start, Step step,
             const char* label) {
   using Clock = std::chrono::steady_clock;
+  constexpr int kPasses = 3;
   engine::Renderer& r = *scene.app->renderer();
-  double game = 0, bareTime = 0, pixels = 0, barePixels = 0, draws = 0, bareDraws = 0;
-  int i = 0;
+  double game = 0, bareTime = 0, pixels = 0, barePixels = 0, draws = 0, bareDraws = 0, n = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    update();
-    r.Draw(*scene.app->root());
-    r.Finish();
-    const auto t1 = Clock::now();
-    bare.Draw(i);
-    r.Finish();
-    const auto t2 = Clock::now();
-    const double g = std::chrono::duration<double>(t1 - t0).count();
-    const double b = std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(g + b);
-    game += g;
-    bareTime += b;
-    pixels += r.lastFrame().pixels;
-    draws += r.lastFrame().draws;
-    barePixels += bare.pixels(i);
-    bareDraws += bare.draws(i);
-    i = (i + 1) % bare.frames();
+    double iteration = 0;
+    for (int pass = 0; pass < kPasses; ++pass) {
+      start();  // on no clock
+      for (int i = 0; i < bare.frames(); ++i) {
+        const auto t0 = Clock::now();
+        step();
+        r.Draw(*scene.app->root());
+        r.Finish();
+        const auto t1 = Clock::now();
+        bare.Draw(i);
+        r.Finish();
+        const auto t2 = Clock::now();
+        const double g = std::chrono::duration<double>(t1 - t0).count();
+        const double b = std::chrono::duration<double>(t2 - t1).count();
+        iteration += g + b;
+        game += g;
+        bareTime += b;
+        pixels += r.lastFrame().pixels;
+        draws += r.lastFrame().draws;
+        barePixels += bare.pixels(i);
+        bareDraws += bare.draws(i);
+        ++n;
+      }
+    }
+    state.SetIterationTime(iteration);
   }
-  const double n = std::max<double>(1, double(state.iterations()));
+  n = std::max(1.0, n);
   state.counters["game_ms"] = 1000 * game / n;
   state.counters["bare_ms"] = 1000 * bareTime / n;
   state.counters["game_over_bare"] = bareTime > 0 ? game / bareTime : 0;
@@ -173,22 +183,19 @@ void BM_ComboFrames(benchmark::State& state) {
   if (!c.scene.error.empty()) return state.SkipWithError(c.scene.error.c_str());
   engine::Renderer& r = *c.scene.app->renderer();
   bench::BareFrame bare(r.sdl());
+  // One combo first: the first after the screen opens still loads some of its pictures.
+  c.Restart();
+  for (int i = 0; !c.Over() && i < 120 * 20; ++i) c.Update();
   // The bare frames: one whole combo, from its first fall to the banner gone.
-  if (c.Over()) c.Restart();
+  c.Restart();
   for (int i = 0; !c.Over() && i < 120 * 20; ++i) {
     c.Update();
-    if (i % kSnapshotEvery == 0) bare.Add(bench::CollectPieces(*c.scene.app->root(), r.viewport()));
+    bare.Add(bench::CollectPieces(*c.scene.app->root(), r.viewport()));
   }
   if (bare.frames() == 0) return state.SkipWithError("no combo played");
   const int before = c.combos;
   Paired(
-      state, c.scene, bare,
-      [&c] {
-        // Reopening the screen between combos is on no clock.
-        if (c.Over()) c.Restart();
-        c.Update();
-      },
-      "full board, combo");
+      state, c.scene, bare, [&c] { c.Restart(); }, [&c] { c.Update(); }, "full board, combo");
   state.counters["combos"] = c.combos - before;
 }
 
@@ -197,22 +204,22 @@ void BM_WheelFrames(benchmark::State& state) {
   if (!w.error.empty()) return state.SkipWithError(w.error.c_str());
   engine::Renderer& r = *w.scene.app->renderer();
   bench::BareFrame bare(r.sdl());
-  // The bare frames: one whole turn.
-  for (int i = 0; w.Turning() && i < 120 * 5; ++i) w.Update();
+  // The bare frames: one whole turn, from its first frame.
+  w.StartTurn();
   for (int i = 0; i == 0 || (w.Turning() && i < 120 * 5); ++i) {
     w.Update();
-    if (i % kSnapshotEvery == 0) bare.Add(bench::CollectPieces(*w.scene.app->root(), r.viewport()));
+    bare.Add(bench::CollectPieces(*w.scene.app->root(), r.viewport()));
   }
   if (bare.frames() == 0) return state.SkipWithError("the wheel did not turn");
   Paired(
-      state, w.scene, bare, [&w] { w.Update(); }, "spin wheel turning");
+      state, w.scene, bare, [&w] { w.StartTurn(); }, [&w] { w.Update(); }, "spin wheel turning");
 }
 
 }  // namespace
 
-// Long enough for several combos (about 600 frames each) and turns.
-BENCHMARK(BM_ComboFrames)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WheelFrames)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each iteration plays three combos (about 600 frames each) or three turns.
+BENCHMARK(BM_ComboFrames)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelFrames)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
