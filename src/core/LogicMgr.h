@@ -231,12 +231,6 @@ class LogicMgr : public Singleton<LogicMgr> {
   // but not settled); any other round runs again and the board settles
   // (Running, DoMerge, CheckOperate).
   void CheckUpdatedPointAfterSkill();
-  // Every block that is in a link, in link order, each once: what the
-  // scissors cut (BreakLink of each, then CheckUpdatedPointAfterSkill).
-  std::vector<int> GetLinkedBlockIds() const;
-  // The blocks in the row and the column of block centerId, itself first:
-  // what the star's four beams reach. Empty when it is not on the board.
-  std::vector<int> GetStarSweepIds(int centerId) const;
   // A block hit by the star sweep leaves the board (links, record, view);
   // returns the points it scores, 0 when it had already gone. The sweep ends
   // with CheckUpdatedPointAfterSkill.

@@ -151,28 +151,6 @@ void LogicMgr::CheckUpdatedPointAfterSkill() {
   CheckOperate();
 }
 
-std::vector<int> LogicMgr::GetLinkedBlockIds() const {
-  std::vector<int> ids;
-  if (!GameData::roundData) return ids;
-  for (const auto& pair : GameData::roundData->bindData) {
-    PushOnce(ids, pair[0]);
-    PushOnce(ids, pair[1]);
-  }
-  return ids;
-}
-
-std::vector<int> LogicMgr::GetStarSweepIds(int centerId) const {
-  std::vector<int> ids;
-  BlockRef center = GameData::GetBlock(centerId);
-  if (!center) return ids;
-  ids.push_back(centerId);
-  for (int c = 0; c < GameConfig::colunm; ++c)
-    if (BlockRef b = GameData::GetBlock(center->r, c)) PushOnce(ids, b->id);
-  for (int r = 0; r < GameConfig::row; ++r)
-    if (BlockRef b = GameData::GetBlock(r, center->c)) PushOnce(ids, b->id);
-  return ids;
-}
-
 int LogicMgr::DestoryBlockByStar(int id) {
   BlockRef b = GameData::GetBlock(id);
   if (!b) return 0;
