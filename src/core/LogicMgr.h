@@ -15,7 +15,9 @@ namespace bm {
 class Block;
 
 // The board rules. Works on GameData::roundData; moves the Block views of
-// blockObjDic while a block is dragged.
+// blockObjDic while a block is dragged. The rules that only read the round
+// record are core/BoardRules.h; the methods below live in one LogicMgr*.cpp
+// per section (views and queries in LogicMgr.cpp).
 class LogicMgr : public Singleton<LogicMgr> {
  public:
   // Cell centres in the board node's local space, [row][column].
@@ -137,10 +139,13 @@ class LogicMgr : public Singleton<LogicMgr> {
   void CheckOperate();
   // What the block at position code pos (r x 10 + c) and its group would do:
   // falls [id, target row] (negative id: falls onto an equal number) and
-  // merges [moving id, target id].
+  // merges [moving id, target id]; marks the group's cells checked, and a
+  // member falling onto an equal number leaves the grid and its links, its
+  // record kept in waitToMergeRecord (bm::CheckDownBlock decides).
   void CheckDownBlock(int pos, std::vector<std::array<int, 2>>& fallList,
                       std::vector<std::array<int, 2>>& mergeList);
-  // Rows block id can drop by itself; INT_MAX when it rests on its own group.
+  // Rows block id can drop by itself; INT_MAX when it rests on its own group
+  // (bm::GetDownOffset on the round).
   int GetDownOffset(int id) const;
   // One pass of settling: the pending falls, then the pending merges.
   void DoOperate();
@@ -180,7 +185,8 @@ class LogicMgr : public Singleton<LogicMgr> {
   bool CheckIsGameOver() const;
   // Whether two equal numbers could still meet: some number (a star counting
   // as a 20) stands more than three times, or twice or three times without all
-  // being linked to the first. When false the next line must come now.
+  // being linked to the first. When false the next line must come now
+  // (bm::AnyMergePossible on the round; false without one).
   bool AnyMergePossible() const;
   // The player gave up: the screen plays the end of the round.
   void GameOver();
@@ -204,7 +210,7 @@ class LogicMgr : public Singleton<LogicMgr> {
   void SetSkillType(SkillType type);
   // A window of lineNum rows centred on row r (r - lineNum / 2 upwards),
   // shifted, not cut, to lie on the board; bottom row first. The bomb asks
-  // for 3 rows, a relive for 3 or 5.
+  // for 3 rows, a relive for 3 or 5 (bm::GetSkillRows on GameConfig::row).
   std::vector<int> GetSkillRows(int r, int lineNum) const;
   // A block was touched while a skill is aimed: returns the bomb or star
   // that is cast now and stops aiming it (usingSkill back to Null); the star
@@ -225,12 +231,6 @@ class LogicMgr : public Singleton<LogicMgr> {
   // but not settled); any other round runs again and the board settles
   // (Running, DoMerge, CheckOperate).
   void CheckUpdatedPointAfterSkill();
-  // Every block that is in a link, in link order, each once: what the
-  // scissors cut (BreakLink of each, then CheckUpdatedPointAfterSkill).
-  std::vector<int> GetLinkedBlockIds() const;
-  // The blocks in the row and the column of block centerId, itself first:
-  // what the star's four beams reach. Empty when it is not on the board.
-  std::vector<int> GetStarSweepIds(int centerId) const;
   // A block hit by the star sweep leaves the board (links, record, view);
   // returns the points it scores, 0 when it had already gone. The sweep ends
   // with CheckUpdatedPointAfterSkill.

@@ -1,6 +1,9 @@
+// Skills: aiming and casting the star and the bomb, the bomb's row clearing,
+// the blocks the star sweeps off.
 #include <algorithm>
 #include <string>
 
+#include "core/BoardRules.h"
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/GameConfig.h"
@@ -50,18 +53,7 @@ void LogicMgr::SetSkillType(SkillType type) {
 }
 
 std::vector<int> LogicMgr::GetSkillRows(int r, int lineNum) const {
-  const int rows = GameConfig::row;
-  if (lineNum > rows) {
-    engine::Log::Warning("[LogicMgr] a window of " + std::to_string(lineNum) +
-                         " rows is cut to the board's " + std::to_string(rows));
-    lineNum = rows;
-  }
-  std::vector<int> window;
-  if (lineNum <= 0) return window;
-  // Shifted rather than cut, so a window at the rim clears as many rows as one in the middle.
-  const int first = std::clamp(r - lineNum / 2, 0, rows - lineNum);
-  for (int i = 0; i < lineNum; ++i) window.push_back(first + i);
-  return window;
+  return bm::GetSkillRows(r, lineNum, GameConfig::row);
 }
 
 SkillType LogicMgr::TakeSkillCast() {
@@ -157,28 +149,6 @@ void LogicMgr::CheckUpdatedPointAfterSkill() {
   GameData::gameState = GameState::Running;
   GameData::operateState = OperateState::DoMerge;
   CheckOperate();
-}
-
-std::vector<int> LogicMgr::GetLinkedBlockIds() const {
-  std::vector<int> ids;
-  if (!GameData::roundData) return ids;
-  for (const auto& pair : GameData::roundData->bindData) {
-    PushOnce(ids, pair[0]);
-    PushOnce(ids, pair[1]);
-  }
-  return ids;
-}
-
-std::vector<int> LogicMgr::GetStarSweepIds(int centerId) const {
-  std::vector<int> ids;
-  BlockRef center = GameData::GetBlock(centerId);
-  if (!center) return ids;
-  ids.push_back(centerId);
-  for (int c = 0; c < GameConfig::colunm; ++c)
-    if (BlockRef b = GameData::GetBlock(center->r, c)) PushOnce(ids, b->id);
-  for (int r = 0; r < GameConfig::row; ++r)
-    if (BlockRef b = GameData::GetBlock(r, center->c)) PushOnce(ids, b->id);
-  return ids;
 }
 
 int LogicMgr::DestoryBlockByStar(int id) {

@@ -95,17 +95,20 @@ TEST_F(LineTest, OrphansBelowTheRangeAreOfferedAgain) {
 
 TEST_F(LineTest, ALoneNumberAtTheLowEndIsNotForced) {
   Range(3, 9);
-  int rowsWithAThree = 0;
-  for (uint64_t seed = 1; seed <= 20; ++seed) {
+  // A 3 can meet the range's own 3s, so it changes nothing: the line is the
+  // one drawn from the same seed with the 3 away.
+  auto lineFrom = [](const std::vector<std::string>& board, uint64_t seed) {
     Logic().InitRoundData();
     engine::Random::Seed(seed);
-    Board({"3 - - - - -", "5 - - - - -"});
+    Board(board);
     Logic().ProduceNewLine(false);
-    auto row = NewRow();
-    rowsWithAThree += std::count(row.begin(), row.end(), 3) > 0;
-  }
-  // A 3 can meet the range's own 3s, so only chance puts one in the line.
-  EXPECT_LT(rowsWithAThree, 20);
+    std::vector<int> row;
+    for (int c = 0; c < GameConfig::colunm; ++c) row.push_back(Num(0, c));
+    return row;
+  };
+  for (uint64_t seed = 1; seed <= 20; ++seed)
+    EXPECT_EQ(lineFrom({"3 - - - - -", "5 - - - - -"}, seed), lineFrom({"- - - - - -", "5 - - - - -"}, seed))
+        << "seed " << seed;
 }
 
 TEST_F(LineTest, AnOrphanUnderItsOwnNumberIsDrawnAgain) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 
 #include "core/GameData.h"
@@ -47,12 +48,16 @@ class LogicMgrTest : public ::testing::Test {
 };
 
 TEST_F(LogicMgrTest, CellCentresSpanTheBoard) {
+  // The board's design: columns from the left, rows from the bottom, 109 apart.
+  const float xs[] = {-270.5f, -161.5f, -52.5f, 56.5f, 165.5f, 274.5f};
+  const float ys[] = {-402.5f, -293.5f, -184.5f, -75.5f, 33.5f, 142.5f, 251.5f, 360.5f};
   Logic().InitBlockPos();
-  ASSERT_EQ(Logic().blockPos.size(), 8u);
-  ASSERT_EQ(Logic().blockPos[0].size(), 6u);
-  EXPECT_EQ(Logic().blockPos[0][0], engine::Vec3(-270.5f, -402.5f, 0));
-  EXPECT_EQ(Logic().blockPos[7][5], engine::Vec3(274.5f, 360.5f, 0));
-  EXPECT_EQ(Logic().blockPos[2][3], engine::Vec3(-270.5f + 3 * 109, -402.5f + 2 * 109, 0));
+  ASSERT_EQ(Logic().blockPos.size(), std::size(ys));
+  for (size_t r = 0; r < std::size(ys); ++r) {
+    ASSERT_EQ(Logic().blockPos[r].size(), std::size(xs)) << "row " << r;
+    for (size_t c = 0; c < std::size(xs); ++c)
+      EXPECT_EQ(Logic().blockPos[r][c], engine::Vec3(xs[c], ys[r], 0)) << r << "," << c;
+  }
 }
 
 TEST_F(LogicMgrTest, FreshRoundsStartAtTheirModesNumber) {

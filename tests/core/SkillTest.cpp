@@ -301,7 +301,9 @@ TEST_F(SkillTest, RowsOffTheBoardAreSkippedWithALogLine) {
   EXPECT_EQ(Picture(), Rows({"3 - - - - -"}));
 }
 
-TEST_F(SkillTest, TheStarSweepScoresTheRowAndColumnOfItsCentre) {
+// The beams are the game screen's; here the blocks of the centre's row and
+// column are handed to DestoryBlockByStar as the beams would hand them.
+TEST_F(SkillTest, BlocksHitByTheStarScoreOnceAndTheBoardSettles) {
   struct Case {
     const char* what;
     std::vector<std::string> before;
@@ -335,19 +337,22 @@ TEST_F(SkillTest, TheStarSweepScoresTheRowAndColumnOfItsCentre) {
     Board(c.before);
     for (auto [r1, c1, r2, c2] : c.links) Logic().SetBlockBind(r1, c1, r2, c2);
     ShowViews();
-    const int centre = At(c.r, c.c)->id;
+    std::vector<int> hit;
     int expected = 0;
     for (int i = 0; i < GameConfig::colunm; ++i)
-      if (BlockRef b = At(c.r, i)) expected += b->num;
+      if (BlockRef b = At(c.r, i)) {
+        hit.push_back(b->id);
+        expected += b->num;
+      }
     for (int i = 0; i < GameConfig::row; ++i)
-      if (BlockRef b = At(i, c.c); b && i != c.r) expected += b->num;
+      if (BlockRef b = At(i, c.c); b && i != c.r) {
+        hit.push_back(b->id);
+        expected += b->num;
+      }
     ASSERT_EQ(Logic().TakeSkillCast(), SkillType::Null) << "nothing aimed yet";
     Round().starCount = 1;
     Logic().SetSkillType(SkillType::Star);
     ASSERT_EQ(Logic().TakeSkillCast(), SkillType::Star) << c.what;
-    const std::vector<int> hit = Logic().GetStarSweepIds(centre);
-    ASSERT_FALSE(hit.empty()) << c.what;
-    EXPECT_EQ(hit.front(), centre) << c.what;
     int points = 0;
     for (int id : hit) points += Logic().DestoryBlockByStar(id);
     for (int id : hit) EXPECT_EQ(Logic().DestoryBlockByStar(id), 0) << c.what << ": a block is hit once";
@@ -369,20 +374,16 @@ TEST_F(SkillTest, TheScissorsCutEveryLinkAndTheHangingBlocksFall) {
   Logic().SetBlockBind(0, 3, 0, 4);
   ShowViews();
   Logic().SetSkillType(SkillType::Cut);
-  const std::vector<int> ids = Logic().GetLinkedBlockIds();
-  std::vector<int> inLinks;
-  for (const auto& pair : Round().bindData) inLinks.insert(inLinks.end(), pair.begin(), pair.end());
-  std::sort(inLinks.begin(), inLinks.end());
-  inLinks.erase(std::unique(inLinks.begin(), inLinks.end()), inLinks.end());
-  std::vector<int> sorted = ids;
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, inLinks) << "every linked block, each once";
+  // The scissors cut the links the screen shows, each linked block once.
+  std::vector<int> ids;
+  for (const auto& pair : Round().bindData) ids.insert(ids.end(), pair.begin(), pair.end());
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   for (int id : ids) Logic().BreakLink(id);
   EXPECT_EQ(Events().Count(UIEventType::BreakLink), 3);
   Logic().CheckUpdatedPointAfterSkill();
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(Round().bindData.empty());
-  EXPECT_TRUE(Logic().GetLinkedBlockIds().empty());
   EXPECT_EQ(Picture(), Rows({"5 6 2 9 - -", "3 7 4 1 8 -"}));
   EXPECT_EQ(Round().usingSkill, SkillType::Null);
   EXPECT_EQ(GameData::gameState, GameState::Running);
