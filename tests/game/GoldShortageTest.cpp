@@ -120,9 +120,22 @@ TEST_F(GoldShortageTest, EachPropOfferAddsOnePieceAndFliesItToItsButton) {
     const nlohmann::json saved =
         nlohmann::json::parse(engine::KeyValueStore::Default().GetString("playerData"), nullptr, false);
     EXPECT_EQ(saved["prop"][static_cast<size_t>(c.type)].value("num", -1), 1) << "saved before it lands";
+    // The flying copy is the icon's newest sibling; it lives until it lands.
+    engine::Node* copy = Shortage().propIcon->node()->parent()->children().back().get();
+    ASSERT_NE(copy, Shortage().propIcon->node()) << "no copy of the icon flies";
+    const std::weak_ptr<void> flying = copy->lifetime();
     TapNode(Shortage().closeBtn);
     EXPECT_TRUE(ShortageShown()) << "closing waits for the prop to land";
-    Frames(1.0f);
+    engine::Vec3 landed = copy->position();
+    for (int i = 0; i < 120 && !flying.expired() && !copy->isDestroyed(); ++i) {
+      landed = copy->position();
+      Frame();
+    }
+    EXPECT_TRUE(flying.expired()) << "the copy is gone once it has landed";
+    const engine::Vec3 button = Button(c.type)->position();
+    EXPECT_NEAR(landed.x, button.x, 2) << "the prop lands on its own button";
+    EXPECT_NEAR(landed.y, button.y, 2) << "the prop lands on its own button";
+    Frames(0.2f);
     EXPECT_FALSE(ShortageShown());
     EXPECT_EQ(Stock(c.type), 1) << "one piece for one video";
     EXPECT_EQ(Player().Gold(), 0);
