@@ -3,36 +3,9 @@
 #include <stdexcept>
 
 #include "core/GameData.h"
-#include "core/SavedInt.h"
+#include "data/JsonFields.h"
 
 namespace bm {
-namespace {
-template <class Json>
-void ReadInt(const Json& j, const char* key, int& out) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  if (!ReadSavedInt(*it, out))
-    throw std::runtime_error(std::string("block member \"") + key + "\" is not a 32-bit integer");
-}
-template <class Json>
-void ReadBool(const Json& j, const char* key, bool& out) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  if (!it->is_boolean())
-    throw std::runtime_error(std::string("block member \"") + key + "\" is not true/false");
-  out = it->template get<bool>();
-}
-template <class Json>
-void Read(const Json& j, _block& b) {
-  if (!j.is_object()) throw std::runtime_error("a block is not an object");
-  ReadInt(j, "r", b.r);
-  ReadInt(j, "c", b.c);
-  ReadInt(j, "id", b.id);
-  ReadInt(j, "num", b.num);
-  ReadBool(j, "isGold", b.isGold);
-  ReadBool(j, "isDraw", b.isDraw);
-}
-}  // namespace
 
 _block::_block() : id(GameData::GetBlockID()) {}
 
@@ -58,8 +31,20 @@ nlohmann::ordered_json _block::ToJson() const {
   return j;
 }
 
-void _block::ReadJson(const nlohmann::ordered_json& j) { Read(j, *this); }
+void _block::ReadJson(const nlohmann::ordered_json& j, const std::string& where) {
+  ReadJson(nlohmann::json(j), where);
+}
 
-void _block::ReadJson(const nlohmann::json& j) { Read(j, *this); }
+void _block::ReadJson(const nlohmann::json& j, const std::string& where) {
+  JsonFields f(j, where);
+  // A cell's place and id are what links and moves go by: no nearer number may stand in.
+  f.Int("r", r);
+  f.Int("c", c);
+  f.Int("id", id);
+  f.Int("num", num);
+  f.Bool("isGold", isGold);
+  f.Bool("isDraw", isDraw);
+  if (!f.ok()) throw std::runtime_error(f.error());
+}
 
 }  // namespace bm

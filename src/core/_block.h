@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace bm {
 
@@ -33,9 +34,10 @@ class _block {
   // {"r","c","id","num","isGold","isDraw"} in that order.
   nlohmann::ordered_json ToJson() const;
   // Reads the members present, in any order; the others keep their values.
-  // Throws std::runtime_error on a member of the wrong type.
-  void ReadJson(const nlohmann::ordered_json& j);
-  void ReadJson(const nlohmann::json& j);
+  // Throws std::runtime_error on a member of the wrong type, naming it by its
+  // path under `where` ("round.blockData[0][2].num").
+  void ReadJson(const nlohmann::ordered_json& j, const std::string& where = "block");
+  void ReadJson(const nlohmann::json& j, const std::string& where = "block");
 };
 
 }  // namespace bm

@@ -8,9 +8,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/SavedInt.h"
 #include "data/GameConfig.h"
 #include "data/JsonFields.h"
+#include "data/SavedInt.h"
 #include "engine/core/Log.h"
 
 namespace bm {
@@ -43,134 +43,114 @@ float ToFloat(double d) {
   return f;
 }
 
-std::string Cell(int r, int c) { return std::to_string(r) + "," + std::to_string(c); }
-
 std::string FloatText(float f) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
   return std::string(buf, end);
 }
 
-[[noreturn]] void Bad(const std::string& member, const std::string& why) {
-  throw std::runtime_error("round member \"" + member + "\" " + why);
-}
-
 // A whole number past the int range reads as the nearest int and is noted in
 // `pastRange`, so that it costs only itself.
-template <class Json>
-void ReadInt(const Json& j, const char* key, int& out, std::map<std::string, std::string>& pastRange) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  const nlohmann::json saved(*it);
+void ReadCount(JsonFields& f, const char* key, int& out, std::map<std::string, std::string>& pastRange) {
+  f.Clamped(key, out, INT_MIN, INT_MAX);
+  const nlohmann::json* saved = f.Find(key);
   long double whole = 0;
-  if (!ReadWholeNumber(saved, whole)) Bad(key, "is not a whole number");
-  out = static_cast<int>(std::clamp<long double>(whole, INT_MIN, INT_MAX));
-  if (out != whole) pastRange[key] = SavedNumberText(saved);
+  if (saved && ReadWholeNumber(*saved, whole) && whole != out) pastRange[key] = SavedNumberText(*saved);
 }
 
-template <class Json>
-void ReadFloat(const Json& j, const char* key, float& out) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
+void ReadFloat(JsonFields& f, const char* key, float& out) {
+  const nlohmann::json* saved = f.Find(key);
+  if (!saved) return;
   // An older build wrote a time that was not a number as null.
-  if (it->is_null()) {
+  if (saved->is_null())
     out = kNaN;
-    return;
-  }
-  if (!it->is_number()) Bad(key, "is not a number");
-  out = ToFloat(it->template get<double>());
+  else if (saved->is_number())
+    out = ToFloat(saved->get<double>());
+  else
+    f.Fail(f.Path(key), "a number", *saved);
 }
 
-template <class Json>
-void ReadBool(const Json& j, const char* key, bool& out) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  if (!it->is_boolean()) Bad(key, "is not true/false");
-  out = it->template get<bool>();
+template <class Enum>
+void ReadEnum(JsonFields& f, const char* key, Enum& out, int last) {
+  int v = static_cast<int>(out);
+  f.Int(key, v);
+  if (v < 0 || v > last)
+    f.Fail(f.Path(key) + " has the unknown value " + std::to_string(v));
+  else
+    out = static_cast<Enum>(v);
 }
 
-template <class Json, class Enum>
-void ReadEnum(const Json& j, const char* key, Enum& out, int last) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  int v = -1;
-  if (!ReadSavedInt(*it, v) || v < 0 || v > last) Bad(key, "has the unknown value " + JsonPreview(*it));
-  out = static_cast<Enum>(v);
-}
-
-template <class Json>
-void ReadBlockData(const Json& j, _roundData& rd) {
-  auto it = j.find("blockData");
-  if (it == j.end()) return;
-  if (!it->is_array()) Bad("blockData", "is not an array");
-  const int rows = static_cast<int>(rd.blockData.size());
-  const int cols = rows ? static_cast<int>(rd.blockData[0].size()) : 0;
-  if (static_cast<int>(it->size()) > rows)
-    Bad("blockData", "has more than " + std::to_string(rows) + " rows");
-  for (int r = 0; r < static_cast<int>(it->size()); ++r) {
-    const Json& line = (*it)[static_cast<size_t>(r)];
-    if (!line.is_array()) Bad("blockData", "row " + std::to_string(r) + " is not an array");
-    if (static_cast<int>(line.size()) > cols)
-      Bad("blockData", "row " + std::to_string(r) + " has more than " + std::to_string(cols) + " cells");
-    for (int c = 0; c < static_cast<int>(line.size()); ++c) {
-      const Json& cell = line[static_cast<size_t>(c)];
-      if (cell.is_null()) continue;
+void ReadBlockData(JsonFields& f, _roundData& rd) {
+  const nlohmann::json* grid = f.Find("blockData");
+  if (!grid) return;
+  const std::string path = f.Path("blockData");
+  if (!grid->is_array()) return f.Fail(path, "an array", *grid);
+  const size_t rows = rd.blockData.size();
+  const size_t cols = rows ? rd.blockData[0].size() : 0;
+  if (grid->size() > rows) return f.Fail(path + " has more than " + std::to_string(rows) + " rows");
+  for (size_t r = 0; r < grid->size(); ++r) {
+    const nlohmann::json& line = (*grid)[r];
+    const std::string row = path + "[" + std::to_string(r) + "]";
+    if (!line.is_array()) return f.Fail(row, "an array", line);
+    if (line.size() > cols) return f.Fail(row + " has more than " + std::to_string(cols) + " cells");
+    for (size_t c = 0; c < line.size(); ++c) {
+      if (line[c].is_null()) continue;
       auto b = std::make_shared<_block>();
       try {
-        b->ReadJson(cell);
+        b->ReadJson(line[c], row + "[" + std::to_string(c) + "]");
       } catch (const std::exception& e) {
-        Bad("blockData", "cell " + Cell(r, c) + ": " + e.what());
+        return f.Fail(e.what());
       }
       // The cell decides where a block is.
-      b->r = r;
-      b->c = c;
-      rd.blockData[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(b);
+      b->r = static_cast<int>(r);
+      b->c = static_cast<int>(c);
+      rd.blockData[r][c] = std::move(b);
     }
   }
 }
 
-template <class Json>
-void ReadBindData(const Json& j, _roundData& rd) {
-  auto it = j.find("bindData");
-  if (it == j.end()) return;
-  if (!it->is_array()) Bad("bindData", "is not an array");
-  for (const Json& pair : *it) {
+void ReadBindData(JsonFields& f, _roundData& rd) {
+  const nlohmann::json* pairs = f.Find("bindData");
+  if (!pairs) return;
+  if (!pairs->is_array()) return f.Fail(f.Path("bindData"), "an array", *pairs);
+  for (const nlohmann::json& pair : *pairs) {
     std::array<int, 2> ids{};
     if (!pair.is_array() || pair.size() != 2 || !ReadSavedInt(pair[0], ids[0]) ||
         !ReadSavedInt(pair[1], ids[1]))
-      Bad("bindData", "holds " + JsonPreview(pair) + ", not a pair of block ids");
+      return f.Fail(f.Path("bindData"), "pairs of block ids", pair);
     rd.bindData.push_back(ids);
   }
 }
 
 }  // namespace
 
-template <class Json>
-std::shared_ptr<_roundData> _roundData::Read(const Json& j) {
+std::shared_ptr<_roundData> _roundData::Read(const nlohmann::json& j) {
   if (!j.is_object()) throw std::runtime_error("a round record is not a JSON object");
   auto rd = std::make_shared<_roundData>();
   auto& past = rd->pastRange_;
-  ReadInt(j, "score", rd->score, past);
-  ReadInt(j, "lineCount", rd->lineCount, past);
-  ReadInt(j, "phase", rd->phase, past);
-  ReadEnum(j, "gameMode", rd->gameMode, static_cast<int>(GameModel::Normal_15));
-  ReadInt(j, "roundGold", rd->roundGold, past);
-  ReadInt(j, "make20", rd->make20, past);
-  ReadInt(j, "starCount", rd->starCount, past);
-  ReadInt(j, "starProgress", rd->starProgress, past);
-  ReadFloat(j, "roundTime", rd->roundTime);
-  ReadFloat(j, "maxRoundTime", rd->maxRoundTime);
-  ReadFloat(j, "extendTime", rd->extendTime);
-  ReadInt(j, "maxNum", rd->maxNum, past);
-  ReadInt(j, "happyDraw", rd->happyDraw, past);
-  ReadBlockData(j, *rd);
-  ReadBindData(j, *rd);
-  ReadEnum(j, "usingSkill", rd->usingSkill, static_cast<int>(SkillType::Boom));
-  ReadFloat(j, "roundDuration", rd->roundDuration);
-  ReadInt(j, "giftLine", rd->giftLine, past);
-  ReadInt(j, "reliveTime", rd->reliveTime, past);
-  ReadInt(j, "videoReliveTime", rd->videoReliveTime, past);
-  ReadBool(j, "isOpenGiftBox", rd->isOpenGiftBox);
+  JsonFields f(j, "round");
+  ReadCount(f, "score", rd->score, past);
+  ReadCount(f, "lineCount", rd->lineCount, past);
+  ReadCount(f, "phase", rd->phase, past);
+  ReadEnum(f, "gameMode", rd->gameMode, static_cast<int>(GameModel::Normal_15));
+  ReadCount(f, "roundGold", rd->roundGold, past);
+  ReadCount(f, "make20", rd->make20, past);
+  ReadCount(f, "starCount", rd->starCount, past);
+  ReadCount(f, "starProgress", rd->starProgress, past);
+  ReadFloat(f, "roundTime", rd->roundTime);
+  ReadFloat(f, "maxRoundTime", rd->maxRoundTime);
+  ReadFloat(f, "extendTime", rd->extendTime);
+  ReadCount(f, "maxNum", rd->maxNum, past);
+  ReadCount(f, "happyDraw", rd->happyDraw, past);
+  ReadBlockData(f, *rd);
+  ReadBindData(f, *rd);
+  ReadEnum(f, "usingSkill", rd->usingSkill, static_cast<int>(SkillType::Boom));
+  ReadFloat(f, "roundDuration", rd->roundDuration);
+  ReadCount(f, "giftLine", rd->giftLine, past);
+  ReadCount(f, "reliveTime", rd->reliveTime, past);
+  ReadCount(f, "videoReliveTime", rd->videoReliveTime, past);
+  f.Bool("isOpenGiftBox", rd->isOpenGiftBox);
+  if (!f.ok()) throw std::runtime_error(f.error());
   return rd;
 }
 
@@ -251,7 +231,7 @@ json _roundData::ToJson() const {
   return j;
 }
 
-std::shared_ptr<_roundData> _roundData::FromJson(const json& j) { return Read(j); }
+std::shared_ptr<_roundData> _roundData::FromJson(const json& j) { return Read(nlohmann::json(j)); }
 
 std::shared_ptr<_roundData> _roundData::FromJson(const nlohmann::json& j) { return Read(j); }
 

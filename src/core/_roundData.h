@@ -102,8 +102,7 @@ class _roundData {
   std::shared_ptr<_roundData> Copy() const;
 
  private:
-  template <class Json>
-  static std::shared_ptr<_roundData> Read(const Json& j);
+  static std::shared_ptr<_roundData> Read(const nlohmann::json& j);
 
   // Counts saved past the 32-bit range, by member, as the text had them.
   std::map<std::string, std::string> pastRange_;

@@ -8,6 +8,7 @@
 #include "core/GameData.h"
 #include "data/DataEnums.h"
 #include "data/JsonFields.h"
+#include "data/SavedInt.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -102,17 +103,9 @@ json ParseStrict(const std::string& text, const std::string& what) {
 
 // The configuration holds only integers: no quotes, no fraction, 32 bits.
 int Int(const json& v, const std::string& member, const std::string& where) {
-  if (v.is_number_integer()) {
-    if (v.is_number_unsigned()) {
-      auto u = v.get<uint64_t>();
-      if (u <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
-    } else {
-      auto s = v.get<int64_t>();
-      if (s >= std::numeric_limits<int>::min() && s <= std::numeric_limits<int>::max())
-        return static_cast<int>(s);
-    }
-  }
-  Refuse(member, where + " is " + JsonPreview(v) + ", not a 32-bit integer");
+  int n = 0;
+  if (!ReadSavedInt(v, n)) Refuse(member, where + " is " + JsonPreview(v) + ", not a 32-bit integer");
+  return n;
 }
 
 int NonNegative(const json& v, const std::string& member, const std::string& where) {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/SavedInt.h"
+
 namespace bm {
 
 bool ReadWholeNumber(const nlohmann::json& value, long double& out) {
@@ -94,6 +96,11 @@ void JsonFields::Bool(const char* name, bool& field) {
     field = member->get<bool>();
   else
     Fail(Path(name), "true or false", *member);
+}
+
+void JsonFields::Int(const char* name, int& field) {
+  const nlohmann::json* member = Find(name);
+  if (member && !ReadSavedInt(*member, field)) Fail(Path(name), "a 32-bit integer", *member);
 }
 
 void JsonFields::String(const char* name, std::string& field) {

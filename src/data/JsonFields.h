@@ -44,6 +44,9 @@ class JsonFields {
 
   void Bool(const char* name, bool& field);
   void String(const char* name, std::string& field);
+  // A 32-bit integer as written: a fraction, an exponent or a number past the
+  // range is an error, for values no nearer number can stand in for (an id).
+  void Int(const char* name, int& field);
   // A whole number of any size kept within lo..hi, so one bad number costs
   // only itself; a value that is not a whole number is still an error.
   void Clamped(const char* name, int& field, int lo = 0, int hi = INT_MAX);
@@ -111,11 +114,13 @@ class JsonFields {
   void Fail(const std::string& message) {
     if (error_.empty()) error_ = message;
   }
+  // "<path>: expected <expected>, found <a preview of found>".
+  void Fail(const std::string& path, const std::string& expected, const nlohmann::json& found);
+  // The member's path in error texts.
+  std::string Path(const char* name) const { return where_ + "." + name; }
 
  private:
   bool ReadClampedMember(const char* name, long double lo, long double hi, long double& out);
-  std::string Path(const char* name) const { return where_ + "." + name; }
-  void Fail(const std::string& path, const std::string& expected, const nlohmann::json& found);
 
   const nlohmann::json& object_;
   std::string where_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/GameData.h"
@@ -20,6 +21,7 @@
 #include "frame/Util.h"
 #include "frame/window/UIEventListener.h"
 #include "frame/window/WindowManager.h"
+#include "game/GameWindow.h"
 #include "meta/GoldWindow.h"
 #include "platform/AdManager.h"
 
@@ -33,15 +35,12 @@ void ShowNode(Node* n, bool on) {
 }
 }  // namespace
 
-Vec3 GoldShortageWindow::PropTarget(ItemType type) {
-  switch (type) {
-    case ItemType::Cut:
-      return {25, -600, 0};
-    case ItemType::Boom:
-      return {150, -600, 0};
-    default:
-      return {-100, -600, 0};
-  }
+std::optional<Vec3> GoldShortageWindow::PropTarget(ItemType type, const Node* space) {
+  const GameWindow* game = GameWindow::instance();
+  const auto i = static_cast<size_t>(type);
+  const Node* button = game && space && i < game->propGoList.size() ? game->propGoList[i] : nullptr;
+  if (!button) return std::nullopt;
+  return space->InverseTransformPoint(button->position());
 }
 
 const char* GoldShortageWindow::PropNameKey(ItemType type) { return bm::PropNameKey(type); }
@@ -172,11 +171,13 @@ void GoldShortageWindow::GrantProp() {
     EventManager::instance().NotifyUIEvent(UIEventType::UnlockProp);
     OnClickClose();
   };
-  if (!copy) return landed();
+  // Without its button on the game screen the prop has nowhere to fly: it lands at once.
+  const std::optional<Vec3> target = copy ? PropTarget(propType, copy->parent()) : std::nullopt;
+  if (!target) return landed();
   copy->localPosition = icon->localPosition;
   copy->localScale = icon->localScale;
   engine::Tween::Scale(copy, kPropLandScale, kPropShrinkTime).SetTarget(copy);
-  engine::Tween::LocalMove(copy, PropTarget(propType), kPropFlyTime).SetTarget(copy).OnComplete(landed);
+  engine::Tween::LocalMove(copy, *target, kPropFlyTime).SetTarget(copy).OnComplete(landed);
 }
 
 void GoldShortageWindow::OnClickClose() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "data/ItemType.h"
@@ -54,8 +55,9 @@ class GoldShortageWindow : public SingletonWindow<GoldShortageWindow> {
   // round resumes when the game screen is in front of no pause, relive or result window.
   void OnClickClose();
 
-  // Where a prop's copy flies to, in the icon's parent space: over its button on the game screen.
-  static engine::Vec3 PropTarget(ItemType type);
+  // Where a prop's copy flies to, in `space`: over its button on the game screen,
+  // wherever the screen's view puts it; none without the game screen or the button.
+  static std::optional<engine::Vec3> PropTarget(ItemType type, const engine::Node* space);
   // The language key naming the prop.
   static const char* PropNameKey(ItemType type);
 

@@ -168,8 +168,11 @@ TEST_F(RoundDataTest, TextsThatAreNotARoundAreRefusedByMember) {
                  Case{R"({"bindData": [[1]]})", "bindData"}, Case{R"({"bindData": 3})", "bindData"},
                  Case{R"({"blockData": [[], [], [], [], [], [], [], [], []]})", "blockData"},
                  Case{R"({"blockData": [[null, null, null, null, null, null, null]]})", "blockData"},
-                 Case{R"({"blockData": [[{"num": "x"}]]})", "blockData"}, Case{"[1, 2]", "not a JSON object"},
-                 Case{"{", "not valid JSON"}}) {
+                 Case{R"({"blockData": [[{"num": "x"}]]})", "blockData"},
+                 // A block's id and number are taken as written, never the nearest int.
+                 Case{R"({"blockData": [[null, {"id": 4294967296}]]})", "blockData[0][1].id"},
+                 Case{R"({"blockData": [[{"num": 4.0}]]})", "blockData[0][0].num"},
+                 Case{"[1, 2]", "not a JSON object"}, Case{"{", "not valid JSON"}}) {
     try {
       _roundData::FromJsonText(c.text);
       ADD_FAILURE() << c.text << " was accepted";

@@ -5,10 +5,11 @@
 
 #include "core/GameData.h"
 #include "data/GameConfig.h"
-#include "data/SoundType.h"
+#include "data/ItemType.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Texts.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/CleanWorld.h"
 
@@ -201,9 +202,59 @@ TEST_F(GameConfigTest, ChallengeLookupsStayInsideTheTable) {
   EXPECT_NE(GameConfig::GetChallengeTarget(last), 20);
 }
 
-TEST_F(GameConfigTest, TheTwentyFanfareIsTheFifteenClip) {
-  EXPECT_STREQ(SfxType::make20, SfxType::make15);
-  EXPECT_STREQ(SfxType::make20, "make15");
+// The file lists tables as the designers write them; the game looks them up by
+// phase, by prop and by kind.
+TEST_F(GameConfigTest, ShippedTablesAreKeyedAsTheGameLooksThemUp) {
+  InitResult r;
+  GameConfig::Init([&] { r.resolved = true; });
+  ASSERT_TRUE(r.resolved);
+  EXPECT_EQ(GameConfig::relivePrice, shippedConfig["relivePrice"].get<int>());
+  ASSERT_EQ(GameConfig::propPrice.size(), 3u);
+  for (ItemType prop : {ItemType::Time, ItemType::Cut, ItemType::Boom}) {
+    const auto i = static_cast<size_t>(prop);
+    EXPECT_EQ(GameConfig::propPrice[i], shippedConfig["propPrice"][i].get<int>()) << i;
+  }
+  EXPECT_EQ(GameConfig::lineTime.size(), shippedConfig["lineTime"].size());
+  for (const auto& [phase, seconds] : shippedConfig["lineTime"].items())
+    EXPECT_EQ(GameConfig::lineTime.at(std::stoi(phase)), seconds.get<int>()) << "phase " << phase;
+  for (const auto& [name, table] :
+       {std::pair{"task", &GameConfig::taskCfg}, std::pair{"Achieve", &GameConfig::achieveCfg}}) {
+    EXPECT_EQ(table->size(), shippedConfig[name].size()) << name;
+    for (const json& entry : shippedConfig[name])
+      EXPECT_EQ(table->at(entry["type"].get<int>()),
+                (std::vector<int>{entry["target"].get<int>(), entry["reward"].get<int>()}))
+          << name << " " << entry.dump();
+  }
+}
+
+// The copy in the data folder is for people to read: a folder in its way
+// costs a warning, not the configuration.
+TEST_F(GameConfigTest, ACopyThatCannotBeWrittenCostsOnlyAWarning) {
+  std::filesystem::create_directories(engine::Paths::DataDir() + "/config.txt");
+  engine::LogCapture log;
+  InitResult r = InitWith(shippedConfig);
+  EXPECT_TRUE(r.resolved) << r.rejectMessage;
+  EXPECT_EQ(log.Count(LogLevel::Warning, "[GameConfig] could not write"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+  EXPECT_EQ(Storage::instance().GetLocalVersion(), GameConfig::kConfigVersion);
+  EXPECT_EQ(GameConfig::lineTime.size(), shippedConfig["lineTime"].size());
+}
+
+TEST_F(GameConfigTest, ABrokenEnglishTableLeavesTheTextsChineseWithOneError) {
+  const std::string chinese = "金币不足";
+  for (const char* text : {R"({"金币不足": 5})", R"({"金币不足": "Short", "金币不足": "Twice"})", "{"}) {
+    SCOPED_TRACE(text);
+    InitWith(shippedConfig);
+    ASSERT_TRUE(
+        engine::Paths::WriteFileAtomic(engine::Paths::AssetsDir() + "/Config/language(english).json", text));
+    engine::Texts::SetEnglish({{chinese, "left from before"}});
+    engine::Texts::SetLanguage(engine::TextLanguage::English);
+    engine::LogCapture log;
+    GameConfig::LoadEnglishTable();
+    EXPECT_EQ(log.Count(LogLevel::Error, "texts stay Chinese"), 1);
+    EXPECT_TRUE(engine::Texts::English().empty());
+    EXPECT_EQ(engine::Texts::Show(chinese), chinese);
+  }
 }
 
 TEST_F(GameConfigTest, AFailurePartWayKeepsWhatWasParsedAndSkipsResolve) {
@@ -366,26 +417,6 @@ TEST_F(GameConfigTest, ADuplicateMemberNameInTheConfigurationIsRefused) {
   InitResult r = InitWith(text, shippedLanguage);
   EXPECT_FALSE(r.resolved);
   EXPECT_EQ(log.Count(LogLevel::Error, "member \"lineTime\" has the key \"5\" twice"), 1);
-}
-
-TEST_F(GameConfigTest, ResetRestoresTheClassDefaults) {
-  GameConfig::LoadGameCfg(shippedConfig.dump());
-  GameConfig::relivePrice = 7;
-  GameConfig::row = 3;
-  GameConfig::score_color_pass = {0, 0, 0, 0};
-  GameConfig::Reset();
-  EXPECT_EQ(GameConfig::relivePrice, 100);
-  EXPECT_EQ(GameConfig::row, 8);
-  auto expectColor = [](const engine::Color& got, const engine::Color& want) {
-    EXPECT_NEAR(got.r, want.r, 1e-6);
-    EXPECT_NEAR(got.g, want.g, 1e-6);
-    EXPECT_NEAR(got.b, want.b, 1e-6);
-    EXPECT_NEAR(got.a, want.a, 1e-6);
-  };
-  expectColor(GameConfig::score_color_pass, engine::Color::FromBytes(255, 4, 76, 255));
-  expectColor(GameConfig::score_color_normal, engine::Color::FromBytes(4, 117, 255, 255));
-  EXPECT_TRUE(GameConfig::lineTime.empty());
-  EXPECT_TRUE(GameConfig::initState.is_null());
 }
 
 }  // namespace

@@ -236,13 +236,19 @@ TEST(PlayData, GoldStaysWithinZeroAndTheLargestIntHeld) {
   }
 }
 
+// A text that is not UTF-8 cannot be written as JSON: each bad byte is saved as
+// U+FFFD and the rest of the record reads back as it was.
 TEST(PlayData, BrokenTextInAFieldStillSaves) {
-  _playData d = FreshPlayer();
-  d.videoTimeStamp = "\xff\xfe";
-  std::string text = d.ToJsonText();
+  _playData d = BusyPlayer();
+  d.videoTimeStamp =
+      "17\xff\xfe"
+      "18";
   _playData back;
   std::string error;
-  EXPECT_TRUE(_playData::FromJsonText(text, kCfg, back, error)) << error;
+  ASSERT_TRUE(_playData::FromJsonText(d.ToJsonText(), kCfg, back, error)) << error;
+  EXPECT_EQ(back.videoTimeStamp, "17\uFFFD\uFFFD18");
+  back.videoTimeStamp = d.videoTimeStamp;
+  EXPECT_EQ(back, d);
 }
 
 TEST(AchieveData, TiersGrowByTheBaseTarget) {

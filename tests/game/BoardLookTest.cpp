@@ -1,10 +1,10 @@
 // How the board reads on the game screen: what the danger glow, the board's
 // clip and the make-20 counter leave visible; screenshots of a combo and a burst.
-#include <filesystem>
 
 #include "GameScreenFixture.h"
 #include "frame/EventManager.h"
 #include "frame/Param.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -93,9 +93,6 @@ TEST_F(BoardLookTest, TheMakeTwentyTileShowsATwenty) {
 }
 
 TEST_F(BoardLookTest, ScreenshotsOfAComboAndABurst) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
-  fs::create_directories(dir);
   Board({"- 6 - - - -", "5 9 3 - - -", "12 7 8 2 9 20"});
   Open();
   auto raise = [](UIEventType type, const EventParam& p) { EventManager::instance().NotifyUIEvent(type, p); };
@@ -105,10 +102,8 @@ TEST_F(BoardLookTest, ScreenshotsOfAComboAndABurst) {
   raise(UIEventType::ScoreUp, Param::Make(24, Cell(1, 1)));
   for (float at : {0.12f, 0.3f}) {
     Frames(at - (at > 0.2f ? 0.12f : 0));
-    const std::string shot =
-        (dir / ("game-combo-burst-" + std::to_string(static_cast<int>(at * 100)) + ".png")).string();
-    ASSERT_TRUE(app_->SaveScreenshot(shot));
-    EXPECT_GT(fs::file_size(shot), 10000u);
+    test::ShotShows(*app_, "game-combo-burst-" + std::to_string(static_cast<int>(at * 100)),
+                    {{"the golden banner", Screen().comboPanel->position(), {400, 120}, test::Golden, 0.1}});
     EXPECT_TRUE(Screen().comboPanel->activeSelf()) << "the banner is up while the burst plays";
   }
 }

@@ -1,6 +1,5 @@
 // The gold-shortage window: its gold and prop offers through a real reward
 // video, a double click granting once, and a screenshot of each offer.
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "PropsFixture.h"
@@ -13,11 +12,16 @@
 #include "meta/GoldShortageWindow.h"
 #include "meta/GoldWindow.h"
 #include "platform/AdManager.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
 
+using test::Golden;
+using test::Green;
+using test::Lit;
 using test::PropsTest;
+using test::Seen;
 
 class GoldShortageTest : public PropsTest {
  protected:
@@ -34,13 +38,13 @@ class GoldShortageTest : public PropsTest {
     ASSERT_NE(GoldShortageWindow::instance(), nullptr);
     ASSERT_TRUE(ShortageShown());
   }
-  static void Shot(engine::App& app, const std::string& name) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
-    fs::create_directories(dir);
-    const std::string file = (dir / ("gold-" + name + ".png")).string();
-    ASSERT_TRUE(app.SaveScreenshot(file));
-    EXPECT_GT(fs::file_size(file), 10000u);
+  // The ribbon, the offer's picture and the video button.
+  void ShotOfTheOffer(const std::string& name, const char* group) {
+    engine::Node* view = Shortage().View();
+    test::ShotShows(*app_, "gold-" + name,
+                    {{"the ribbon", view->Find("frame/title"), Golden},
+                     {"the offer's picture", view->Find(std::string(group) + "/icon"), Lit, 0.2},
+                     {"the video button", Shortage().getBtn, Green}});
   }
 };
 
@@ -120,9 +124,22 @@ TEST_F(GoldShortageTest, EachPropOfferAddsOnePieceAndFliesItToItsButton) {
     const nlohmann::json saved =
         nlohmann::json::parse(engine::KeyValueStore::Default().GetString("playerData"), nullptr, false);
     EXPECT_EQ(saved["prop"][static_cast<size_t>(c.type)].value("num", -1), 1) << "saved before it lands";
+    // The flying copy is the icon's newest sibling; it lives until it lands.
+    engine::Node* copy = Shortage().propIcon->node()->parent()->children().back().get();
+    ASSERT_NE(copy, Shortage().propIcon->node()) << "no copy of the icon flies";
+    const std::weak_ptr<void> flying = copy->lifetime();
     TapNode(Shortage().closeBtn);
     EXPECT_TRUE(ShortageShown()) << "closing waits for the prop to land";
-    Frames(1.0f);
+    engine::Vec3 landed = copy->position();
+    for (int i = 0; i < 120 && !flying.expired() && !copy->isDestroyed(); ++i) {
+      landed = copy->position();
+      Frame();
+    }
+    EXPECT_TRUE(flying.expired()) << "the copy is gone once it has landed";
+    const engine::Vec3 button = Button(c.type)->position();
+    EXPECT_NEAR(landed.x, button.x, 2) << "the prop lands on its own button";
+    EXPECT_NEAR(landed.y, button.y, 2) << "the prop lands on its own button";
+    Frames(0.2f);
     EXPECT_FALSE(ShortageShown());
     EXPECT_EQ(Stock(c.type), 1) << "one piece for one video";
     EXPECT_EQ(Player().Gold(), 0);
@@ -140,19 +157,23 @@ TEST_F(GoldShortageTest, ScreenshotsOfACoinFlightAndBothOffers) {
   GoldBank::Grant(20, Screen().videoGoldBtn->position() + engine::Vec3{-200, -300, 0});
   Frames(0.25f);
   EXPECT_GT(PoolManager::instance().UsingCount(GoldWindow::kPool), 10);
-  Shot(*app_, "coin-flight");
+  // The coins fly in the game screen's display, newest last.
+  test::ShotShows(*app_, "gold-coin-flight",
+                  {{"a coin", Screen().m_goldCom->children().back().get(), Golden, 0.3}});
   Frames(1.0f);
   OpenShortage();
-  Shot(*app_, "shortage-gold");
+  ShotOfTheOffer("shortage-gold", "goldGroup");
   TapNode(Shortage().closeBtn);
   TapNode(Button(ItemType::Cut));
   Frames(0.3f);
   ASSERT_TRUE(ShortageShown());
-  Shot(*app_, "shortage-prop");
+  ShotOfTheOffer("shortage-prop", "propGroup");
   TapNode(Shortage().getBtn);
   Frames(engine::VideoStandIn::seconds + 0.1f);
   Frames(0.4f);
-  Shot(*app_, "shortage-prop-flying");
+  test::ShotShows(
+      *app_, "gold-shortage-prop-flying",
+      {{"the prop flying", Shortage().propIcon->node()->parent()->children().back().get(), Lit, 0.2}});
   EXPECT_TRUE(Shortage().isAnima);
 }
 

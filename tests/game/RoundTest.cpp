@@ -1,7 +1,6 @@
 // A round driven through the real input path: SDL mouse events press, drag
 // and release blocks on the offscreen game screen, frames are stepped, and
 // the test watches the clock, merges, rising lines and the end of the round.
-#include <filesystem>
 
 #include "GameScreenFixture.h"
 #include "data/Storage.h"
@@ -13,6 +12,7 @@
 #include "game/ReliveWindow.h"
 #include "game/ResultWindow.h"
 #include "meta/MenuWindow.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -273,16 +273,24 @@ TEST_F(RoundTest, RestartGivesAFreshWaitingRoundOfTheSameMode) {
 }
 
 TEST_F(RoundTest, ScreenshotsOfAFreshRoundAndABusyBoard) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
-  fs::create_directories(dir);
+  // Each block is drawn in its cell and every empty cell shows the board's dark ground.
+  auto shot = [&](const std::string& name) {
+    std::vector<test::Seen> seen;
+    for (int r = 0; r < GameConfig::row; ++r)
+      for (int c = 0; c < GameConfig::colunm; ++c)
+        seen.push_back(At(r, c) ? test::Seen{"a block", View(r, c)->go->position(), {80, 80}, test::Lit}
+                                : test::Seen{"an empty cell",
+                                             Screen().blockParent->TransformPoint(Cell(r, c)),
+                                             {80, 80},
+                                             test::Dark,
+                                             0.8});
+    test::ShotShows(*app_, name, seen);
+  };
 
   GameData::selectModel = GameModel::Normal_10;
   Open();
   Frames(2.0f);
-  const std::string fresh = (dir / "game-fresh-round.png").string();
-  ASSERT_TRUE(app_->SaveScreenshot(fresh));
-  EXPECT_TRUE(fs::file_size(fresh) > 10000);
+  shot("game-fresh-round");
   EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
 
   WindowManager::instance().HideWindow(WindowType::GameWindow);
@@ -297,9 +305,7 @@ TEST_F(RoundTest, ScreenshotsOfAFreshRoundAndABusyBoard) {
   Open();
   Drag(0, 3, 20, 0);
   Frames(0.5f);
-  const std::string busy = (dir / "game-busy-board.png").string();
-  ASSERT_TRUE(app_->SaveScreenshot(busy));
-  EXPECT_TRUE(fs::file_size(busy) > 10000);
+  shot("game-busy-board");
   EXPECT_EQ(Screen().linkGoDic.size(), 4u);
   EXPECT_TRUE(View(3, 1)->HasHighEft()) << "the lone 19 is the largest number";
   EXPECT_FALSE(View(4, 1)->HasHighEft());

@@ -1,22 +1,20 @@
 // Screenshots of the pause, relive, result and quit windows, saved under the
-// build folder for a person to look at; the scene is checked at each.
-#include <filesystem>
-
+// build folder for a person to look at; each must show its ribbon and buttons.
 #include "RoundWindowsFixture.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
 
+using test::Golden;
+using test::Green;
+using test::Rosy;
 using test::RoundWindowsTest;
+using test::Seen;
 
 TEST_F(RoundWindowsTest, ScreenshotsOfTheRoundWindows) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
-  fs::create_directories(dir);
-  auto shot = [&](const std::string& name) {
-    const std::string file = (dir / ("windows-" + name + ".png")).string();
-    ASSERT_TRUE(app_->SaveScreenshot(file));
-    EXPECT_GT(fs::file_size(file), 10000u);
+  auto shot = [&](const std::string& name, const std::vector<Seen>& seen) {
+    test::ShotShows(*app_, "windows-" + name, seen);
   };
   Props(0, 320);
   Open();
@@ -24,31 +22,42 @@ TEST_F(RoundWindowsTest, ScreenshotsOfTheRoundWindows) {
   TapNode(Screen().pauseBtn);
   Frames(0.3f);
   ASSERT_TRUE(IsShown(WindowType::PauseWindow));
-  shot("pause");
+  engine::Node* pause = PauseWindow::instance()->View();
+  shot("pause", {{"the ribbon", pause->Find("content/title"), Golden},
+                 {"the menu button", PauseWindow::instance()->mainBtn, Golden}});
   TapNode(PauseWindow::instance()->mainBtn);
   Frames(0.3f);
   ASSERT_TRUE(IsShown(WindowType::QuitWindow));
   EXPECT_TRUE(QuitWindow::instance()->curGamePanel->activeSelf());
-  shot("quit-round");
+  engine::Node* quit = QuitWindow::instance()->View();
+  shot("quit-round", {{"the ribbon", quit->Find("panel/title"), Golden},
+                      {"the quit button", quit->Find("panel/quit"), Rosy},
+                      {"the play-on button", QuitWindow::instance()->playOn, Golden}});
   TapNode(QuitWindow::instance()->playOn);
 
   WindowManager::instance().ShowWindow(WindowType::QuitWindow,
                                        Param::Make(static_cast<int>(QuitType::Application)));
   Frames(0.3f);
   EXPECT_TRUE(QuitWindow::instance()->wholeGamePanel->activeSelf());
-  shot("quit-game");
+  quit = QuitWindow::instance()->View();
+  shot("quit-game", {{"the ribbon", quit->Find("panel/title"), Golden},
+                     {"the quit button", quit->Find("panel/quit"), Rosy}});
   TapNode(QuitWindow::instance()->playOn);
 
   Lose(1280, 1);
   ASSERT_TRUE(IsShown(WindowType::ReliveWindow));
   Frames(3.3f);
   EXPECT_TRUE(Relive().skipBtn->activeSelf());
-  shot("relive");
+  shot("relive", {{"the ribbon", Relive().View()->Find("frameTitle/title"), Golden},
+                  {"the video button", Relive().View()->Find("btns/video"), Green},
+                  {"the skip button", Relive().skipBtn, Rosy}});
   TapNode(Relive().skipBtn);
   Frames(GameConfig::row * 0.1f + 0.3f);
   ASSERT_TRUE(IsShown(WindowType::ResultWindow));
   Frames(1.0f);
-  shot("result");
+  shot("result", {{"the ribbon", Result().View()->Find("frameTitle/title"), Golden},
+                  {"the double button", Result().View()->Find("double"), Green},
+                  {"the play button", Result().View()->Find("play"), Golden}});
 }
 
 }  // namespace

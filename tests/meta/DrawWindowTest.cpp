@@ -1,15 +1,13 @@
 // The spin wheel: the day's free spin, spins bought by video, a spin paid once
 // that lands on the drawn prize, the prize owned before the wheel turns, and
 // its collection, plain or doubled by a video.
-#include <SDL_image.h>
-
-#include <filesystem>
 
 #include "DrawFixture.h"
 #include "desktop/DesktopSdk.h"
 #include "engine/core/Clock.h"
 #include "meta/DrawWheel.h"
 #include "meta/TaskManager.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -159,23 +157,28 @@ TEST_F(DrawTest, WithNoSpinLeftAVideoBuysTwo) {
 
 // Pictures of the wheel turning and landing, for a person to look at.
 TEST_F(DrawTest, ScreenshotsOfTheWheel) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
-  fs::create_directories(dir);
+  using test::Golden;
+  using test::Lit;
   test::Aim(GameConfig::dailyDraw, 4);
   OpenWheel();
   Frames(0.5f);
-  ASSERT_TRUE(app_->SaveScreenshot((dir / "draw-idle.png").string()));
+  const test::Seen wheel{"the wheel", Wheel().itemParent->Find("disc"), Lit};
+  test::ShotShows(*app_, "draw-idle",
+                  {{"the ribbon", Wheel().View()->Find("title"), Golden},
+                   wheel,
+                   {"the start button", Wheel().startBtn, Golden}});
   TapNode(Wheel().startBtn);
   Frames(0.6f);
-  ASSERT_TRUE(app_->SaveScreenshot((dir / "draw-spinning.png").string()));
+  test::ShotShows(*app_, "draw-spinning", {wheel});
   Frames(DrawWindow::kSpinTime);
-  ASSERT_TRUE(app_->SaveScreenshot((dir / "draw-landed.png").string()));
+  test::ShotShows(*app_, "draw-landed", {wheel});
   EXPECT_LE(std::abs(test::FromTop(Wheel().rewardItem[4], Wheel().itemParent)),
             DrawWindow::kLandingSpread / 2 + 0.5f);
   Frames(DrawWindow::kResultDelay);
-  ASSERT_TRUE(app_->SaveScreenshot((dir / "draw-result.png").string()));
-  EXPECT_GT(fs::file_size(dir / "draw-result.png"), 10000u);
+  test::ShotShows(*app_, "draw-result",
+                  {{"the prize's ribbon", Wheel().resultPanel->Find("title"), Golden},
+                   {"the claim button", Wheel().result_getBtn, Golden},
+                   {"the double button", Wheel().result_doubleBtn, test::Green}});
 }
 
 }  // namespace

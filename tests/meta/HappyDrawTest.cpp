@@ -2,12 +2,12 @@
 // the prize is owned when drawn and arrives on the screen; parked, the wheel
 // lets the round go on for a while, and it never outlives its round.
 #include <cstdio>
-#include <filesystem>
 
 #include "PrizeChecks.h"
 #include "game/RoundWindowsFixture.h"
 #include "meta/DrawManager.h"
 #include "meta/HappyDrawWindow.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -126,23 +126,26 @@ TEST_F(HappyDrawTest, AParkedWheelClosesWithTheGameScreenAndLeavesTheNextRoundAl
 }
 
 TEST_F(HappyDrawTest, ScreenshotsOfTheHappyDraw) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
-  fs::create_directories(dir);
+  using test::Lit;
   test::Aim(GameConfig::happyDraw, 2);
   MergeGift();
-  ASSERT_TRUE(app_->SaveScreenshot((dir / "happy-centred.png").string()));
+  test::ShotShows(*app_, "happy-centred",
+                  {{"the ribbon", Wheel().View()->Find("content/title"), test::Golden},
+                   {"the wheel", Wheel().itemParent->Find("disc"), Lit},
+                   {"the video button", Wheel().startBtn, test::Green}});
   TapNode(Wheel().startBtn);
   WatchVideo();
   Frames(HappyDrawWindow::kSpinTime);
-  ASSERT_TRUE(app_->SaveScreenshot((dir / "happy-landed.png").string()));
+  test::ShotShows(*app_, "happy-landed", {{"the wheel", Wheel().itemParent->Find("disc"), Lit}});
   Frames(2);
   WindowManager::instance().HideWindow(WindowType::GameWindow);
   Logic().DestoryRoundData();
   MergeGift();
   Park();
-  ASSERT_TRUE(app_->SaveScreenshot((dir / "happy-parked.png").string()));
-  EXPECT_GT(fs::file_size(dir / "happy-parked.png"), 10000u);
+  // Small in its corner, it leaves the board where it stood to be seen.
+  test::ShotShows(*app_, "happy-parked",
+                  {{"the wheel", Wheel().itemParent->Find("disc"), Lit},
+                   {"the board behind", Screen().blockParent->position(), {200, 200}, test::Dark}});
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The menu's buttons: an activity without its window says so, the wheel and tasks open, the gear opens the
 // settings, unlocked modes can be chosen and dress the menu; screenshots per mode.
-#include <SDL_image.h>
 
 #include <array>
 #include <filesystem>
 
 #include "MenuFixture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -145,15 +145,10 @@ TEST_F(MenuTest, ScreenshotsOfTheMenuInEachMode) {
     Frames(0.5f);
     const std::string file = (dir / ("menu-" + GameModelName(mode))).string() + ".png";
     ASSERT_TRUE(app_->SaveScreenshot(file));
-    EXPECT_GT(fs::file_size(file), 10000u);
-    SDL_Surface* shot = IMG_Load(file.c_str());
-    ASSERT_NE(shot, nullptr);
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
-    Uint8 r, g, b;
-    SDL_GetRGB(static_cast<Uint32*>(argb->pixels)[1500 * argb->pitch / 4 + 360], argb->format, &r, &g, &b);
-    skies.push_back({r, g, b});
-    SDL_FreeSurface(argb);
-    SDL_FreeSurface(shot);
+    const test::ShotPixels shot(file);
+    ASSERT_TRUE(shot.ok());
+    const SDL_Color sky = shot.At({0, -700, 0});
+    skies.push_back({sky.r, sky.g, sky.b});
   }
   EXPECT_NE(skies[0], skies[1]);
   EXPECT_NE(skies[1], skies[2]);

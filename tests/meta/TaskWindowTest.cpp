@@ -1,11 +1,11 @@
 // The task window through the real input path: its tabs and red counters,
 // claims that pay once, achievements claimed before their gold, the chain's
 // action, and the menu's tip.
-#include <filesystem>
 
 #include "TaskFixture.h"
 #include "frame/EventManager.h"
 #include "meta/SignManager.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -155,19 +155,18 @@ TEST_F(TaskTest, TheMenusTipAndChainFollowWhatCanBeClaimed) {
 }
 
 TEST_F(TaskTest, ScreenshotsOfTheTaskWindow) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
-  fs::create_directories(dir);
   Task(TaskType::UseProp).progress = Task(TaskType::UseProp).target;
   Task(TaskType::OneMerge).progress = Task(TaskType::OneMerge).target / 2;
   Achieve(AchieveType::GoldCost).progress = Achieve(AchieveType::GoldCost).target;
   OpenTasks();
   Frames(0.3f);
-  ASSERT_TRUE(app_->SaveScreenshot((dir / "task-tasks.png").string()));
+  // The chosen tab is drawn golden.
+  test::ShotShows(*app_, "task-tasks",
+                  {{"the ribbon", Tasks().View()->Find("frame/title"), test::Golden},
+                   {"the tasks' tab", Tasks().taskTab, test::Golden}});
   TapNode(Tasks().achieveTab);
   Frames(0.3f);
-  ASSERT_TRUE(app_->SaveScreenshot((dir / "task-achievements.png").string()));
-  EXPECT_GT(fs::file_size(dir / "task-achievements.png"), 10000u);
+  test::ShotShows(*app_, "task-achievements", {{"the achievements' tab", Tasks().achieveTab, test::Golden}});
 }
 
 }  // namespace

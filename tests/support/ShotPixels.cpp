@@ -1,0 +1,81 @@
+#include "support/ShotPixels.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/render/Viewport.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace bm::test {
+
+bool Golden(SDL_Color c) { return c.r > 170 && c.g > 100 && c.b < 120 && c.r > c.b + 90; }
+bool Green(SDL_Color c) { return c.g > 140 && c.g > c.r + 40 && c.g > c.b + 40; }
+bool Rosy(SDL_Color c) { return c.r > 170 && c.g < 130 && c.r > c.g + 80; }
+bool Lit(SDL_Color c) { return c.r + c.g + c.b > 300; }
+bool Dark(SDL_Color c) { return c.r + c.g + c.b < 150; }
+
+ShotPixels::ShotPixels(const std::string& pngFile) {
+  SDL_Surface* raw = IMG_Load(pngFile.c_str());
+  if (!raw) return;
+  pixels_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+}
+
+ShotPixels::~ShotPixels() { SDL_FreeSurface(pixels_); }
+
+SDL_Color ShotPixels::At(const engine::Vec3& design) const {
+  const engine::Vec3 p = engine::Viewport{720, 1600}.DesignToScreen(design);
+  const int x = static_cast<int>(std::floor(p.x));
+  const int y = static_cast<int>(std::floor(p.y));
+  if (!pixels_ || x < 0 || y < 0 || x >= pixels_->w || y >= pixels_->h) return {0, 0, 0, 0};
+  const Uint8* px = static_cast<const Uint8*>(pixels_->pixels) + y * pixels_->pitch + x * 4;
+  return {px[0], px[1], px[2], px[3]};
+}
+
+double ShotPixels::Share(const engine::Vec3& centre, engine::Vec2 size, bool (*kind)(SDL_Color)) const {
+  // Every other pixel each way is plenty to tell what a box shows.
+  constexpr float kStep = 2;
+  long seen = 0, taken = 0;
+  for (float dy = -size.y / 2; dy < size.y / 2; dy += kStep)
+    for (float dx = -size.x / 2; dx < size.x / 2; dx += kStep) {
+      ++seen;
+      if (kind(At(centre + engine::Vec3{dx, dy, 0}))) ++taken;
+    }
+  return seen ? static_cast<double>(taken) / static_cast<double>(seen) : 0;
+}
+
+double ShotPixels::Share(const engine::Node* node, bool (*kind)(SDL_Color)) const {
+  if (!node) return 0;
+  engine::Vec2 size{0, 0};
+  if (const auto* image = node->GetComponent<engine::Image>())
+    size = image->size;
+  else if (const auto* text = node->GetComponent<engine::Text>())
+    size = text->size;
+  const engine::Vec3 scale = node->lossyScale();
+  return Share(node->position(), {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)}, kind);
+}
+
+void ShotShows(engine::App& app, const std::string& name, const std::vector<Seen>& seen) {
+  const std::filesystem::path dir = std::filesystem::path(BM_BINARY_DIR) / "screens";
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / (name + ".png")).string();
+  ASSERT_TRUE(app.SaveScreenshot(file)) << name;
+  const ShotPixels shot(file);
+  ASSERT_TRUE(shot.ok()) << file << " does not read back";
+  for (const Seen& s : seen) {
+    if (!s.isBox && !s.node) {
+      ADD_FAILURE() << name << ": no node for " << s.what;
+      continue;
+    }
+    const double share = s.isBox ? shot.Share(s.centre, s.size, s.kind) : shot.Share(s.node, s.kind);
+    EXPECT_GE(share, s.least) << name << ": " << s.what;
+  }
+}
+
+}  // namespace bm::test
