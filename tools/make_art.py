@@ -7,6 +7,13 @@ transforms, opacity and linear/radial gradients, but no text, filters, clip
 paths or masks. So soft glows are stacked translucent shapes, and every
 gradient is given in user-space coordinates (bare fractions draw flat).
 
+Why one long file: every picture is drawn from the same palette, the same
+block faces and the same shape helpers at the top, and the block colours it
+writes feed make_fx.py; split, the pieces would import each other's helpers
+back and forth. It reads top to bottom by family: shape helpers, blocks and
+their parts, the board and backgrounds, buttons, pop-ups, props, the daily
+windows, effects, the menu.
+
 Run: python3 tools/make_art.py
 """
 import json
