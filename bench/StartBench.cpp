@@ -1,19 +1,28 @@
-// Start to the first frame: the game (offscreen, 720 x 1600, one frame, then
-// out) against a bare SDL program that starts the same subsystems (video,
-// audio, two fonts found through fontconfig, one SVG rasterised) and presents
-// once; and start to the first frame of the menu, through the splash and the
-// login panel (the guest logs in at once), in the real frame loop. Each is
-// started as a fresh process and timed until it exits.
+// Start to the first frame a player can use, each beside a bare SDL program
+// that starts the same subsystems (video, audio, two fonts found through
+// fontconfig, one SVG rasterised) and presents once, measured in the same run:
+// the menu's first frame with the guest logged in, and with --play the game
+// screen's first frame, both in the real frame loop, each timed from the fork
+// to the moment that frame has been presented (the process tells the time it
+// got there; its tear-down is not counted). "Cold" starts find no kept
+// rasters of the art (the first start on a machine); the others find those
+// the first iteration kept. Also the splash frame (--frames 1), timed until
+// the process exits.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/cli/CommandLine.h"
+#include "app/start/DirectRoundStart.h"
 #include "app/start/GameStart.h"
 #include "app/start/StartScene.h"
 #include "desktop/DesktopSdk.h"
@@ -33,23 +42,61 @@
 
 namespace {
 
-double RunMs(const std::vector<std::string>& args) {
-  const auto t0 = std::chrono::steady_clock::now();
-  if (!bench::Reap(bench::Spawn(args)).ok) return -1;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+// The monotonic clock, which every process shares, in ms.
+double NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& args) {
+// What a child tells the bench: when it had presented the frame that counts.
+void TellArrival(const std::string& file) {
+  if (FILE* f = std::fopen(file.c_str(), "w")) {
+    std::fprintf(f, "%.6f\n", NowMs());
+    std::fclose(f);
+  }
+}
+
+// Runs the child; the ms from the fork to the arrival it tells (with
+// `told`), else to its exit. -1 when it fails.
+double RunMs(std::vector<std::string> args, bool told) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("blockmerge-bench-arrival-" + std::to_string(getpid())))
+          .string();
+  std::filesystem::remove(file);
+  if (told) args.push_back(file);
+  const double t0 = NowMs();
+  if (!bench::Reap(bench::Spawn(args)).ok) return -1;
+  if (!told) return NowMs() - t0;
+  double at = -1;
+  if (FILE* f = std::fopen(file.c_str(), "r")) {
+    if (std::fscanf(f, "%lf", &at) != 1) at = -1;
+    std::fclose(f);
+  }
+  return at < 0 ? -1 : at - t0;
+}
+
+// The bare start's mean this run, for the others' ratios.
+double bareMs = 0;
+
+void Measure(benchmark::State& state, const std::vector<std::string>& args, bool told,
+             const std::function<void()>& beforeEach = nullptr) {
   double total = 0;
   int runs = 0;
   for (auto _ : state) {
-    double ms = RunMs(args);
+    if (beforeEach) beforeEach();
+    double ms = RunMs(args, told);
     if (ms < 0) return state.SkipWithError("the program failed");
     state.SetIterationTime(ms / 1000);
     total += ms;
     ++runs;
   }
-  state.counters["ms"] = runs ? total / runs : 0;
+  const double mean = runs ? total / runs : 0;
+  state.counters["ms"] = mean;
+  if (args.size() > 1 && args[1] == "--bare-start")
+    bareMs = mean;
+  else if (bareMs > 0)
+    state.counters["x_bare"] = mean / bareMs;
 }
 
 // Each start reads and writes a data folder of its own, the same every run.
@@ -59,19 +106,42 @@ std::string DataFolder(const char* name) {
   return data.string();
 }
 
-void BM_BareSdlStart(benchmark::State& state) { Measure(state, {bench::Self().string(), "--bare-start"}); }
+// A first start: no rasters kept from an earlier one.
+std::function<void()> ForgetRasters(const std::string& dataDir) {
+  return [dataDir] { std::filesystem::remove_all(std::filesystem::path(dataDir) / "cache"); };
+}
 
-void BM_GameStart(benchmark::State& state) {
-  Measure(state, {bench::Game().string(), "--offscreen", "--width", "720", "--height", "1600", "--frames",
-                  "1", "--data-dir", DataFolder("blockmerge-bench-start")});
+void BM_BareSdlStart(benchmark::State& state) {
+  Measure(state, {bench::Self().string(), "--bare-start"}, true);
 }
 
 void BM_GameStartToMenu(benchmark::State& state) {
-  Measure(state, {bench::Self().string(), "--game-to-menu", DataFolder("blockmerge-bench-menu")});
+  Measure(state, {bench::Self().string(), "--game-to-menu", DataFolder("blockmerge-bench-menu")}, true);
+}
+
+void BM_GameStartToMenuCold(benchmark::State& state) {
+  const std::string data = DataFolder("blockmerge-bench-menu-cold");
+  Measure(state, {bench::Self().string(), "--game-to-menu", data}, true, ForgetRasters(data));
+}
+
+void BM_GameStartToPlay(benchmark::State& state) {
+  Measure(state, {bench::Self().string(), "--game-to-play", DataFolder("blockmerge-bench-play")}, true);
+}
+
+void BM_GameStartToPlayCold(benchmark::State& state) {
+  const std::string data = DataFolder("blockmerge-bench-play-cold");
+  Measure(state, {bench::Self().string(), "--game-to-play", data}, true, ForgetRasters(data));
+}
+
+void BM_GameStartToSplash(benchmark::State& state) {
+  Measure(state,
+          {bench::Game().string(), "--offscreen", "--width", "720", "--height", "1600", "--frames", "1",
+           "--data-dir", DataFolder("blockmerge-bench-start")},
+          false);
 }
 
 // The bare program.
-int BareStart() {
+int BareStart(const std::string& arrival) {
   bench::BareProgram bare(720, 1600);
   SDL_Renderer* renderer = bare.renderer();
   if (!renderer) return 1;
@@ -83,30 +153,35 @@ int BareStart() {
   SDL_RenderClear(renderer);
   if (texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
+  TellArrival(arrival);
   if (texture) SDL_DestroyTexture(texture);
   if (surface) SDL_FreeSurface(surface);
   return 0;
 }
 
-// Ends the frame loop with the first frame that shows the menu logged in: the
-// frame is drawn and presented after the late updates, before the loop ends.
-class QuitAtMenu : public engine::Component {
+// Ends the frame loop with the first frame that shows the screen wanted:
+// the frame is drawn and presented after the late updates, before the loop ends.
+class QuitAt : public engine::Component {
  public:
+  explicit QuitAt(bool game) : game_(game) {}
   bool reached = false;
   void LateUpdate(float) override {
     bm::MenuWindow* menu = bm::MenuWindow::instance();
+    bm::WindowManager& windows = bm::WindowManager::instance();
     waited_ += engine::App::Current()->frameTime().unscaledDeltaTime;
-    reached = menu && menu->m_isLogin && bm::WindowManager::instance().isShow(bm::WindowType::MenuWindow);
+    reached = game_ ? windows.isShow(bm::WindowType::GameWindow)
+                    : menu && menu->m_isLogin && windows.isShow(bm::WindowType::MenuWindow);
     // A start that never gets there fails instead of hanging the bench.
     if (reached || waited_ > 60) engine::App::Current()->Quit();
   }
 
  private:
+  bool game_;
   float waited_ = 0;
 };
 
-// The game's own start, as the program runs it without flags.
-int GameToMenu(const std::string& dataDir) {
+// The game's own start, as the program runs it without flags (with `play`, as with --play Normal_15).
+int GameTo(bool play, const std::string& dataDir, const std::string& arrival) {
   engine::Paths::SetDataDir(dataDir);
   engine::Texts::SetLanguage(bm::CommandLine{}.TextLanguageFor(engine::SystemLanguage()));
   engine::App app(engine::AppOptions{.offscreen = true, .windowWidth = 720, .windowHeight = 1600});
@@ -116,22 +191,31 @@ int GameToMenu(const std::string& dataDir) {
   if (!app.Init()) return 1;
   bm::BuildStartScene(app);
   engine::DesktopSdk::quickLogin = std::string();
-  bm::StartGame(app);
+  engine::Node* start = bm::StartGame(app);
   if (!bm::Main::startFailure.empty()) return 1;
-  auto* watch = app.root()->AddComponent<QuitAtMenu>();
+  if (play) start->AddComponent<bm::DirectRoundStart>(bm::GameModel::Normal_15);
+  auto* watch = app.root()->AddComponent<QuitAt>(play);
   app.Run();
-  return watch->reached && app.renderer()->presentCount() > 0 ? 0 : 1;
+  if (!watch->reached || app.renderer()->presentCount() == 0) return 1;
+  TellArrival(arrival);
+  return 0;
 }
 
 }  // namespace
 
+// The bare start first: the others are weighed against it.
 BENCHMARK(BM_BareSdlStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStartToMenu)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameStartToMenuCold)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameStartToPlay)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameStartToPlayCold)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameStartToSplash)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--bare-start") return BareStart();
-  if (argc > 2 && std::string(argv[1]) == "--game-to-menu") return GameToMenu(argv[2]);
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--bare-start" && argc > 2) return BareStart(argv[2]);
+  if ((first == "--game-to-menu" || first == "--game-to-play") && argc > 3)
+    return GameTo(first == "--game-to-play", argv[2], argv[3]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -51,9 +51,10 @@ void Main::GameInit() {
   PoolManager::instance().Init();
   // Each step waits for the one before: the menu's pictures, then the float window.
   ResManager->Init([this] {
-    // While the splash is up, the game screen's pictures are rasterised, so
-    // the frame that opens it does not stall.
-    ResourceManager::PrepareWindowPictures(WindowType::GameWindow);
+    // The game screen's pictures are rasterised once the menu shows, while it
+    // rests, so neither the menu's first frame nor the one opening the game
+    // screen waits on them.
+    ResManager->PrepareWindowLater(WindowType::GameWindow);
     AudioManager::instance().PrepareMusic();
     WindowManager::instance().Init([this] { OnInit(); });
   });

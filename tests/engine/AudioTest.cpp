@@ -181,4 +181,34 @@ TEST_F(Audio, NoDeviceMeansSilenceAndOneWarning) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
+// A driver that starts but opens no device (the disk driver writing into a
+// folder that is not there), as a machine without a sound card: silence, one
+// warning, and the subsystem is not taken down at start-up (that waits on the
+// driver's threads), only at Shutdown.
+TEST_F(Audio, DeviceThatDoesNotOpenKeepsTheSubsystemUntilShutdown) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/no-such-folder/blockmerge-audio.raw", 1);
+  LogCapture logs;
+  auto& audio = AudioSystem::Instance();
+  ASSERT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+  EXPECT_FALSE(audio.Init());
+  EXPECT_FALSE(audio.IsOpen());
+  EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO)) << "the subsystem was taken down when the device did not open";
+  EXPECT_EQ(logs.Count(LogLevel::Warning, "Audio unavailable, playing silent: no sound device"), 1);
+  EXPECT_FALSE(audio.PlayMusic(Asset("Audio/bgm/menuBgm")));
+  EXPECT_EQ(audio.ChannelCount(), 0);
+  EXPECT_FALSE(audio.Init()) << "a second call answers without trying again";
+  EXPECT_EQ(logs.Count(LogLevel::Warning, "Audio unavailable"), 1);
+
+  audio.Shutdown();
+  EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+  unsetenv("SDL_DISKAUDIOFILE");
+  if (before)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace

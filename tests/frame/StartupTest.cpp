@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/start/GameStart.h"
+#include "app/start/StartScene.h"
 #include "data/GameConfig.h"
 #include "data/Storage.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Paths.h"
+#include "engine/render/Renderer.h"
+#include "engine/resource/RasterCache.h"
+#include "engine/resource/Resources.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/GameManager.h"
 #include "frame/Main.h"
@@ -130,6 +137,72 @@ TEST_F(StartupTest, ABrokenConfigurationSkipsTheSavedDataButTheChainGoesOn) {
   EXPECT_FALSE(engine::KeyValueStore::Default().HasKey("playerData"));
   EXPECT_FALSE(engine::KeyValueStore::Default().HasKey("version_"));
   EXPECT_FALSE(std::filesystem::exists(engine::Paths::DataDir() + "/config.txt"));
+}
+
+// In a window: the game screen's pictures are made once the menu shows, in
+// the frames after it, not before its first frame; and a start pressed
+// before they are all made finishes them in the frame that opens the screen.
+class StartupPreparationTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    app_ = std::make_unique<engine::App>(
+        engine::AppOptions{.offscreen = true, .windowWidth = 450, .windowHeight = 1000});
+    ASSERT_TRUE(app_->Init());
+    BuildStartScene(*app_);
+    StartGame(*app_);
+    for (int i = 0; i < 20 && !WindowManager::instance().isShow(WindowType::MenuWindow); ++i)
+      app_->Step(kFrame);
+    ASSERT_TRUE(WindowManager::instance().isShow(WindowType::MenuWindow));
+    ASSERT_GT(app_->renderer()->presentCount(), 0);
+  }
+  void TearDown() override {
+    app_.reset();
+    StartupTest::TearDown();
+  }
+  // Times each picture of the game screen (its background, its board, every block face) was made.
+  static std::vector<long> Made() {
+    std::vector<std::string> names{"Image/game/bg", "Image/game/board", "Image/block/100"};
+    for (int n = 1; n <= 20; ++n) names.push_back("Image/block/" + std::to_string(n));
+    std::vector<long> made;
+    for (const std::string& name : names)
+      made.push_back(engine::Resources::Instance().LoadSprite(name)->rasterCount());
+    return made;
+  }
+  static constexpr float kFrame = 1.0f / 120;
+  std::unique_ptr<engine::App> app_;
+  engine::LogCapture log_;
+};
+
+TEST_F(StartupPreparationTest, TheGameScreenIsMadeWhileTheMenuRestsNotBeforeItShows) {
+  ResourceManager& res = *Main::ResManager;
+  EXPECT_TRUE(res.preparing(WindowType::GameWindow));
+  EXPECT_EQ(LineOf(log_, "pictures and"), -1) << "the menu's first frame waited on the game screen";
+  EXPECT_EQ(app_->renderer()->layerAheadCount(), 0);
+  const size_t left = res.preparationLeft();
+  for (int i = 0; i < 3; ++i) app_->Step(kFrame);
+  EXPECT_LT(res.preparationLeft(), left) << "frames at rest made nothing";
+  for (int i = 0; i < 100000 && res.preparing(WindowType::GameWindow); ++i) app_->Step(kFrame);
+  EXPECT_FALSE(res.preparing(WindowType::GameWindow));
+  EXPECT_EQ(log_.Count(engine::LogLevel::Info, "texts of GameWindow"), 1);
+  for (long made : Made()) EXPECT_GE(made, 1);
+  EXPECT_EQ(app_->renderer()->layerAheadCount(), 1) << "the screen's still layer was drawn ahead";
+  // The rasters are kept for the next start, in the data folder.
+  EXPECT_GT(engine::RasterCache::counts().stored, 0);
+  EXPECT_EQ(engine::RasterCache::Dir().rfind(engine::Paths::DataDir(), 0), 0u);
+}
+
+TEST_F(StartupPreparationTest, AStartPressedAtOnceFinishesThePicturesInItsFrame) {
+  ASSERT_TRUE(Main::ResManager->preparing(WindowType::GameWindow));
+  WindowManager::instance().HideWindow(WindowType::MenuWindow);
+  WindowManager::instance().ShowWindow(WindowType::GameWindow);
+  EXPECT_FALSE(Main::ResManager->preparing(WindowType::GameWindow));
+  EXPECT_EQ(log_.Count(engine::LogLevel::Info, "texts of GameWindow"), 1);
+  const std::vector<long> made = Made();
+  for (long m : made) EXPECT_GE(m, 1);
+  for (int i = 0; i < 60; ++i) app_->Step(kFrame);
+  EXPECT_EQ(Made(), made) << "the open game screen made its pictures again";
+  EXPECT_EQ(log_.Count(engine::LogLevel::Info, "texts of GameWindow"), 1);
 }
 
 }  // namespace

@@ -6,22 +6,27 @@
 #include "GameScreenFixture.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
+#include "frame/Main.h"
+#include "frame/resource/ResourceManager.h"
 
 namespace bm::test {
 namespace {
 
-// These look at what the opening frames draw, so every frame is drawn.
+// These look at what the opening frames draw, so every frame is drawn. The
+// menu is left to rest until the game screen's pictures are made.
 class OpeningTest : public GameScreenTest {
  protected:
   void SetUp() override {
     drawFrames = true;
     GameScreenTest::SetUp();
+    for (int i = 0; i < 100000 && Main::ResManager->preparing(WindowType::GameWindow); ++i) Frame();
+    ASSERT_FALSE(Main::ResManager->preparing(WindowType::GameWindow));
   }
 };
 
-// Start-up rasterises the game screen's pictures and every block face, so
-// opening a board that shows them all rasterises none of them again, not
-// even the glow on the highest block as it breathes larger.
+// While the menu rests, the game screen's pictures and every block face are
+// rasterised, so opening a board that shows them all rasterises none of them
+// again, not even the glow on the highest block as it breathes larger.
 TEST_F(OpeningTest, TheGameScreenOpensOnPicturesMadeDuringStartUp) {
   std::map<std::string, long> before;
   std::vector<std::string> names{"Image/game/bg", "Image/game/board", "Image/game/pause", "Image/block/100",
@@ -63,7 +68,7 @@ TEST_F(OpeningTest, ARunningClockLeavesTheStillLayerAlone) {
   EXPECT_EQ(r.layerRedrawCount(), layers);
 }
 
-// While the splash shows, the game screen's still layer is drawn ahead from a
+// While the menu rests, the game screen's still layer is drawn ahead from a
 // copy of its view, so the frame that opens the screen only copies it.
 TEST_F(OpeningTest, TheGameScreenOpensOnAStillLayerDrawnDuringStartUp) {
   engine::Renderer& r = *app_->renderer();

@@ -32,9 +32,11 @@ bool AudioSystem::Init() {
     startedSubsystem_ = true;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Warning(std::string("Audio unavailable, playing silent: ") + Mix_GetError());
-    if (startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    startedSubsystem_ = false;
+    // The subsystem stays up until Shutdown: quitting it here waits on the
+    // driver's device-watching thread (about 100 ms with ALSA and no device),
+    // and it costs nothing while silent.
+    Log::Warning(std::string("Audio unavailable, playing silent: no sound device could be opened (") +
+                 Mix_GetError() + ")");
     return false;
   }
   Mix_AllocateChannels(kInitialChannels);

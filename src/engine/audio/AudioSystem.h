@@ -18,7 +18,9 @@ class AudioSystem {
   ~AudioSystem();
 
   // Opens the device on first use; later calls return the same answer
-  // without trying again (until Shutdown).
+  // without trying again (until Shutdown). When the subsystem starts but no
+  // device opens, the subsystem is kept until Shutdown: taking it down
+  // waits on the driver's device-watching thread.
   bool Init();
   // Stops everything, frees the loaded sounds and closes the device.
   void Shutdown();

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Atlas.h"
+#include "engine/resource/RasterCache.h"
 
 namespace engine {
 namespace {
@@ -457,7 +458,12 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
     float fit = std::min(1.0f, kMaxTextureSide / std::max(w * scale, h * scale));
     int rw_ = std::max(1, static_cast<int>(std::ceil(w * scale * fit)));
     int rh_ = std::max(1, static_cast<int>(std::ceil(h * scale * fit)));
-    surface = IMG_LoadSizedSVG_RW(rw, rw_, rh_);
+    // Rasterising is most of a start's work; a raster kept from an earlier run is read back instead.
+    surface = RasterCache::Load(c.bytes, rw_, rh_);
+    if (!surface) {
+      surface = IMG_LoadSizedSVG_RW(rw, rw_, rh_);
+      if (surface) RasterCache::Store(c.bytes, rw_, rh_, surface);
+    }
     SDL_RWclose(rw);
   } else {
     surface = IMG_Load_RW(rw, 1);

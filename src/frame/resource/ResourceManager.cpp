@@ -1,6 +1,7 @@
 #include "frame/resource/ResourceManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -12,7 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Paths.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/resource/RasterCache.h"
 #include "engine/resource/Resources.h"
 #include "engine/resource/ViewLoader.h"
 #include "engine/resource/ViewPictures.h"
@@ -24,6 +27,7 @@
 #include "frame/resource/PoolManager.h"
 #include "frame/ui/ViewComponents.h"
 #include "frame/window/WindowFactory.h"
+#include "frame/window/WindowManager.h"
 
 namespace bm {
 namespace {
@@ -52,10 +56,15 @@ engine::Routine LoadTemplateRoutine(std::string path, ResourceManager::TemplateF
 
 void ResourceManager::Awake() {
   RegisterViewComponents();
+  // Rasters of the vector art are kept between runs in the data folder.
+  engine::RasterCache::SetDir(engine::Paths::DataDir() + "/" + kRasterCacheFolder);
   engine::SkeletonAnimation::spriteResolver = [this](const std::string& name) { return GetSprite(name); };
 }
 
-void ResourceManager::OnDestroy() { engine::SkeletonAnimation::spriteResolver = nullptr; }
+void ResourceManager::OnDestroy() {
+  engine::SkeletonAnimation::spriteResolver = nullptr;
+  engine::RasterCache::SetDir("");
+}
 
 engine::RoutineRunner* ResourceManager::Runner() {
   if (Main::Mono && !Main::Mono->isDestroyed()) return Main::Mono;
@@ -77,48 +86,135 @@ void ResourceManager::Init(const ResolveFunc& resolve, const RejectFunc& reject)
 
 namespace {
 
-// Rasterises and renders what a view or template draws, and reads the
-// skeletons it plays; adds to the counts.
-void PrepareView(engine::Renderer& renderer, const nlohmann::ordered_json& view, int& pictures, int& texts) {
-  for (const engine::ViewPicture& p : engine::PicturesOf(view))
-    pictures += renderer.Prepare(*p.sprite, p.size, p.preserveAspect) ? 1 : 0;
-  for (const engine::Text& t : engine::TextsOf(view)) texts += renderer.Prepare(t) ? 1 : 0;
-  for (const std::string& name : engine::SkeletonsOf(view)) engine::SkeletonData::Load(name);
+engine::Renderer* CurrentRenderer() {
+  engine::App* app = engine::App::Current();
+  return app ? app->renderer() : nullptr;
 }
 
 }  // namespace
 
-int ResourceManager::PrepareWindowPictures(WindowType winType) {
-  engine::App* app = engine::App::Current();
-  engine::Renderer* renderer = app ? app->renderer() : nullptr;
+void ResourceManager::Preparation::Run(double seconds) {
+  if (done()) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  do steps[next++](*this);
+  while (!done() && (seconds < 0 ||
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < seconds));
+  if (done())
+    engine::Log::Info("prepared " + std::to_string(pictures) + " pictures and " + std::to_string(texts) +
+                      " texts of " + name);
+}
+
+std::unique_ptr<ResourceManager::Preparation> ResourceManager::PlanPreparation(WindowType winType) {
   const WindowTypeInfo* info = FindWindowTypeInfo(winType);
-  if (!renderer || !info) return 0;
-  int prepared = 0, texts = 0;
+  if (!CurrentRenderer() || !info) return nullptr;
+  auto plan = std::make_unique<Preparation>();
+  plan->type = winType;
+  plan->name = info->name;
+  auto& steps = plan->steps;
+  // Each step asks for the renderer as it runs: steps may run frames later.
+  auto picture = [&steps](std::shared_ptr<engine::Sprite> sprite, engine::Vec2 size, bool preserveAspect) {
+    steps.push_back([sprite = std::move(sprite), size, preserveAspect](Preparation& p) {
+      if (engine::Renderer* r = CurrentRenderer())
+        p.pictures += r->Prepare(*sprite, size, preserveAspect) ? 1 : 0;
+    });
+  };
+  auto text = [&steps](engine::Text t) {
+    steps.push_back([t = std::move(t)](Preparation& p) {
+      if (engine::Renderer* r = CurrentRenderer()) p.texts += r->Prepare(t) ? 1 : 0;
+    });
+  };
+  // What a view or template draws, and the skeletons it plays.
+  auto view = [&](const nlohmann::ordered_json& v) {
+    for (engine::ViewPicture& p : engine::PicturesOf(v))
+      picture(std::move(p.sprite), p.size, p.preserveAspect);
+    for (engine::Text& t : engine::TextsOf(v)) text(std::move(t));
+    for (std::string& name : engine::SkeletonsOf(v))
+      steps.push_back([name = std::move(name)](Preparation&) { engine::SkeletonData::Load(name); });
+  };
+
   const std::string bundle = info->bundle;
   const std::string source = "Prefab/View/" + Util::UpperFirstLetter(bundle);
-  Template view = bundle.empty() ? nullptr : engine::Resources::Instance().LoadTemplate(source);
-  if (view) PrepareView(*renderer, *view, prepared, texts);
+  Template tree = bundle.empty() ? nullptr : engine::Resources::Instance().LoadTemplate(source);
+  if (tree) view(*tree);
   const WindowFactory& factory = WindowFactory::instance();
   for (const WindowFactory::Picture& p : factory.Pictures(winType))
     if (auto sprite = engine::Resources::Instance().LoadSprite("Image/" + p.sprite))
-      prepared += renderer->Prepare(*sprite, p.size) ? 1 : 0;
-  for (const engine::Text& t : factory.Texts(winType)) texts += renderer->Prepare(t) ? 1 : 0;
-  renderer->PrepareStillLayer();
+      picture(sprite, p.size, false);
+  for (const engine::Text& t : factory.Texts(winType)) text(t);
+  steps.push_back([](Preparation&) {
+    if (engine::Renderer* r = CurrentRenderer()) r->PrepareStillLayer();
+  });
   // The window's still layer, from a copy of its view placed as the window
   // places it (how it looks only: no window code runs), so the frame that
   // opens the window only copies it.
-  if (view)
-    if (std::unique_ptr<engine::Node> looks = engine::ViewLoader::BuildLooks(*view, source)) {
-      looks->localPosition = engine::Vec3::Zero();
-      looks->localScale = engine::Vec3::One();
-      renderer->PrepareStillLayer(*looks);
-    }
+  if (tree)
+    steps.push_back([tree, source](Preparation&) {
+      engine::Renderer* r = CurrentRenderer();
+      if (!r) return;
+      if (std::unique_ptr<engine::Node> looks = engine::ViewLoader::BuildLooks(*tree, source)) {
+        looks->localPosition = engine::Vec3::Zero();
+        looks->localScale = engine::Vec3::One();
+        r->PrepareStillLayer(*looks);
+      }
+    });
   // The pooled objects (blocks, scores, effects) show up on the game screens.
   for (const auto& [key, tpl] : PoolManager::instance().prefabList)
-    if (tpl) PrepareView(*renderer, *tpl, prepared, texts);
-  engine::Log::Info("prepared " + std::to_string(prepared) + " pictures and " + std::to_string(texts) +
-                    " texts of " + info->name);
-  return prepared;
+    if (tpl) view(*tpl);
+  return plan;
+}
+
+int ResourceManager::PrepareWindowPictures(WindowType winType) {
+  std::unique_ptr<Preparation> plan = PlanPreparation(winType);
+  if (!plan) return 0;
+  plan->Run(-1);
+  return plan->pictures;
+}
+
+void ResourceManager::PrepareWindowLater(WindowType winType) {
+  later_ = PlanPreparation(winType);
+  restlessFrames_ = 0;
+  usualFrame_ = 0;
+  menuSince_ = -1;
+}
+
+bool ResourceManager::preparing(WindowType winType) const {
+  return later_ && later_->type == winType && !later_->done();
+}
+
+size_t ResourceManager::preparationLeft() const { return later_ ? later_->steps.size() - later_->next : 0; }
+
+void ResourceManager::FinishPreparing(WindowType winType) {
+  ResourceManager* self = Main::ResManager;
+  if (!self || self->isDestroyed() || !self->later_ || self->later_->type != winType) return;
+  self->later_->Run(-1);
+  self->later_.reset();
+}
+
+void ResourceManager::Update(float) {
+  if (!later_) return;
+  engine::App* app = engine::App::Current();
+  if (!app || !app->renderer()) {
+    later_.reset();
+    return;
+  }
+  // After the menu's first frame, never before it.
+  const long presents = app->renderer()->presentCount();
+  if (!WindowManager::instance().isShow(WindowType::MenuWindow)) {
+    menuSince_ = -1;
+    return;
+  }
+  if (menuSince_ < 0) menuSince_ = presents;
+  if (presents <= menuSince_) return;
+  // At rest: no finger on the screen, and the last frame no longer than the
+  // frames before it (the menu animates on, so a frame on time is what rest
+  // is; on time by the display's own pace, whatever it is).
+  const float dt = app->frameTime().unscaledDeltaTime;
+  usualFrame_ = usualFrame_ > 0 ? usualFrame_ + (dt - usualFrame_) * 0.1f : dt;
+  const bool rested = engine::Input::Instance().PressedCount() == 0 && dt <= usualFrame_ * kLateFrame;
+  if (!rested && ++restlessFrames_ < kRestlessFrames) return;
+  restlessFrames_ = 0;
+  later_->Run(kPrepareBudget);
+  if (later_->done()) later_.reset();
 }
 
 void ResourceManager::CheckBuiltinAssets() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "data/LoadCallbacks.h"
 #include "engine/core/Component.h"
@@ -35,6 +36,8 @@ class ResourceManager : public engine::Component {
   static constexpr std::array<const char*, 7> kPreloadNames = {"itemBg",  "menuBg",  "settingBtn", "startBtn",
                                                                "starBg1", "starBg2", "pause"};
   static constexpr int kPreloadCount = 21;
+  // Where in the data folder rasters of the vector art are kept between runs.
+  static constexpr const char* kRasterCacheFolder = "cache/pictures";
 
   // Start-up: the preload, then "[Res Init]" and resolve.
   void Init(const ResolveFunc& resolve, const RejectFunc& reject = nullptr);
@@ -57,6 +60,26 @@ class ResourceManager : public engine::Component {
   // texts), so the frame that opens the window does not stall on them. The
   // number of pictures prepared; none when headless.
   static int PrepareWindowPictures(WindowType winType);
+  // The same a few pictures a frame, in frames after the menu has shown
+  // and while it rests (no finger down, the last frame on time), so neither
+  // the menu's first frame nor its animations wait on it. Showing the window
+  // finishes what is left at once (FinishPreparing).
+  void PrepareWindowLater(WindowType winType);
+  // Prepares now whatever is still waiting for `winType`; nothing when it is
+  // all done (or never asked for).
+  static void FinishPreparing(WindowType winType);
+  // Whether a preparation asked for with PrepareWindowLater is still going.
+  bool preparing(WindowType winType) const;
+  // Steps (a picture, a text, a layer) it has still to take.
+  size_t preparationLeft() const;
+
+  // At most this much of a frame goes to a waiting preparation, in seconds.
+  static constexpr double kPrepareBudget = 0.002;
+  // A frame this many times as long as the usual one runs late.
+  static constexpr float kLateFrame = 1.5f;
+  // A menu that never rests (a finger held down, a slow machine) gets a
+  // step anyway after this many frames.
+  static constexpr int kRestlessFrames = 30;
 
   // The built-in views and pictures, checked before any save is read: every
   // view of the window table, every pooled template and every other template
@@ -75,10 +98,29 @@ class ResourceManager : public engine::Component {
   static engine::RoutineRunner* Runner();
 
   void Awake() override;
+  void Update(float dt) override;
   void OnDestroy() override;
 
  private:
+  // A window's pictures, texts and still layer to prepare, one step each.
+  struct Preparation {
+    WindowType type{};
+    std::string name;
+    std::vector<std::function<void(Preparation&)>> steps;
+    size_t next = 0;
+    int pictures = 0, texts = 0;
+    bool done() const { return next >= steps.size(); }
+    // Runs steps until `seconds` have gone (at least one); all of them when negative.
+    void Run(double seconds);
+  };
+  static std::unique_ptr<Preparation> PlanPreparation(WindowType winType);
+
   void Remember(const std::string& name, const std::shared_ptr<engine::Sprite>& sprite);
+
+  std::unique_ptr<Preparation> later_;
+  int restlessFrames_ = 0;
+  float usualFrame_ = 0;  // the frames' length of late, smoothed
+  long menuSince_ = -1;   // presents when the menu was first seen shown
 };
 
 }  // namespace bm

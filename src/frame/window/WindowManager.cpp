@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "frame/Timer.h"
+#include "frame/resource/ResourceManager.h"
 #include "frame/ui/FloatWindow.h"
 #include "frame/window/Window.h"
 #include "frame/window/WindowFactory.h"
@@ -45,6 +46,8 @@ void WindowManager::Init(const ResolveFunc& resolve, const RejectFunc& reject) {
 }
 
 void WindowManager::ShowWindow(WindowType winType, const EventParam& param) {
+  // Shown before its pictures were all made ahead (start pressed at once): the rest now, in this frame.
+  ResourceManager::FinishPreparing(winType);
   if (Window* w = GetWindow(winType))
     w->Show(param);
   else
