@@ -23,6 +23,7 @@ void VoteWindow::OnInit() {
   closeBtn = Find("bg");
   thxTip = Find("frame/thxTip");
   submitBtn = Find("frame/submitBtn");
+  laterBtn = Find("frame/later");
   for (int i = 0; i < kStars; ++i) {
     const std::string star = "frame/star/" + std::to_string(i);
     starBtns[static_cast<size_t>(i)] = Find(star);
@@ -39,6 +40,10 @@ void VoteWindow::RegistEvents() {
   if (submitBtn)
     Register(submitBtn)->OnClick = [this](engine::Node*, const engine::PointerEventData*) {
       OnClickSubmit();
+    };
+  if (laterBtn)
+    Register(laterBtn)->OnClick = [](engine::Node*, const engine::PointerEventData*) {
+      WindowManager::instance().CloseWindow(WindowType::VoteWindow);
     };
   // The background takes the touch so nothing under the window gets it, and does nothing.
   if (closeBtn) Register(closeBtn);
@@ -121,7 +126,8 @@ void VoteWindow::ShowVerdict() {
 }
 
 void VoteWindow::OnClickSubmit() {
-  engine::LinkOpener::Open(kStoreLink + storePackageId);
+  if (!engine::LinkOpener::Open(kStoreLink + storePackageId))
+    WindowManager::instance().ShowFloatMsg(kStoreRefused);
   WindowManager::instance().CloseWindow(WindowType::VoteWindow);
 }
 

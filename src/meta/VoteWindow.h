@@ -24,9 +24,11 @@ class VoteWindow : public SingletonWindow<VoteWindow> {
   static constexpr const char* kStoreLink = "market://details?id=";
   // The game's package id in the store; BM_STORE_PACKAGE_ID replaces it at start-up.
   static inline std::string storePackageId = "com.blockmerge.game";
+  static constexpr const char* kStoreRefused = "无法打开应用商店";
 
   engine::Node* contentPanel = nullptr;  // "frame"
   engine::Node* closeBtn = nullptr;      // "bg", the dimmed background; a click on it does nothing
+  engine::Node* laterBtn = nullptr;      // "frame/later": closes without a rating
   engine::Node* thxTip = nullptr;
   engine::Node* submitBtn = nullptr;
   std::array<engine::Node*, kStars> starBtns{};
@@ -43,7 +45,8 @@ class VoteWindow : public SingletonWindow<VoteWindow> {
 
   // Star `index` (0..4) lights it and those before it; ignored while animating or once voted.
   void OnClickStar(int index);
-  // Opens the store page through the device's link opener and closes.
+  // Opens the store page through the device's link opener and closes; a device
+  // that cannot open it says so.
   void OnClickSubmit();
 
  private:

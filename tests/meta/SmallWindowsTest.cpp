@@ -6,6 +6,8 @@
 
 #include "engine/core/LinkOpener.h"
 #include "engine/resource/ViewLoader.h"
+#include "engine/ui/Text.h"
+#include "frame/ui/FloatWindow.h"
 #include "game/RoundExit.h"
 #include "game/RoundWindowsFixture.h"
 #include "meta/CheckVipTip.h"
@@ -84,14 +86,45 @@ TEST_F(SmallWindowsTest, TheSettingSwitchesFlipSaveAndShowTheSettings) {
       EXPECT_EQ(SavedPlayer().value(k.saved, before), !before) << "saved at once";
     }
   }
-  const _playData kept = Player();
-  TapNode(Setting().contactBtn);
-  TapNode(Setting().rateBtn);
-  EXPECT_TRUE(IsShown(WindowType::SettingWindow));
-  EXPECT_EQ(Player().bgmOn, kept.bgmOn);
-  EXPECT_TRUE(links.empty());
   TapNode(Setting().closeBtn);
   EXPECT_FALSE(IsShown(WindowType::SettingWindow));
+}
+
+// Every button the settings show does something: rate opens the rating window, contact
+// opens its address, and shows only while one is set.
+TEST_F(SmallWindowsTest, RateOpensTheRatingWindowAndContactOpensItsAddress) {
+  struct Case {
+    const char* address;
+    bool opens;  // what the device's opener answers
+  };
+  const Case cases[] = {{"", true}, {"mailto:team@example.com", true}, {"https://example.com/help", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.address);
+    SettingWindow::contactAddress = k.address;
+    links.clear();
+    engine::LinkOpener::open = [this, &k](const std::string& url) {
+      links.push_back(url);
+      return k.opens;
+    };
+    Show(WindowType::SettingWindow);
+    const bool set = *k.address != '\0';
+    EXPECT_EQ(Setting().contactBtn->activeSelf(), set);
+    if (set) {
+      TapNode(Setting().contactBtn);
+      EXPECT_EQ(links, std::vector<std::string>{k.address});
+      Frame();
+      EXPECT_EQ(FloatWindow::instance()->text->text == SettingWindow::kLinkRefused, !k.opens)
+          << "a link the device cannot open is said";
+    }
+    TapNode(Setting().rateBtn);
+    Frames(0.6f);
+    EXPECT_TRUE(IsShown(WindowType::VoteWindow));
+    EXPECT_TRUE(IsShown(WindowType::SettingWindow)) << "the settings wait under it";
+    TapNode(Vote().laterBtn);
+    EXPECT_FALSE(IsShown(WindowType::VoteWindow)) << "later closes it without a rating";
+    TapNode(Setting().closeBtn);
+  }
+  SettingWindow::contactAddress.clear();
 }
 
 TEST_F(SmallWindowsTest, TheRatingWindowIsOfferedOnceAfterTheFifthRound) {
@@ -155,6 +188,22 @@ TEST_F(SmallWindowsTest, StarsLightInTurnThenFewerThankAndCloseWhileFiveAskForTh
                        : std::vector<std::string>{};
     EXPECT_EQ(links, asked);
   }
+}
+
+TEST_F(SmallWindowsTest, AStoreTheDeviceCannotOpenIsSaidAsTheWindowCloses) {
+  engine::LinkOpener::open = [this](const std::string& url) {
+    links.push_back(url);
+    return false;
+  };
+  Show(WindowType::VoteWindow);
+  TapNode(Vote().starBtns[VoteWindow::kStars - 1]);
+  Frames(VoteWindow::kStarApart * VoteWindow::kStars + VoteWindow::kVerdictWait + 0.2f);
+  ASSERT_TRUE(Vote().submitBtn->activeSelf());
+  TapNode(Vote().submitBtn);
+  Frame();
+  EXPECT_EQ(links.size(), 1u);
+  EXPECT_FALSE(IsShown(WindowType::VoteWindow));
+  EXPECT_EQ(FloatWindow::instance()->text->text, VoteWindow::kStoreRefused);
 }
 
 TEST_F(SmallWindowsTest, TheTipHidesOnceThePlayerRecordExists) {

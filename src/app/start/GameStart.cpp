@@ -1,5 +1,6 @@
 #include "app/start/GameStart.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Paths.h"
 #include "frame/Main.h"
 #include "meta/AchieveManager.h"
+#include "meta/SettingWindow.h"
 #include "meta/TaskManager.h"
 #include "meta/VoteWindow.h"
 #include "platform/AdManager.h"
@@ -51,6 +53,25 @@ void ReadStorePackageId() {
                          VoteWindow::storePackageId);
 }
 
+// BM_CONTACT_ADDRESS is where the settings' "contact us" leads: a mailto: or https: link.
+void ReadContactAddress() {
+  const char* env = std::getenv("BM_CONTACT_ADDRESS");
+  if (!env || !*env) return;
+  const std::string link = env;
+  const bool scheme = link.rfind("mailto:", 0) == 0 || link.rfind("https://", 0) == 0;
+  // Handed to the device's link opener as it stands: nothing that could end or bend a link.
+  const bool plain = link.size() <= 300 && std::none_of(link.begin(), link.end(), [](char c) {
+                       const auto u = static_cast<unsigned char>(c);
+                       return u <= 0x20 || u == 0x7f || c == '"' || c == '\\' || c == '<' || c == '>';
+                     });
+  if (scheme && plain && link.size() > std::string("mailto:").size())
+    SettingWindow::contactAddress = link;
+  else
+    engine::Log::Warning(
+        "BM_CONTACT_ADDRESS must be a mailto: or https: link without spaces or quotes; the contact button "
+        "stays hidden");
+}
+
 }  // namespace
 
 engine::Node* StartGame(engine::App& app) {
@@ -58,6 +79,7 @@ engine::Node* StartGame(engine::App& app) {
   GameConfig::LoadEnglishTable();
   ReadVideoSeconds();
   ReadStorePackageId();
+  ReadContactAddress();
   AdManager::instance().onVideoWatched = [] {
     TaskManager::instance().UpdateWatchVideo();
     AchieveManager::instance().UpdateAchieveProgress(AchieveType::WatchVideo, 0);
