@@ -1,6 +1,7 @@
 #include "platform/AdManager.h"
 
 #include "engine/core/Log.h"
+#include "frame/EventManager.h"
 #include "platform/NativeApi.h"
 
 namespace bm {
@@ -41,6 +42,8 @@ void AdManager::OnVideoEnd(bool watched) {
   pending_ = nullptr;
   if (!watched) {
     engine::Log::Info("[AdManager] video " + placement_ + " closed early: no reward");
+    // Nothing came of it: the player is told why rather than left guessing.
+    EventManager::instance().NotifyUIEvent(UIEventType::ShowFloatMsg, Param::Make(std::string(kClosedEarly)));
     return;
   }
   engine::Log::Info("[AdManager] video " + placement_ + " watched: reward");

@@ -14,9 +14,12 @@ class AdManager : public Singleton<AdManager> {
   // Counts a video watched to the end (tasks, achievements); the app installs it,
   // since those live above this layer.
   std::function<void()> onVideoWatched;
+  // Said when a video ends before its reward.
+  static constexpr const char* kClosedEarly = "看完视频才能获得奖励";
 
   // Plays a reward video for the placement; onReward runs after it is watched
-  // to the end. False, with a log line, while another video plays or when none can be shown.
+  // to the end; closed early, the player is told so. False, with a log line, while another video plays or
+  // when none can be shown.
   bool ShowVideo(const std::string& placement, std::function<void()> onReward);
   // From ShowVideo until the SDK says the video went away.
   bool IsShowingVideo() const { return showing_; }

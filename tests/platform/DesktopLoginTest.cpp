@@ -8,6 +8,8 @@
 #include "desktop/DesktopSdk.h"
 #include "desktop/VideoStandIn.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "frame/ui/FloatWindow.h"
 #include "meta/SettingWindow.h"
 #include "platform/AdManager.h"
 #include "platform/LoginFixture.h"
@@ -134,6 +136,7 @@ TEST_F(DesktopLoginTest, AVideoWatchedToTheEndRewardsAndCountsOnceAndOneClosedEa
   Frames(engine::VideoStandIn::seconds);
   EXPECT_EQ(rewards, 1) << "closed early: no reward";
   EXPECT_EQ(counted, 1) << "and not counted";
+  EXPECT_EQ(FloatWindow::instance()->text->text, AdManager::kClosedEarly) << "and the player is told why";
   EXPECT_FALSE(ads.IsShowingVideo());
 }
 
