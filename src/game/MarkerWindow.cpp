@@ -1,5 +1,8 @@
 #include "game/MarkerWindow.h"
 
+#include <cmath>
+#include <utility>
+
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
 #include "data/SoundType.h"
@@ -9,12 +12,16 @@
 #include "frame/audio/AudioManager.h"
 #include "frame/window/UIEventListener.h"
 #include "frame/window/WindowManager.h"
+#include "game/BlockStyle.h"
 #include "game/NodeHelpers.h"
 
 namespace bm {
 namespace {
 constexpr int kOrder = 7;
 constexpr int kGoal = 20;
+// A board block's side and its number's outline (Prefab/block.json).
+constexpr float kBlockSide = 100;
+constexpr float kNumberOutline = 3;
 }  // namespace
 
 void MarkerWindow::OnInit() {
@@ -28,6 +35,17 @@ void MarkerWindow::OnInit() {
   context_15 = Find("context_15");
   context_20 = Find("context_20");
   playOn = Find("continue");
+  // The big tile wears its number as the board's blocks do, grown with the tile.
+  for (const auto& [item, num] :
+       {std::pair{item_10, 10}, std::pair{item_15, 15}, std::pair{item_20, kGoal}}) {
+    engine::Text* text = Find<engine::Text>(item, "num");
+    engine::Image* tile = ImageOf(item);
+    if (!text || !tile) continue;
+    const float grown = tile->size.x / kBlockSide;
+    BlockStyle::instance().DressNumber(*text, num);
+    text->fontSize = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * grown));
+    text->outlineWidth = kNumberOutline * grown;
+  }
   if (!playOn) engine::Log::Error("MarkerWindow: the view lacks continue; the round cannot go on");
   Window::OnInit();
 }

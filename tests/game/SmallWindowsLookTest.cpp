@@ -17,6 +17,7 @@ using test::Lit;
 using test::Rosy;
 using test::RoundWindowsTest;
 using test::Seen;
+using test::White;
 
 TEST_F(RoundWindowsTest, ScreenshotsOfTheSmallWindows) {
   auto shot = [&](const std::string& name, const std::vector<Seen>& seen) {
@@ -34,6 +35,8 @@ TEST_F(RoundWindowsTest, ScreenshotsOfTheSmallWindows) {
     shot("marker-" + std::to_string(n),
          {{"the ribbon", marker->Find("ribbon"), Golden},
           {"the number's tile", marker->Find("item_" + std::to_string(n)), Lit},
+          // As on the board's blocks: a white number in the tile's middle.
+          {"the number", marker->Find("item_" + std::to_string(n))->position(), {120, 100}, White, 0.15},
           {"the continue button", marker->Find("continue"), Golden}});
     WindowManager::instance().CloseWindow(WindowType::MarkerWindow);
   }

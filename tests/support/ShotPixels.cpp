@@ -19,6 +19,7 @@ bool Green(SDL_Color c) { return c.g > 140 && c.g > c.r + 40 && c.g > c.b + 40; 
 bool Rosy(SDL_Color c) { return c.r > 170 && c.g < 130 && c.r > c.g + 80; }
 bool Lit(SDL_Color c) { return c.r + c.g + c.b > 300; }
 bool Dark(SDL_Color c) { return c.r + c.g + c.b < 150; }
+bool White(SDL_Color c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 
 ShotPixels::ShotPixels(const std::string& pngFile) {
   SDL_Surface* raw = IMG_Load(pngFile.c_str());

@@ -22,6 +22,7 @@ bool Green(SDL_Color c);   // reward-video buttons
 bool Rosy(SDL_Color c);    // cancel, quit, skip and close buttons
 bool Lit(SDL_Color c);     // anything drawn over the night-blue ground: blocks, panels' texts
 bool Dark(SDL_Color c);    // the ground under a dimming, an empty cell
+bool White(SDL_Color c);   // the fill of a block's number
 
 class ShotPixels {
  public:
