@@ -377,7 +377,7 @@ COMBOS = [
 ]
 
 
-def lettering(name, text, size, fill, outline, width, appear, peak, grow, y=0):
+def lettering(name, text, size, fill, outline, width, appear, peak, grow, y=0, face=None):
     """A word with a drop shadow: pops in at `appear`, settles, swells slowly, fades out by the end."""
     def curves(dy):
         return {
@@ -391,9 +391,13 @@ def lettering(name, text, size, fill, outline, width, appear, peak, grow, y=0):
               "text": {"text": text, "size": size, "color": "#140A2E", "outline": "#140A2E",
                        "outlineWidth": width},
               "color": "#FFFFFFA0"}
+    if face:
+        shadow["text"]["face"] = face
     shadow.update(curves(-7))
     word = {"name": name, "text": {"text": text, "size": size, "color": fill, "outline": outline,
                                    "outlineWidth": width}}
+    if face:
+        word["text"]["face"] = face
     word.update(curves(0))
     return [shadow, word]
 
@@ -463,7 +467,7 @@ def menu_effect(duration=8.0):
 FLAUNT = BANNER
 
 
-def flaunt_show(fill, word, size, rays):
+def flaunt_show(fill, word, size, rays, face=None):
     """Rays open behind a crest of light, the word pops in over it, sparkles drift out."""
     outline = mix(fill, "#000000", 0.62)
     parts = [part("rays", "fx/starburst", [420, 420], fill,
@@ -474,14 +478,15 @@ def flaunt_show(fill, word, size, rays):
                   scale=[[0, 0.3, "OutCubic"], [0.35, 1.2], [FLAUNT, 1.3]],
                   alpha=[[0, 0], [0.1, 0.9], [1.9, 0.7, "InQuad"], [FLAUNT, 0]])]
     parts += sparks(10, 230, 0.9, [fill, WHITE, GOLD_FACE], start=40)
-    parts += lettering("word", word, size, fill, outline, 8, 0.1, 1.25, 1.06)
+    parts += lettering("word", word, size, fill, outline, 8, 0.1, 1.25, 1.06, face=face)
     parts += twinkles(fill, 150)
     return {"duration": FLAUNT, "parts": parts}
 
 
 def flaunt():
-    return {"animations": {"animation2": flaunt_show(GOLD_FACE, "NEW BEST!", 92, 1.6),
-                           "animation": flaunt_show("#7CE3FF", "TODAY'S BEST!", 70, 1.3)}}
+    # Chinese words, shown in the player's language like every text (the English table has them).
+    return {"animations": {"animation2": flaunt_show(GOLD_FACE, "新纪录！", 92, 1.6, face="chinese"),
+                           "animation": flaunt_show("#7CE3FF", "今日最佳！", 80, 1.3, face="chinese")}}
 
 
 # ---------------------------------------------------------------- prize wheels

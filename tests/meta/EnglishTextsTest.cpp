@@ -1,7 +1,9 @@
 // The game started with --lang: the menu, a window and a floating message in
 // that language, the log in Chinese either way.
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MenuFixture.h"
@@ -9,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Texts.h"
 #include "frame/ui/FloatWindow.h"
+#include "game/FlauntWindow.h"
 
 namespace bm {
 namespace {
@@ -28,6 +31,17 @@ class EnglishTextsTest : public test::MenuTest {
     if (lang == "zh") return chinese;
     auto it = engine::Texts::English().find(chinese);
     return it == engine::Texts::English().end() ? "(no English for " + chinese + ")" : it->second;
+  }
+  // The texts a skeletal effect shows under `node`, each once, joined by "|".
+  static std::string SkeletonWords(engine::Node* node) {
+    std::vector<std::string> words;
+    for (int i = 0; node && i < node->childCount(); ++i)
+      if (engine::Text* t = node->GetChild(i)->GetComponent<engine::Text>();
+          t && t->enabled && !t->text.empty())
+        if (std::find(words.begin(), words.end(), t->text) == words.end()) words.push_back(t->text);
+    std::string joined;
+    for (const std::string& w : words) joined += (joined.empty() ? "" : "|") + w;
+    return joined;
   }
   static std::string FloatText() {
     FloatWindow* w = FloatWindow::instance();
@@ -54,6 +68,14 @@ TEST_F(EnglishTextsTest, LangPicksTheTextsOfTheMenuAWindowAndAFloatingMessage) {
     WindowManager::instance().ShowFloatMsg(MenuWindow::kComingSoon);
     Frames(0.1f);
     EXPECT_EQ(FloatText(), InLanguage(lang, MenuWindow::kComingSoon));
+
+    // Words an effect draws are texts like any other: the record celebration's too.
+    for (const auto& [kind, word] : {std::pair{"best", "新纪录！"}, std::pair{"today", "今日最佳！"}}) {
+      WindowManager::instance().ShowWindow(WindowType::FlauntWindow, Param::Make(std::string(kind)));
+      Frames(0.5f);
+      EXPECT_EQ(SkeletonWords(FlauntWindow::instance()->Find("anima")), InLanguage(lang, word)) << kind;
+      WindowManager::instance().CloseWindow(WindowType::FlauntWindow);
+    }
 
     // Log lines are for the developer: the same words whatever the player reads.
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "本地数据加载完毕"), 1);

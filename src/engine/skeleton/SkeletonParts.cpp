@@ -1,6 +1,7 @@
 #include "engine/skeleton/SkeletonParts.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/Texts.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/TrackEntry.h"
 #include "engine/ui/Image.h"
@@ -37,7 +38,8 @@ void SkeletonParts::Configure(Node& owner) {
       if (!slot.text) slot.text = slot.node->AddComponent<Text>();
       Text& t = *slot.text;
       t.enabled = true;
-      t.text = part.text.text;
+      // In the player's language, as every text a player sees.
+      t.text = Texts::Show(part.text.text);
       t.fontSize = part.text.fontSize;
       t.outlineWidth = part.text.outlineWidth;
       t.outlineColor = part.text.outlineColor;
