@@ -519,6 +519,15 @@ void GameConfig::LoadGameCfg(const std::string& jsonText) {
   achieveCfg = ReadTypeTable(Member(root, "Achieve"), "Achieve", kAchieveTypeCount);
 }
 
+std::string GameConfig::ShowCount(const std::string& chinese, int count) {
+  if (count == 1 && engine::Texts::Language() == engine::TextLanguage::English) {
+    const auto& english = engine::Texts::English();
+    if (auto one = english.find(chinese + "|1"); one != english.end())
+      return Util::Format(one->second, {count});
+  }
+  return Util::Format(engine::Texts::Show(chinese), {count});
+}
+
 std::string GameConfig::GetContext(const std::string& key) {
   auto it = languageContext.find(key);
   if (it == languageContext.end()) {

@@ -86,6 +86,10 @@ class GameConfig {
   // The display text of a language key in the player's language, with "\n"
   // turned into line breaks; "" and a warning when the table lacks the key.
   static std::string GetContext(const std::string& key);
+  // A line with a count in {0} (a task's or an achievement's), filled, in the player's
+  // language. English says a count of 1 in a form of its own ("Spin the wheel once", not
+  // "1 times"), kept in its table under the Chinese text followed by "|1"; Chinese has one form.
+  static std::string ShowCount(const std::string& chinese, int count);
   // Seconds between lines at the current round phase.
   static int GetLineTime();
   // [lowest, highest] number of new blocks in the current round.

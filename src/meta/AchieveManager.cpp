@@ -4,10 +4,9 @@
 #include <climits>
 
 #include "core/GameData.h"
+#include "data/GameConfig.h"
 #include "data/Storage.h"
-#include "engine/core/Texts.h"
 #include "frame/EventManager.h"
-#include "frame/Util.h"
 
 namespace bm {
 namespace {
@@ -91,7 +90,7 @@ std::string AchieveManager::GetAchieveContext(AchieveType type) {
   }
   if (!line) return "";
   const AchieveData* a = GetAchieveData(type);
-  return Util::Format(engine::Texts::Show(line), {a ? a->Target() : 0});
+  return GameConfig::ShowCount(line, a ? a->Target() : 0);
 }
 
 int AchieveManager::GetRed() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "frame/EventManager.h"
 #include "frame/Util.h"
+#include "meta/DailyRenewal.h"
 #include "platform/AdManager.h"
 
 namespace bm {
@@ -61,6 +62,8 @@ bool ChallengeManager::IsRed() const {
 }
 
 void ChallengeManager::UpdateMerge20Progress() {
+  // Past midnight a star is today's, also in a round begun yesterday.
+  DailyRenewal::IfDayTurned();
   ++Record().progress;
   Storage::instance().SaveChallengeData();
   EventManager::instance().NotifyUIEvent(UIEventType::RefreshRedTip);

@@ -31,7 +31,8 @@ class ChallengeManager : public Singleton<ChallengeManager> {
   bool GetVipReward(int idx, std::function<void()> action);
   // A free reward waits to be claimed; VIP rewards never light the tip.
   bool IsRed() const;
-  // Called for every 20 made in a round, the first included.
+  // Called for every 20 made in a round, the first included; counted for today's
+  // record (a day that turned meanwhile renews it first).
   void UpdateMerge20Progress();
   // The bar's fill, 0 to 1: one sixth per reached target.
   float GetProgressValue() const;

@@ -12,6 +12,7 @@
 #include "frame/window/WindowManager.h"
 #include "game/NodeHelpers.h"
 #include "meta/ChallengeManager.h"
+#include "meta/DailyRenewal.h"
 #include "meta/DailyReward.h"
 #include "meta/GoldWindow.h"
 #include "meta/MenuWindow.h"
@@ -70,6 +71,7 @@ void ChallengeWindow::OnShow(const EventParam& param) {
   closeFunc =
       Param::Is<std::function<void()>>(param, 0) ? Param::Get<std::function<void()>>(param, 0) : nullptr;
   watchingVip_ = -1;
+  DailyRenewal::IfDayTurned();
   EventManager::instance().NotifyUIEvent(UIEventType::HideMenuGold);
   if (gold) gold->RefreshGold();
   Refresh();
@@ -106,6 +108,8 @@ void ChallengeWindow::RefreshRow(bool isVip) {
     const bool taken = isVip ? challenge.IsVipTaken(i) : challenge.IsFreeTaken(i);
     SetPicture(item, reached ? "Image/common/enable" : "Image/common/disable");
     SetShown(item->Find("getBtn"), reached && !taken && !(isVip && watchingVip_ == i));
+    // A claimed reward is ticked where its button stood, as the sign-in ticks its days.
+    SetShown(item->Find("got"), taken);
     if (isVip) SetPicture(item->Find("v"), "Image/common/video");
   }
 }

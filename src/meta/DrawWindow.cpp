@@ -14,6 +14,7 @@
 #include "frame/window/UIEventListener.h"
 #include "frame/window/WindowManager.h"
 #include "game/NodeHelpers.h"
+#include "meta/DailyRenewal.h"
 #include "meta/DrawManager.h"
 #include "meta/DrawWheel.h"
 #include "meta/GoldWindow.h"
@@ -75,6 +76,7 @@ void DrawWindow::OnShow(const EventParam& param) {
   DrawBtns(true);
   targetIdx = -1;
   watching_ = rewarded_ = buying_ = claiming_ = false;
+  DailyRenewal::IfDayTurned();
   RefreshSpin();
   SetText(Find<engine::Text>("btnGroup/buyBtn", "price/num"), std::to_string(GameConfig::buy3SpinPrice));
   leftTime = Util::GetTomorrowLeftTime();
@@ -90,6 +92,7 @@ void DrawWindow::OnUpdate() {
   while (secondTick_ >= 1) {
     secondTick_ -= 1;
     if (leftTime > 0) --leftTime;
+    if (leftTime <= 0) OnCountdownEnd();
     ShowTime();
   }
   // A video closed early grants nothing: its button takes clicks again.
@@ -106,6 +109,14 @@ void DrawWindow::OnUpdate() {
 void DrawWindow::OnHide() {
   Window::OnHide();
   EventManager::instance().NotifyUIEvent(UIEventType::ShowMenuGold);
+}
+
+void DrawWindow::OnCountdownEnd() {
+  // Read again from the clock: a countdown run ahead of it waits for the real midnight.
+  leftTime = Util::GetTomorrowLeftTime();
+  if (!DailyRenewal::IfDayTurned()) return;
+  // A spin or a bought count under way refreshes the buttons when it ends.
+  if (!isOpreate && !buying_) RefreshSpin();
 }
 
 void DrawWindow::ShowTime() { SetText(leftTimeTxt, Util::sec2hhmmss(leftTime)); }
@@ -279,6 +290,9 @@ void DrawWindow::OnClickBuy() {
 
 void DrawWindow::SpinCounterAnima() {
   DrawBtns(false);
+  // The spins are there: the button says so at once, and takes clicks once the count has climbed.
+  SetShown(buyBtn, false);
+  SetShown(startBtn, true);
   auto shown = std::make_shared<int>(Player().spinNum - DrawManager::kSpinsPerVideo);
   engine::Text* count = spinPanel ? TextOf(spinPanel->Find("num")) : nullptr;
   SetText(count, std::to_string(*shown));

@@ -51,7 +51,7 @@ class DrawWindow : public SingletonWindow<DrawWindow> {
   void OnInit() override;
   void RegistEvents() override;
   void OnShow(const EventParam& param) override;
-  // Idle turn and the countdown to the next day.
+  // Idle turn and the countdown to the next day, whose end renews the day.
   void OnUpdate() override;
   void OnHide() override;
 
@@ -74,6 +74,8 @@ class DrawWindow : public SingletonWindow<DrawWindow> {
   bool claiming_ = false;  // a result button took its click
 
   void FillSlots();
+  // The countdown reached midnight: a new day renews the free spin.
+  void OnCountdownEnd();
   void ShowTime();
   void DrawBtns(bool on);
   void ResultBtns(bool on);

@@ -13,9 +13,7 @@
 #include "frame/window/WindowManager.h"
 #include "game/NodeHelpers.h"
 #include "game/QuitType.h"
-#include "meta/ChallengeManager.h"
-#include "meta/DrawManager.h"
-#include "meta/SignManager.h"
+#include "meta/DailyRenewal.h"
 
 namespace bm {
 namespace {
@@ -80,13 +78,7 @@ void MenuWindow::OnShow(const EventParam& param) {
   SetShown(loginPanel, false);
   SetShown(leftGroup, Player().playTime != 0);
 
-  // A clock set back renews none of them: each day is counted once.
-  if (GameData::SeeToday()) {
-    DrawManager::instance().Init();
-    SignManager::instance().Init();
-    LogicMgr::instance().Login();
-    ChallengeManager::instance().InitTodayChallenge();
-  }
+  DailyRenewal::Run();
 
   AudioManager::instance().PlayBgm(BgmType::MenuBgm);
   RefreshChallengeBtn();

@@ -10,6 +10,7 @@
 #include "frame/window/UIEventListener.h"
 #include "frame/window/WindowManager.h"
 #include "game/NodeHelpers.h"
+#include "meta/DailyRenewal.h"
 #include "meta/DailyReward.h"
 #include "meta/GoldWindow.h"
 #include "meta/SignManager.h"
@@ -53,6 +54,7 @@ void SignWindow::OnShow(const EventParam& param) {
   Window::OnShow(param);
   if (DailyReward::KeptAway(WindowType::SignWindow, closeFunc)) return;
   if (Param::Is<std::function<void()>>(param, 0)) closeFunc = Param::Get<std::function<void()>>(param, 0);
+  DailyRenewal::IfDayTurned();
   todayIdx = SignManager::instance().GetDayIdx();
   isAnima = false;
   watching_ = false;

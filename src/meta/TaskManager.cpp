@@ -6,8 +6,8 @@
 #include "data/GameConfig.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
-#include "engine/core/Texts.h"
 #include "frame/Util.h"
+#include "meta/DailyRenewal.h"
 
 namespace bm {
 namespace {
@@ -54,6 +54,8 @@ void TaskManager::RandomDailyTask() {
 }
 
 void TaskManager::UpdateTaskProgress(TaskType type) {
+  // Past midnight a count is today's, also in a round begun yesterday.
+  DailyRenewal::IfDayTurned();
   TaskData* task = FindTaskByType(type);
   if (!task) return;
   if (task->progress < INT32_MAX) ++task->progress;
@@ -106,7 +108,7 @@ std::string TaskManager::GetTaskContext(TaskType type) {
   }
   if (!line) return "";
   const TaskData* task = FindTaskByType(type);
-  return Util::Format(engine::Texts::Show(line), {task ? task->target : 0});
+  return GameConfig::ShowCount(line, task ? task->target : 0);
 }
 
 int TaskManager::GetRed() const {

@@ -15,13 +15,14 @@ class TaskManager : public Singleton<TaskManager> {
   // The day (Util::Today) the task list was last dealt.
   int64_t initTimeStamp = 0;
 
-  // Called whenever the player record is loaded: on a new day deals a fresh list
-  // and saves the record before the day is stamped, so yesterday's list never
-  // survives a quit in between.
+  // Called when the player record is loaded and when the day renews (DailyRenewal):
+  // on a new day deals a fresh list and saves the record before the day is stamped,
+  // so yesterday's list never survives a quit in between.
   void InitTask();
   // Replaces the list by one task per kind, in the order of their values, from the configuration.
   void RandomDailyTask();
-  // One more towards today's task of that kind; saves the record. A kind not in the list is ignored.
+  // One more towards today's task of that kind (a day that turned meanwhile renews the
+  // list first); saves the record. A kind not in the list is ignored.
   void UpdateTaskProgress(TaskType type);
   // A reward video was watched to the end.
   void UpdateWatchVideo() { UpdateTaskProgress(TaskType::WatchVideo); }

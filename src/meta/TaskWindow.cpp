@@ -11,6 +11,7 @@
 #include "frame/window/WindowManager.h"
 #include "game/NodeHelpers.h"
 #include "meta/AchieveManager.h"
+#include "meta/DailyRenewal.h"
 #include "meta/GoldWindow.h"
 #include "meta/TaskManager.h"
 
@@ -41,7 +42,8 @@ void FillCommon(Node* item, const std::string& line, bool finished, float share,
   SetShown(item->Find("NotFinish"), !finished);
   if (Node* bar = item->Find("progress")) {
     if (auto* slider = bar->GetComponent<engine::Slider>()) slider->SetValueWithoutNotify(share);
-    std::string count = std::to_string(progress);
+    // Counting goes on past the target; a done item reads its target ("50/50").
+    std::string count = std::to_string(finished ? target : progress);
     count += '/';
     count += std::to_string(target);
     SetText(TextOf(bar->Find("num")), count);
@@ -88,6 +90,7 @@ void TaskWindow::OnShow(const EventParam& param) {
   Window::OnShow(param);
   if (Param::Is<std::function<void()>>(param, 0)) closeFunc = Param::Get<std::function<void()>>(param, 0);
   EventManager::instance().NotifyUIEvent(UIEventType::HideMenuGold);
+  DailyRenewal::IfDayTurned();
   if (goldCom) goldCom->RefreshGold();
   // Chosen before listing: items made and dropped in one frame would still wait to start.
   const bool onlyAchievements = !TaskManager::instance().IsRed() && AchieveManager::instance().IsRed();

@@ -4,6 +4,7 @@
 #include "DailyFixture.h"
 #include "data/Storage.h"
 #include "game/MarkerWindow.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -114,6 +115,39 @@ TEST_F(ChallengeTest, EveryRewardIsClaimedOnceFreeAndByVideo) {
   TapNode(Window().closeBtn);
   EXPECT_FALSE(IsShown(WindowType::ChallengeWindow));
   EXPECT_TRUE(Shown(Menu().goldGo));
+}
+
+// A claimed reward is ticked where its button stood; one not claimed or not reached is not.
+TEST_F(ChallengeTest, AClaimedRewardIsTickedWhereItsButtonStood) {
+  ShowMenu();
+  Progress(Record().target[1]);
+  OpenChallenge();
+  TapNode(GetBtn(0, false));
+  TapNode(GetBtn(1, true));
+  Watch();
+  Frames(1.5f);
+  struct Case {
+    int step;
+    bool vip, ticked, button;
+  };
+  const Case cases[] = {{0, false, true, false}, {1, true, true, false},   {0, true, false, true},
+                        {1, false, false, true}, {2, false, false, false}, {2, true, false, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.vip ? "video " : "free ") + std::to_string(k.step));
+    engine::Node* item = (k.vip ? Window().m_vipItemList : Window().m_freeItemList)[k.step];
+    EXPECT_EQ(Shown(item->Find("got")), k.ticked);
+    EXPECT_EQ(Shown(GetBtn(k.step, k.vip)), k.button);
+  }
+  // Drawn: the tick's green where the claimed free reward's button was.
+  test::ShotShows(
+      *app_, "challenge-claimed",
+      {{"the claimed free reward's tick", Window().m_freeItemList[0]->Find("got"), test::Green, 0.3},
+       {"the claimed video reward's tick", Window().m_vipItemList[1]->Find("got"), test::Green, 0.3}});
+  // Ticked again when the window opens anew.
+  TapNode(Window().closeBtn);
+  OpenChallenge();
+  EXPECT_TRUE(Shown(Window().m_freeItemList[0]->Find("got")));
+  EXPECT_FALSE(Shown(Window().m_freeItemList[1]->Find("got")));
 }
 
 TEST_F(ChallengeTest, APropIsInTheSavedStockAtTheClickBeforeItFlies) {

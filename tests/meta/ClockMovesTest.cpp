@@ -44,19 +44,17 @@ TEST_F(ClockMovesTest, EachDayIsCountedOnceAndAClockSetBackRenewsNothing) {
     const char* name;
     std::vector<Move> moves;
     int days;       // the days that count, the first one included
-    int taskDeals;  // tasks are dealt at the first start of a day that counts
     bool wentBack;  // the log says the clock went back
   };
   const Case cases[] = {
-      {"the next day", {{1, true}}, 2, 2, false},
-      {"the next day, seen by the menu", {{1, false}}, 2, 1, false},
-      {"a day back", {{-1, true}}, 1, 1, true},
-      {"a day back, seen by the menu", {{-1, false}}, 1, 1, true},
-      {"a week ahead and back", {{7, true}, {0, true}}, 2, 2, true},
-      {"a week ahead and back, twice", {{7, false}, {0, false}, {7, true}, {0, true}}, 2, 2, true},
+      {"the next day", {{1, true}}, 2, false},
+      {"the next day, seen by the menu", {{1, false}}, 2, false},
+      {"a day back", {{-1, true}}, 1, true},
+      {"a day back, seen by the menu", {{-1, false}}, 1, true},
+      {"a week ahead and back", {{7, true}, {0, true}}, 2, true},
+      {"a week ahead and back, twice", {{7, false}, {0, false}, {7, true}, {0, true}}, 2, true},
       {"a week ahead, back, then the calendar catches up",
        {{7, true}, {0, true}, {1, true}, {6, true}, {7, true}, {8, true}},
-       3,
        3,
        true},
   };
@@ -79,7 +77,7 @@ TEST_F(ClockMovesTest, EachDayIsCountedOnceAndAClockSetBackRenewsNothing) {
     EXPECT_EQ(got.signIns, k.days);
     EXPECT_EQ(got.freeSpins, k.days);
     EXPECT_EQ(got.challenges, k.days);
-    EXPECT_EQ(got.taskDeals, k.taskDeals);
+    EXPECT_EQ(got.taskDeals, k.days) << "tasks renew with the rest, at a start or a menu showing";
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "the clock went back") > 0, k.wentBack);
   }
 }

@@ -147,6 +147,9 @@ TEST_F(DrawTest, WithNoSpinLeftAVideoBuysTwo) {
   EXPECT_EQ(Player().spinNum, DrawManager::kSpinsPerVideo);
   EXPECT_EQ(test::StoredPlayer().spinNum, DrawManager::kSpinsPerVideo);
   EXPECT_EQ(TextAt(Wheel().spinPanel->Find("num")), "0") << "the counter starts below the bought spins";
+  EXPECT_TRUE(Shown(Wheel().startBtn)) << "the button says spin as soon as the spins are there";
+  EXPECT_FALSE(Shown(Wheel().buyBtn));
+  test::ShotShows(*app_, "draw-bought", {{"the start button", Wheel().startBtn, test::Golden}});
   Frames(0.4f);
   EXPECT_EQ(TextAt(Wheel().spinPanel->Find("num")), "1") << "and climbs one at a time";
   Frames(2);

@@ -12,6 +12,10 @@
 #include "engine/core/Texts.h"
 #include "frame/ui/FloatWindow.h"
 #include "game/FlauntWindow.h"
+#include "meta/AchieveManager.h"
+#include "meta/TaskManager.h"
+#include "meta/TaskWindow.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -80,6 +84,59 @@ TEST_F(EnglishTextsTest, LangPicksTheTextsOfTheMenuAWindowAndAFloatingMessage) {
     // Log lines are for the developer: the same words whatever the player reads.
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "本地数据加载完毕"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "[Texts]"), 0);
+  }
+}
+
+// The lines of the task window with their counts: English says one as English does,
+// and a count beside a number does not read as one number; Chinese keeps its one form.
+TEST_F(EnglishTextsTest, TaskAndAchievementLinesSayTheirCountsAsTheLanguageDoes) {
+  struct Case {
+    const char* lang;
+    bool task;  // else an achievement
+    int kind;
+    int target;
+    const char* line;
+  };
+  constexpr int kDraw = static_cast<int>(TaskType::OneDraw);
+  constexpr int kMerge20 = static_cast<int>(AchieveType::Merge20);
+  const Case cases[] = {
+      {"en", true, kDraw, 1, "Spin the wheel once"},
+      {"en", true, kDraw, 3, "Spin the wheel 3 times"},
+      {"en", true, static_cast<int>(TaskType::OneMerge), 1, "Merge once"},
+      {"en", true, static_cast<int>(TaskType::WatchVideo), 1, "Watch a video"},
+      {"en", true, static_cast<int>(TaskType::UseProp), 1, "Use a prop"},
+      {"en", true, static_cast<int>(TaskType::Combo3), 2, "Make 2 triple combos"},
+      {"en", false, kMerge20, 5, "Make 5 twenties in total"},
+      {"en", false, kMerge20, 1, "Make a twenty"},
+      {"en", false, static_cast<int>(AchieveType::Combo5), 3, "Make 3 combos of 5"},
+      {"en", false, static_cast<int>(AchieveType::GoldCost), 1, "Spend 1 gold in total"},
+      {"zh", true, kDraw, 1, "完成1次抽奖"},
+      {"zh", false, kMerge20, 5, "累计合成5数字20"},
+      {"zh", false, kMerge20, 1, "累计合成1数字20"},
+  };
+  std::string lang;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.lang) + " " + k.line);
+    if (lang != k.lang) RestartWithLang(lang = k.lang);
+    if (k.task) {
+      TaskManager::instance().FindTaskByType(static_cast<TaskType>(k.kind))->target = k.target;
+    } else {
+      AchieveData* a = AchieveManager::instance().GetAchieveData(static_cast<AchieveType>(k.kind));
+      a->target = k.target;
+      a->targetIdx = 1;
+    }
+    WindowManager::instance().ShowWindow(WindowType::TaskWindow);
+    Frames(0.3f);
+    TaskWindow& w = *TaskWindow::instance();
+    TapNode(k.task ? w.taskTab : w.achieveTab);
+    Frames(0.1f);
+    std::vector<std::string> lines;
+    for (engine::Node* item : w.taskItemList) lines.push_back(TextAt(item->Find("content")));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), k.line), lines.end());
+    if (std::string(k.line) == "Make a twenty")
+      test::ShotShows(*app_, "task-english", {{"the ribbon", w.View()->Find("frame/title"), test::Golden}});
+    TapNode(w.closeBtn);
+    Frames(0.1f);
   }
 }
 

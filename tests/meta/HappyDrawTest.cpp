@@ -109,6 +109,24 @@ TEST_F(HappyDrawTest, ParkedTheRoundGoesOnAndAfterThirtySecondsTheWheelGoesWitho
   EXPECT_EQ(GameData::gameState, GameState::Running);
 }
 
+// The countdown beside the parked wheel is there on the frame the wheel comes to rest,
+// the first parking of the game's run and a later one alike.
+TEST_F(HappyDrawTest, TheParkedCountdownShowsFromTheFirstParkedFrame) {
+  MergeGift();
+  for (const char* when : {"first", "second"}) {
+    SCOPED_TRACE(std::string(when) + " parking");
+    TapNode(Wheel().closeBtn);
+    for (float t = 0; t < HappyDrawWindow::kZoomTime + 0.5f && !Wheel().isZoomIn; t += kFrame) Frame();
+    ASSERT_TRUE(Wheel().isZoomIn);
+    EXPECT_TRUE(Shown(Wheel().countPanel));
+    test::ShotShows(*app_, std::string("happy-parked-") + when,
+                    {{"the countdown", Wheel().countPanel->Find("time"), test::Golden, 0.04}});
+    TapNode(Wheel().scalePanel);
+    Frames(HappyDrawWindow::kZoomTime + 0.1f);
+    ASSERT_FALSE(Wheel().isZoomIn);
+  }
+}
+
 TEST_F(HappyDrawTest, AParkedWheelClosesWithTheGameScreenAndLeavesTheNextRoundAlone) {
   MergeGift();
   Park();

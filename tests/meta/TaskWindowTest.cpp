@@ -120,6 +120,65 @@ TEST_F(TaskTest, AnAchievementIsClaimedBeforeItsGoldAndShowsItsNextTier) {
   EventManager::instance().RemoveEvent(MgrEventType::AddGoldOnArea, 919);
 }
 
+// Counting goes on past a target, but an item reads no more than its target, and a
+// done one shows its button.
+TEST_F(TaskTest, ProgressStopsAtTheTargetAndADoneItemShowsIt) {
+  struct Case {
+    const char* what;
+    bool task;  // else an achievement
+    int kind;
+    int over;  // progress beyond the target (below it when negative)
+    bool claimed = false;
+  };
+  const int far = 8 * Achieve(AchieveType::GoldCost).Target() + 37;
+  const Case cases[] = {
+      {"a task just done", true, static_cast<int>(TaskType::OneMerge), 0},
+      {"a task counted past its target", true, static_cast<int>(TaskType::UseProp), 3},
+      {"a claimed task past its target", true, static_cast<int>(TaskType::OneDraw), 2, true},
+      {"a task one short", true, static_cast<int>(TaskType::WatchVideo), -1},
+      {"an achievement far past its tier", false, static_cast<int>(AchieveType::GoldCost), far},
+      {"an achievement one short", false, static_cast<int>(AchieveType::Merge20), -1},
+  };
+  auto target = [](const Case& k) {
+    return k.task ? Task(static_cast<TaskType>(k.kind)).target
+                  : Achieve(static_cast<AchieveType>(k.kind)).Target();
+  };
+  for (const Case& k : cases) {
+    if (k.task) {
+      Task(static_cast<TaskType>(k.kind)).progress = target(k) + k.over;
+      Task(static_cast<TaskType>(k.kind)).isReward = k.claimed;
+    } else {
+      Achieve(static_cast<AchieveType>(k.kind)).progress = target(k) + k.over;
+    }
+  }
+  Storage::instance().SavePlayerData();
+  OpenTasks();
+  for (const bool tasks : {true, false}) {
+    if (tasks != (Tasks().tabIdx == TaskWindow::kTaskTab))
+      TapNode(tasks ? Tasks().taskTab : Tasks().achieveTab);
+    Frames(0.3f);
+    test::ShotShows(*app_, tasks ? "task-counts-tasks" : "task-counts-achievements",
+                    {{"the ribbon", Tasks().View()->Find("frame/title"), test::Golden}});
+    for (const Case& k : cases) {
+      if (k.task != tasks) continue;
+      SCOPED_TRACE(k.what);
+      const std::string line =
+          k.task ? TaskManager::instance().GetTaskContext(static_cast<TaskType>(k.kind))
+                 : AchieveManager::instance().GetAchieveContext(static_cast<AchieveType>(k.kind));
+      engine::Node* item = ItemSaying(line);
+      ASSERT_NE(item, nullptr);
+      const bool done = k.over >= 0;
+      const int shown = done ? target(k) : target(k) + k.over;
+      EXPECT_EQ(TextAt(item->Find("progress/num")), std::to_string(shown) + "/" + std::to_string(target(k)));
+      EXPECT_EQ(Shown(item->Find("GetBtn")), done);
+      EXPECT_EQ(Shown(item->Find("NotFinish")), !done);
+      if (k.claimed) {
+        EXPECT_EQ(TextAt(item->Find("GetBtn/text")), "已领取");
+      }
+    }
+  }
+}
+
 TEST_F(TaskTest, ClosingRunsTheChainsActionOnce) {
   int runs = 0;
   std::function<void()> next = [&runs] { ++runs; };
