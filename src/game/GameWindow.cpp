@@ -275,9 +275,13 @@ void GameWindow::OnUpdate() {
       if (rd->roundTime <= 0) StartGenNewLine();
     }
   }
-  if (engine::Input::Instance().BackPressedThisFrame()) OnClickPauseBtn();
   if (GameData::roundData) GameData::roundData->roundDuration += d;
   SetShown(m_goldCom, !Shown(guidePanel) && !WindowManager::instance().isShow(WindowType::ResultWindow));
+}
+
+bool GameWindow::OnBack() {
+  OnClickPauseBtn();
+  return true;
 }
 
 // --- The round ---

@@ -130,6 +130,8 @@ class GameWindow : public SingletonWindow<GameWindow> {
   void OnShow(const EventParam& param) override;
   // The round clock and the time bars; links follow their blocks.
   void OnUpdate() override;
+  // Nothing over the round took the back key: pause it.
+  bool OnBack() override;
   // Tears the round's views down; the round record stays.
   void OnHide() override;
 

@@ -23,6 +23,7 @@ constexpr int kOrder = 4;
 void PauseWindow::OnInit() {
   m_sortingOrder = kOrder;
   closeBtn = Find("content/close");
+  backBtn = closeBtn;
   restartBtn = Find("content/restart");
   mainBtn = Find("content/main");
   bgmBtn = Find("content/switch/bgm");

@@ -28,6 +28,7 @@ void QuitWindow::OnInit() {
   context = Find<engine::Text>("panel/context");
   quitBtn = Find("panel/quit");
   playOn = Find("panel/continue");
+  backBtn = playOn;
   curGamePanel = Find("panel/curGame");
   wholeGamePanel = Find("panel/logo");
   if (!quitBtn || !playOn) engine::Log::Error("QuitWindow: the view lacks its quit or continue button");

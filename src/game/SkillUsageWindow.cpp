@@ -19,6 +19,7 @@ template <class T>
 void ExplanationWindow<T>::OnInit() {
   this->m_sortingOrder = kOrder;
   closeBtn = this->Find("close");
+  this->backBtn = closeBtn;
   if (!closeBtn) engine::Log::Error(this->m_name + ": the view lacks its close button");
   Window::OnInit();
 }

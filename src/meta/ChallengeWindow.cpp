@@ -37,6 +37,7 @@ void SetPicture(engine::Node* n, const std::string& path) {
 void ChallengeWindow::OnInit() {
   m_sortingOrder = kOrder;
   closeBtn = Find("frame/close");
+  backBtn = closeBtn;
   startBtn = Find("frame/startBtn");
   engine::Node* content = Find(kContent);
   for (int i = 0; i < kSteps; ++i) {

@@ -36,6 +36,7 @@ constexpr float kCounterRest = 0.4f;
 void DrawWindow::OnInit() {
   m_sortingOrder = kOrder;
   closeBtn = Find("close");
+  backBtn = closeBtn;
   startBtn = Find("btnGroup/start");
   arrowBtn = Find("rotate/arrow");
   buyBtn = Find("btnGroup/buyBtn");

@@ -49,6 +49,7 @@ void GoldShortageWindow::OnInit() {
   m_sortingOrder = 20;
   getBtn = Find("videoBtn");
   closeBtn = Find("close");
+  backBtn = closeBtn;
   context = Find<engine::Text>("decorate/context");
   getBtnTxt = Find<engine::Text>("videoBtn", "text");
   propIcon = Find<engine::Image>("propGroup/icon");

@@ -34,6 +34,7 @@ void CloseWheel() { WindowManager::instance().CloseWindow(WindowType::HappyDrawW
 void HappyDrawWindow::OnInit() {
   m_sortingOrder = kOrder;
   closeBtn = Find("content/close");
+  backBtn = closeBtn;
   startBtn = Find("content/start");
   arrowBtn = Find("rotate/arrow");
   scalePanel = Find("rotate");

@@ -59,6 +59,9 @@ class HappyDrawWindow : public SingletonWindow<HappyDrawWindow> {
   void OnUpdate() override;
   // Stops the zooms, so none finishes on a later showing.
   void OnHide() override;
+  // Centred, the back key parks the wheel as its close button does; parked, it
+  // passes to the round under it.
+  bool OnBack() override { return isZoomIn ? false : Window::OnBack(); }
 
   // The wheel grows from its small size to the centre and the round waits.
   void ZoomIn();

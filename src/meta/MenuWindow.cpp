@@ -105,11 +105,12 @@ void MenuWindow::OnShow(const EventParam& param) {
   ++m_openTime;
 }
 
-void MenuWindow::OnUpdate() {
-  Window::OnUpdate();
-  if (engine::Input::Instance().BackPressedThisFrame())
-    WindowManager::instance().ShowWindow(WindowType::QuitWindow,
-                                         Param::Make(static_cast<int>(QuitType::Application)));
+void MenuWindow::OnUpdate() { Window::OnUpdate(); }
+
+bool MenuWindow::OnBack() {
+  WindowManager::instance().ShowWindow(WindowType::QuitWindow,
+                                       Param::Make(static_cast<int>(QuitType::Application)));
+  return true;
 }
 
 void MenuWindow::OnClickStart() {

@@ -68,6 +68,8 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   void OnShow(const EventParam& param) override;
   // The Back key asks whether to leave the game.
   void OnUpdate() override;
+  // Nothing over the menu took the back key: ask whether to leave the game.
+  bool OnBack() override;
 
   void OnClickStart();
   // Leaves the menu for a round of `mode` (the challenge window starts its rounds here).

@@ -17,6 +17,7 @@ constexpr int kOrder = 2;
 void SettingWindow::OnInit() {
   m_sortingOrder = kOrder;
   closeBtn = Find("content/close");
+  backBtn = closeBtn;
   contactBtn = Find("content/contact");
   rateBtn = Find("content/rate");
   bgmBtn = Find("content/switch/bgm");

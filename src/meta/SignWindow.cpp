@@ -28,6 +28,7 @@ constexpr const char* kGiftPaths[] = {"normal/reward/0/0", "normal/reward/1/1", 
 void SignWindow::OnInit() {
   m_sortingOrder = kOrder;
   closeBtn = Find("close");
+  backBtn = closeBtn;
   GoldCom = Find<GoldWindow>("Gold");
   for (int d = 0; d < kDays; ++d) signItem[d] = Find("content/" + std::to_string(d));
   giftList.clear();

@@ -64,6 +64,7 @@ void TaskWindow::OnInit() {
   taskRed = taskTab ? taskTab->Find("red") : nullptr;
   achieveRed = achieveTab ? achieveTab->Find("red") : nullptr;
   closeBtn = Find("frame/close");
+  backBtn = closeBtn;
   taskParent = Find("frame/content/Scroll View/Viewport/Content");
   resultPanel = Find("frame/result");
   goldCom = Find<GoldWindow>("Gold");

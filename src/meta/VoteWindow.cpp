@@ -24,6 +24,7 @@ void VoteWindow::OnInit() {
   thxTip = Find("frame/thxTip");
   submitBtn = Find("frame/submitBtn");
   laterBtn = Find("frame/later");
+  backBtn = laterBtn;
   for (int i = 0; i < kStars; ++i) {
     const std::string star = "frame/star/" + std::to_string(i);
     starBtns[static_cast<size_t>(i)] = Find(star);

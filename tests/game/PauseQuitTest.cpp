@@ -18,6 +18,15 @@ class PauseQuitTest : public RoundWindowsTest {
     Frames(0.3f);
     ASSERT_TRUE(IsShown(WindowType::PauseWindow));
   }
+  void PressBack() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = WindowId();
+    e.key.keysym.sym = SDLK_ESCAPE;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&e);
+    Frames(0.3f);
+  }
   static nlohmann::json SavedPlayer() {
     return nlohmann::json::parse(engine::KeyValueStore::Default().GetString("playerData"), nullptr, false);
   }
@@ -136,6 +145,18 @@ TEST_F(PauseQuitTest, LeavingTheGameAsksThenEndsTheProgram) {
   Frames(0.3f);
   TapNode(Quit().quitBtn);
   EXPECT_TRUE(app_->quitRequested());
+}
+
+// The back key pauses a running round and, pressed again, resumes it.
+TEST_F(PauseQuitTest, BackPausesAndBackAgainResumes) {
+  Open();
+  Run();
+  PressBack();
+  ASSERT_TRUE(IsShown(WindowType::PauseWindow));
+  EXPECT_EQ(GameData::gameState, GameState::Pause);
+  PressBack();
+  EXPECT_FALSE(IsShown(WindowType::PauseWindow));
+  EXPECT_EQ(GameData::gameState, GameState::Running);
 }
 
 }  // namespace

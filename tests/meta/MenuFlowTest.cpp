@@ -179,6 +179,26 @@ TEST_F(MenuTest, BackAsksWhetherToLeaveTheGame) {
   EXPECT_TRUE(app_->quitRequested());
 }
 
+// The back key closes the window on top first; only the menu itself asks to leave.
+TEST_F(MenuTest, BackClosesTheTopWindowFirst) {
+  for (const WindowType top : {WindowType::SettingWindow, WindowType::SignWindow, WindowType::DrawWindow,
+                               WindowType::TaskWindow, WindowType::ChallengeWindow}) {
+    SCOPED_TRACE(WindowTypeName(top));
+    WindowManager::instance().ShowWindow(top);
+    Frames(0.6f);
+    ASSERT_TRUE(IsShown(top));
+    PressBack();
+    Frames(0.6f);
+    EXPECT_FALSE(IsShown(top));
+    EXPECT_FALSE(IsShown(WindowType::QuitWindow)) << "the menu under it does not ask to leave";
+  }
+  PressBack();
+  ASSERT_TRUE(IsShown(WindowType::QuitWindow));
+  PressBack();
+  EXPECT_FALSE(IsShown(WindowType::QuitWindow)) << "a second back stays in the game";
+  EXPECT_FALSE(app_->quitRequested());
+}
+
 // The menu's gold shows the stored gold when the program starts, not its view's 0.
 TEST_F(MenuTest, TheMenusGoldShowsTheStoredGoldAtStart) {
   GameData::playData.SetGold(55);

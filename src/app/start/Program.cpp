@@ -1,5 +1,7 @@
 #include "app/start/Program.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <iostream>
 
@@ -24,6 +26,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SystemLocale.h"
 #include "engine/core/Texts.h"
+#include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "frame/Main.h"
@@ -177,7 +180,11 @@ int Program::Run(const CommandLine& cl) {
     }
     return 0;
   }
-  return app.Run(cl.frames);
+  const int code = app.Run(cl.frames);
+  // The player has left: the window goes now, not after the saves, sound and
+  // drivers have been put away behind it.
+  if (app.renderer() && app.renderer()->window()) SDL_HideWindow(app.renderer()->window());
+  return code;
 }
 
 }  // namespace bm

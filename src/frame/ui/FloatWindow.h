@@ -30,6 +30,8 @@ class FloatWindow : public SingletonWindow<FloatWindow> {
   void RegistEvents() override;
   // Shows the text and (re)starts the rise and fade.
   void ShowFloatMsg(const std::string& message);
+  // Always shown and never in the way: the back key goes to what is under it.
+  bool OnBack() override { return false; }
 };
 
 }  // namespace bm

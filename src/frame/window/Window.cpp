@@ -160,4 +160,11 @@ void Window::RemoveEvents() {
   m_eventList.clear();
 }
 
+bool Window::OnBack() {
+  if (!backBtn || !backBtn->activeInHierarchy()) return true;
+  UIEventListener* listener = UIEventListener::Get(backBtn);
+  if (listener && listener->OnClick) listener->OnClick(backBtn, nullptr);
+  return true;
+}
+
 }  // namespace bm

@@ -62,6 +62,13 @@ class Window {
   virtual void OnLateUpdate();
   // Stops the window's routines; overrides call the base.
   virtual void OnHide();
+  // Escape or the back key, offered to the shown windows from the top down
+  // until one takes it. This one presses backBtn when it has one and takes the
+  // key either way, so nothing behind a pop-up acts on it; a window that lets
+  // the key through returns false.
+  virtual bool OnBack();
+  // What the back key presses: the window's close, continue or later button.
+  engine::Node* backBtn = nullptr;
   virtual std::string resUrl() const { return ""; }
   // The view bundle; every window class returns its own.
   virtual std::string bundle() const { return ""; }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "frame/Timer.h"
 #include "frame/resource/ResourceManager.h"
 #include "frame/ui/FloatWindow.h"
@@ -111,7 +112,25 @@ void WindowManager::ShowFloatMsg(const std::string& msg) {
                                          true, {});
 }
 
+void WindowManager::DispatchBack() {
+  std::vector<std::shared_ptr<Window>> shown;
+  for (auto& w : m_winList)
+    if (w->IsShow()) shown.push_back(w);
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const auto& a, const auto& b) { return a->SortingOrder() > b->SortingOrder(); });
+  // Of equal orders the later registered draws on top: walk those from the back.
+  for (size_t i = 0; i < shown.size();) {
+    size_t j = i;
+    while (j < shown.size() && shown[j]->SortingOrder() == shown[i]->SortingOrder()) ++j;
+    std::reverse(shown.begin() + static_cast<long>(i), shown.begin() + static_cast<long>(j));
+    i = j;
+  }
+  for (auto& w : shown)
+    if (w->IsShow() && w->OnBack()) return;
+}
+
 void WindowManager::OnUpdate() {
+  if (engine::Input::Instance().BackPressedThisFrame()) DispatchBack();
   auto windows = m_winList;
   for (auto& w : windows)
     if (w->IsShow()) w->OnUpdate();

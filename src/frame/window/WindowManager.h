@@ -42,7 +42,8 @@ class WindowManager : public Singleton<WindowManager> {
   // A short message that rises and fades on the float window.
   void ShowFloatMsg(const std::string& msg);
 
-  // Every shown window's update in registration order, then one timer pass.
+  // The back key first (see Window::OnBack), then every shown window's update
+  // in registration order, then one timer pass.
   void OnUpdate();
   // Every registered window's late update, shown or not.
   void OnLateUpdate();
@@ -57,6 +58,9 @@ class WindowManager : public Singleton<WindowManager> {
   // Closed windows stay alive: timers and tweens they started may still name them.
   std::vector<std::shared_ptr<Window>> closed_;
   void HideAllBut(const std::vector<WindowType>& keep);
+  // Offers the back key to the shown windows, highest sorting order first
+  // (of equals, the one registered last); the first that takes it ends it.
+  void DispatchBack();
 };
 
 }  // namespace bm
