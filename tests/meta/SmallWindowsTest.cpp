@@ -135,6 +135,12 @@ TEST_F(SmallWindowsTest, TheRatingWindowIsOfferedOnceAfterTheFifthRound) {
   EXPECT_FALSE(Storage::instance().IsVoteShow());
 
   EndRound(kVoteAfterRounds);
+  // The menu's own pop-up (the day's free spin) comes first; the rating waits its turn.
+  ASSERT_TRUE(IsShown(WindowType::DrawWindow));
+  EXPECT_FALSE(IsShown(WindowType::VoteWindow));
+  EXPECT_FALSE(Storage::instance().IsVoteShow());
+  WindowManager::instance().CloseWindow(WindowType::DrawWindow);
+  Frames(kVoteRetry + 0.6f);
   EXPECT_TRUE(IsShown(WindowType::VoteWindow));
   EXPECT_TRUE(Storage::instance().IsVoteShow()) << "marked as soon as it shows";
   TapNode(Vote().starBtns[0]);
