@@ -25,7 +25,7 @@ void FlauntWindow::OnInit() {
 }
 
 void FlauntWindow::OnShow(const EventParam& param) {
-  const std::string kind = Param::Get<std::string>(param, 0);
+  kind = Param::Get<std::string>(param, 0);
   shownFor_ = 0;
   closing_ = false;
   AudioManager::instance().PlaySound(SfxType::best);

@@ -25,6 +25,10 @@ class FlauntWindow : public SingletonWindow<FlauntWindow> {
   engine::Node* bestGo = nullptr;
   engine::Node* todayGo = nullptr;
   engine::Node* msgGo = nullptr;
+  // The record being shown, or waiting while a milestone window is up (it
+  // shows once that closes); "" for none.
+  std::string kind;
+  static inline std::string waiting;
 
   std::string bundle() const override { return "Flaunt"; }
   void OnInit() override;

@@ -13,6 +13,7 @@
 #include "frame/Timer.h"
 #include "frame/audio/AudioManager.h"
 #include "frame/window/WindowManager.h"
+#include "game/FlauntWindow.h"
 #include "game/GameWindow.h"
 #include "game/NodeHelpers.h"
 #include "meta/AchieveManager.h"
@@ -110,8 +111,13 @@ void GameWindow::GetScore(int score) {
 
 void GameWindow::ShowFlaunt(const std::string& kind) {
   if (onFlaunt) onFlaunt(kind);
-  if (HasWindow(WindowType::FlauntWindow))
-    WindowManager::instance().ShowWindow(WindowType::FlauntWindow, Param::Make(kind));
+  if (!HasWindow(WindowType::FlauntWindow)) return;
+  // Over a milestone it would show through it: it waits for the milestone to close.
+  if (WindowManager::instance().isShow(WindowType::MarkerWindow)) {
+    FlauntWindow::waiting = kind;
+    return;
+  }
+  WindowManager::instance().ShowWindow(WindowType::FlauntWindow, Param::Make(kind));
 }
 
 void GameWindow::PlayScoreAnima(int score, float x, float y, float z) {

@@ -13,6 +13,7 @@
 #include "frame/window/UIEventListener.h"
 #include "frame/window/WindowManager.h"
 #include "game/BlockStyle.h"
+#include "game/FlauntWindow.h"
 #include "game/NodeHelpers.h"
 
 namespace bm {
@@ -57,6 +58,13 @@ void MarkerWindow::RegistEvents() {
 }
 
 void MarkerWindow::OnShow(const EventParam& param) {
+  // A celebration under way steps aside (before this window holds
+  // the round) and plays again once the milestone closes.
+  WindowManager& windows = WindowManager::instance();
+  if (windows.isShow(WindowType::FlauntWindow)) {
+    FlauntWindow::waiting = FlauntWindow::instance()->kind;
+    windows.CloseWindow(WindowType::FlauntWindow);
+  }
   numType = Param::Get<int>(param, 0, 10);
   if (numType != 10 && numType != 15 && numType != kGoal)
     engine::Log::Warning("MarkerWindow: no milestone " + std::to_string(numType) + "; nothing is shown");
@@ -90,6 +98,11 @@ void MarkerWindow::OnHide() {
   holding_ = false;
   Window::OnHide();
   EventManager::instance().NotifyUIEvent(UIEventType::PopWindowClose);
+  // Only back on the round: a round left meanwhile takes its celebration with it.
+  const std::string kind = std::move(FlauntWindow::waiting);
+  FlauntWindow::waiting.clear();
+  if (!kind.empty() && WindowManager::instance().isShow(WindowType::GameWindow))
+    WindowManager::instance().ShowWindow(WindowType::FlauntWindow, Param::Make(kind));
 }
 
 void MarkerWindow::OnClickContinue() {

@@ -164,5 +164,35 @@ TEST_F(MarkerFlauntTest, ACelebrationWhoseAnimationNeverEndsClosesOnItsTimer) {
   EXPECT_FALSE(Logic().isPopWindow);
 }
 
+// A milestone and a record celebration due together: the celebration waits for
+// the milestone, whichever came first, and plays once it has closed.
+TEST_F(MarkerFlauntTest, AMilestoneAndACelebrationTakeTurns) {
+  for (const bool celebrationFirst : {true, false}) {
+    SCOPED_TRACE(celebrationFirst ? "the celebration first" : "the milestone first");
+    Board({"- - - - 6 4", "9 7 5 2 4 8"});
+    Open();
+    Run();
+    if (celebrationFirst) {
+      WindowManager::instance().ShowWindow(WindowType::FlauntWindow, Param::Make(std::string("best")));
+      Frames(0.2f);
+      ASSERT_TRUE(IsShown(WindowType::FlauntWindow));
+    }
+    WindowManager::instance().ShowWindow(WindowType::MarkerWindow, Param::Make(15));
+    Frames(0.3f);
+    // A best set in an earlier round, broken while the milestone is up.
+    Player().bestScore = 50;
+    if (!celebrationFirst) Screen().GetScore(100);
+    Frames(2.3f);  // the best's count-up, then its celebration is due
+    ASSERT_TRUE(IsShown(WindowType::MarkerWindow));
+    EXPECT_FALSE(IsShown(WindowType::FlauntWindow)) << "nothing shows through the milestone";
+    TapNode(Marker().playOn);
+    Frames(0.3f);
+    EXPECT_FALSE(IsShown(WindowType::MarkerWindow));
+    EXPECT_TRUE(IsShown(WindowType::FlauntWindow)) << "its turn once the milestone has closed";
+    EXPECT_EQ(Flaunt().kind, "best");
+    NextRound();
+  }
+}
+
 }  // namespace
 }  // namespace bm
