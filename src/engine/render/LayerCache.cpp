@@ -246,6 +246,13 @@ double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes) {
   return area;
 }
 
+void LayerCache::CopyArea(const SDL_Rect& area) {
+  if (!live_.texture) return;
+  const SDL_Rect at = flipped_ ? SDL_Rect{area.x, live_.height - area.y - area.h, area.w, area.h} : area;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, live_.texture, &at, &at);
+}
+
 void LayerCache::DrawOnto() {
   if (!live_.texture) return;
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -15,6 +15,7 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawSignature.h"
 #include "engine/render/GlyphRuns.h"
+#include "engine/render/KeptFrame.h"
 #include "engine/render/LayerCache.h"
 #include "engine/render/RenderHelpers.h"
 #include "engine/render/TextCache.h"
@@ -35,6 +36,7 @@ SDL_Color FramePixels::At(int x, int y) const {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+  kept_.reset();
   layer_.reset();
   texts_.reset();
   atlas_.reset();
@@ -87,6 +89,7 @@ bool Renderer::Init(const AppOptions& options) {
   atlas_ = std::make_unique<Atlas>(renderer_);
   texts_ = std::make_unique<TextCache>(renderer_, atlas_.get());
   layer_ = std::make_unique<LayerCache>(renderer_, !software_ && rendererName.rfind("opengl", 0) == 0);
+  kept_ = std::make_unique<KeptFrame>(renderer_, layer_->flipped());
   if (!software_ && SDL_GL_GetCurrentContext()) {
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     // Offscreen a present swaps nothing, so queued frames pile up in the
@@ -171,10 +174,12 @@ void Renderer::NoteChanges() {
   constexpr uint64_t kRestlessFrames = 30;
   ++frameNumber_;
   restless_.assign(items_.size(), 0);
+  looks_.resize(items_.size());
   for (size_t i = 0; i < items_.size(); ++i) {
     DrawSignature d;
     d.Add(items_[i], viewport_.Scale());
     if (items_[i].clip) d.AddClip(items_[i].clip);
+    looks_[i] = d.value();
     auto [it, fresh] = history_.try_emplace(items_[i].node, ItemHistory{d.value(), 0, frameNumber_});
     ItemHistory& h = it->second;
     if (!fresh && h.hash != d.value()) {
@@ -371,7 +376,7 @@ void Renderer::MeasureItems(bool withSolids) {
   }
 }
 
-void Renderer::RenderCollected() {
+void Renderer::RenderCollected(bool keep, bool force) {
   stats_ = {};
   MeasureItems(true);
   const SDL_Rect whole = ViewportRect();
@@ -379,9 +384,9 @@ void Renderer::RenderCollected() {
   bool layered = layer_ && LayerCache::Split(
                                items_, [this](size_t i) { return rects_[i]; },
                                [this](size_t i) { return restless_[i] != 0; }, layerItems_, restItems_);
+  const int w = viewport_.windowWidth, h = viewport_.windowHeight;
   if (layered) {
     const uint64_t signature = LayerSignature();
-    int w = viewport_.windowWidth, h = viewport_.windowHeight;
     if (layer_->Stale(signature, w, h)) {
       if (layer_->BeginRedraw(w, h)) {
         stats_.layerRedrawn = true;
@@ -398,8 +403,49 @@ void Renderer::RenderCollected() {
       }
     }
   }
+  // A frame in which little changed since the last one is drawn into the
+  // kept frame: over it, only the changed areas, when it holds the last
+  // frame; else whole, so that the next one can be.
+  bool intoKept = false, areasOnly = false;
+  stats_.damaged = double(w) * h;
+  if (keep && kept_) {
+    nowItems_.clear();
+    for (size_t i = 0; i < items_.size(); ++i)
+      nowItems_.push_back({items_[i].image ? static_cast<const void*>(items_[i].image) : items_[i].text,
+                           looks_[i], rects_[i]});
+    const bool small = partialFrames && KeptFrame::Damage(keptItems_, nowItems_, whole, damage_);
+    keptItems_.swap(nowItems_);
+    if (small) {
+      areasOnly = !force && kept_->Holds(w, h);
+      intoKept = kept_->Begin(w, h);
+      areasOnly = areasOnly && intoKept;
+    } else {
+      kept_->Invalidate();
+    }
+  }
+  if (intoKept && kept_->flipped()) flipHeight_ = float(h);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (layered) {
+  if (areasOnly) {
+    stats_.damaged = 0;
+    stats_.partial = true;
+    stats_.layered = layered;
+    for (const SDL_Rect& area : damage_) {
+      stats_.damaged += double(area.w) * area.h;
+      Underlay(area, layered);
+      areaItems_.clear();
+      for (size_t i : layered ? restItems_ : allItems_)
+        if (SDL_HasIntersection(&rects_[i], &area)) areaItems_.push_back(i);
+      damageClip_ = area;
+      DrawList(areaItems_, whole);
+      damageClip_ = {};
+    }
+    stats_.pixels += stats_.damaged;
+  } else if (layered && intoKept) {
+    Underlay({0, 0, w, h}, true);
+    stats_.pixels += double(w) * h;
+    stats_.layered = true;
+    DrawList(restItems_, whole);
+  } else if (layered) {
     // What opaque pictures drawn over the layer cover whole is not copied.
     holes_.clear();
     for (size_t i : restItems_)
@@ -413,10 +459,31 @@ void Renderer::RenderCollected() {
     SDL_RenderClear(renderer_);
     DrawList(allItems_, whole);
   }
+  flipHeight_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (intoKept) {
+    kept_->End();
+    kept_->Show();
+  }
   if (texts_) texts_->EndFrame();
   if (atlas_) atlas_->EndFrame();
   Sprite::EndFrame();
+}
+
+void Renderer::Underlay(const SDL_Rect& area, bool layered) {
+  if (layered) {
+    layer_->CopyArea(area);
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const SDL_Rect at =
+      flipHeight_ > 0 ? SDL_Rect{area.x, int(flipHeight_) - area.y - area.h, area.w, area.h} : area;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_BlendMode blend;
+  SDL_GetRenderDrawBlendMode(renderer_, &blend);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, &at);
+  SDL_SetRenderDrawBlendMode(renderer_, blend);
 }
 
 uint64_t Renderer::LayerSignature() {
@@ -484,8 +551,26 @@ bool Renderer::DrawIfChanged(Node& root, bool force) {
   if (!renderer_) return false;
   Collect(root);
   if (!force && presentedOnce_ && renderedSignature_ == presentedSignature_) return false;
-  RenderCollected();
+  RenderCollected(true, force);
   Present();
+  return true;
+}
+
+bool Renderer::ReadKeptFrame(FramePixels& out) {
+  UpdateViewport();
+  const int w = viewport_.windowWidth, h = viewport_.windowHeight;
+  if (!renderer_ || !kept_ || !kept_->Holds(w, h)) return false;
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(size_t(w) * h * 4, 0);
+  SDL_SetRenderTarget(renderer_, kept_->texture());
+  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (rc != 0) return false;
+  if (kept_->flipped())
+    for (int y = 0; y < h / 2; ++y)
+      std::swap_ranges(out.rgba.begin() + ptrdiff_t(y) * w * 4, out.rgba.begin() + ptrdiff_t(y + 1) * w * 4,
+                       out.rgba.begin() + ptrdiff_t(h - 1 - y) * w * 4);
   return true;
 }
 
