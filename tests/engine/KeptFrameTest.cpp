@@ -78,9 +78,17 @@ int Differences(const FramePixels& a, const FramePixels& b, int tolerance = 0) {
   return n;
 }
 
+// Switches where the changed areas are drawn for one test: onto the window
+// (offscreen, presents keep it) or over the kept texture.
+struct DrawnOn {
+  explicit DrawnOn(bool window) { Renderer::partialOnWindow = window; }
+  ~DrawnOn() { Renderer::partialOnWindow = true; }
+};
+
 // Each change, made on every one of 12 frames: whether those frames draw
 // only the changed areas, and the frame they leave must be the one drawn
-// whole, pixel for pixel, with and without the still layer, on either renderer.
+// whole, pixel for pixel, with and without the still layer, on either
+// renderer, drawn onto the window or over the kept texture.
 TEST(KeptFrame, FramesDrawnOverTheKeptOneAreThoseDrawnWhole) {
   struct Case {
     const char* what;
@@ -93,14 +101,12 @@ TEST(KeptFrame, FramesDrawnOverTheKeptOneAreThoseDrawnWhole) {
          s.sparkle->GetComponent<Image>()->color.a = 0.3f + 0.05f * f;
        },
        true},
-      {"a ray turns over the panel's edge",
-       [](Screen& s, int f) { s.ray->localRotation = 11.0f * f; }, true},
+      {"a ray turns over the panel's edge", [](Screen& s, int f) { s.ray->localRotation = 11.0f * f; }, true},
       {"a countdown counts", [](Screen& s, int f) { s.countdown->text = "00:" + std::to_string(59 - f); },
        true},
       {"a strip slides in its mask", [](Screen& s, int f) { s.strip->localPosition.x = -80.0f + 13.0f * f; },
        true},
-      {"a badge blinks",
-       [](Screen& s, int f) { s.badge->SetActive(f % 2 == 0); }, true},
+      {"a badge blinks", [](Screen& s, int f) { s.badge->SetActive(f % 2 == 0); }, true},
       {"two far apart at once",
        [](Screen& s, int f) {
          s.sparkle->localScale = {1.0f + 0.1f * f, 1.0f + 0.1f * f, 1};
@@ -119,74 +125,80 @@ TEST(KeptFrame, FramesDrawnOverTheKeptOneAreThoseDrawnWhole) {
       {"the panel fades", [](Screen& s, int f) { s.panel->color.a = 0.85f - 0.05f * f; }, true},
       {"the background fades", [](Screen& s, int f) { s.bg->color.b = 0.3f + 0.05f * f; }, false},
   };
-  for (bool software : {false, true})
-    for (bool cached : {true, false})
-      for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + (software ? ", software" : ", accelerated") +
-                     (cached ? ", still layer" : ""));
-        Screen s(software, cached);
-        Renderer& r = s.renderer();
-        for (int i = 0; i < 40; ++i) r.DrawIfChanged(*s.app.root());
-        FramePixels start;
-        ASSERT_TRUE(r.Capture(*s.app.root(), start));
-        // The first small change draws the frame whole, to keep it.
-        c.change(s, 1);
-        ASSERT_TRUE(r.DrawIfChanged(*s.app.root()));
-        EXPECT_FALSE(r.lastFrame().partial);
-        int partial = 0;
-        double damaged = 0;
-        for (int f = 2; f <= 13; ++f) {
-          c.change(s, f);
+  for (bool window : {true, false})
+    for (bool software : {false, true})
+      for (bool cached : {true, false})
+        for (const Case& c : cases) {
+          SCOPED_TRACE(std::string(c.what) + (software ? ", software" : ", accelerated") +
+                       (cached ? ", still layer" : "") + (window ? ", on the window" : ", over the texture"));
+          const DrawnOn on(window);
+          Screen s(software, cached);
+          Renderer& r = s.renderer();
+          ASSERT_TRUE(r.windowKeepsFrames()) << "an offscreen window keeps what was drawn";
+          for (int i = 0; i < 40; ++i) r.DrawIfChanged(*s.app.root());
+          FramePixels start;
+          ASSERT_TRUE(r.Capture(*s.app.root(), start));
+          // The first small change draws the frame whole, to keep it.
+          c.change(s, 1);
           ASSERT_TRUE(r.DrawIfChanged(*s.app.root()));
-          partial += r.lastFrame().partial;
-          damaged += r.lastFrame().damaged;
+          EXPECT_FALSE(r.lastFrame().partial);
+          int partial = 0;
+          double damaged = 0;
+          for (int f = 2; f <= 13; ++f) {
+            c.change(s, f);
+            ASSERT_TRUE(r.DrawIfChanged(*s.app.root()));
+            partial += r.lastFrame().partial;
+            damaged += r.lastFrame().damaged;
+          }
+          EXPECT_EQ(partial, c.partial ? 12 : 0);
+          if (c.partial) {
+            EXPECT_LT(damaged / 12, KeptFrame::kMaxShare * 450 * 1000);  // (the panel: a third)
+          }
+          // Another frame with nothing changed is not drawn; when one is
+          // kept, the whole one (forced) must be the same.
+          EXPECT_FALSE(r.DrawIfChanged(*s.app.root()));
+          if (!c.partial) continue;
+          const FramePixels got = s.Kept();
+          ASSERT_TRUE(r.DrawIfChanged(*s.app.root(), true));
+          EXPECT_FALSE(r.lastFrame().partial);
+          const FramePixels want = s.Kept();
+          EXPECT_EQ(Differences(got, want), 0);
+          EXPECT_GT(Differences(got, start), 100) << "the frames did change";
+          // And it is the frame drawn straight into the window.
+          FramePixels direct;
+          ASSERT_TRUE(r.Capture(*s.app.root(), direct));
+          EXPECT_EQ(Differences(got, direct, 1), 0);
         }
-        EXPECT_EQ(partial, c.partial ? 12 : 0);
-        if (c.partial) {
-          EXPECT_LT(damaged / 12, KeptFrame::kMaxShare * 450 * 1000);
-        }
-        // Another frame with nothing changed is not drawn; when one is
-        // kept, the whole one (forced) must be the same.
-        EXPECT_FALSE(r.DrawIfChanged(*s.app.root()));
-        if (!c.partial) continue;
-        const FramePixels got = s.Kept();
-        ASSERT_TRUE(r.DrawIfChanged(*s.app.root(), true));
-        EXPECT_FALSE(r.lastFrame().partial);
-        const FramePixels want = s.Kept();
-        EXPECT_EQ(Differences(got, want), 0);
-        EXPECT_GT(Differences(got, start), 100) << "the frames did change";
-        // And it is the frame drawn straight into the window.
-        FramePixels direct;
-        ASSERT_TRUE(r.Capture(*s.app.root(), direct));
-        EXPECT_EQ(Differences(got, direct, 1), 0);
-      }
 }
 
 TEST(KeptFrame, DrawsWholeWhenTurnedOffOrResized) {
-  for (bool software : {false, true}) {
-    SCOPED_TRACE(software ? "software" : "accelerated");
-    Screen s(software, true);
-    Renderer& r = s.renderer();
-    for (int i = 0; i < 3; ++i) r.DrawIfChanged(*s.app.root());
-    s.sparkle->localPosition.x += 20;
-    Renderer::partialFrames = false;
-    EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
-    Renderer::partialFrames = true;
-    EXPECT_FALSE(r.lastFrame().partial);
-    EXPECT_EQ(r.lastFrame().damaged, 450.0 * 1000);
-    // Drawn whole, the kept frame is stale: the next small change draws it whole again first.
-    s.sparkle->localPosition.x += 20;
-    EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
-    EXPECT_FALSE(r.lastFrame().partial);
-    s.sparkle->localPosition.x += 20;
-    EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
-    EXPECT_TRUE(r.lastFrame().partial);
-    // A window of another size has nothing kept at its size.
-    SDL_SetWindowSize(r.window(), 360, 800);
-    s.sparkle->localPosition.x += 20;
-    EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
-    EXPECT_FALSE(r.lastFrame().partial);
-  }
+  for (bool window : {true, false})
+    for (bool software : {false, true}) {
+      SCOPED_TRACE(std::string(software ? "software" : "accelerated") + (window ? ", on the window" : ""));
+      const DrawnOn on(window);
+      Screen s(software, true);
+      Renderer& r = s.renderer();
+      for (int i = 0; i < 3; ++i) r.DrawIfChanged(*s.app.root());
+      s.sparkle->localPosition.x += 20;
+      Renderer::partialFrames = false;
+      EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
+      Renderer::partialFrames = true;
+      EXPECT_FALSE(r.lastFrame().partial);
+      EXPECT_EQ(r.lastFrame().damaged, 450.0 * 1000);
+      // Drawn whole onto the window, the kept texture is stale: the next small
+      // change draws it whole again first; the window holds the frame.
+      s.sparkle->localPosition.x += 20;
+      EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
+      EXPECT_EQ(r.lastFrame().partial, window);
+      s.sparkle->localPosition.x += 20;
+      EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
+      EXPECT_TRUE(r.lastFrame().partial);
+      // A window of another size has nothing kept at its size.
+      SDL_SetWindowSize(r.window(), 360, 800);
+      s.sparkle->localPosition.x += 20;
+      EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
+      EXPECT_FALSE(r.lastFrame().partial);
+    }
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ KeptFrame::~KeptFrame() {
   if (texture_) SDL_DestroyTexture(texture_);
 }
 
-bool KeptFrame::Damage(const std::vector<Item>& before, const std::vector<Item>& after, const SDL_Rect& bounds,
-                       std::vector<SDL_Rect>& areas) {
+bool KeptFrame::Damage(const std::vector<Item>& before, const std::vector<Item>& after,
+                       const SDL_Rect& bounds, double maxShare, std::vector<SDL_Rect>& areas) {
   areas.clear();
   std::unordered_map<const void*, size_t> old;
   old.reserve(before.size());
@@ -95,7 +95,7 @@ bool KeptFrame::Damage(const std::vector<Item>& before, const std::vector<Item>&
   Merge(areas);
   double area = 0;
   for (const SDL_Rect& r : areas) area += Area(r);
-  return area <= kMaxShare * Area(bounds);
+  return area <= maxShare * Area(bounds);
 }
 
 bool KeptFrame::Begin(int width, int height) {
@@ -105,12 +105,15 @@ bool KeptFrame::Begin(int width, int height) {
     texture_ = nullptr;
     valid_ = false;
     if (SDL_RenderTargetSupported(renderer_))
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+      texture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture_) {
-      Log::Warning(std::string("no texture to keep the frame in, drawing every frame whole: ") + SDL_GetError());
+      Log::Warning(std::string("no texture to keep the frame in, drawing every frame whole: ") +
+                   SDL_GetError());
       unsupported_ = true;
       return false;
     }
+    framebuffer_ = 0;
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     width_ = width;
@@ -122,7 +125,26 @@ bool KeptFrame::Begin(int width, int height) {
     unsupported_ = true;
     return false;
   }
+  if (blitFramebuffer_ && framebuffer_ == 0) {
+    SDL_RenderFlush(renderer_);
+    getIntegerv_(0x8CA6, &framebuffer_);  // GL_FRAMEBUFFER_BINDING: the texture's
+  }
   return true;
+}
+
+bool KeptFrame::UseGlBlit() {
+  // Drawn upside down, the texture's rows run as the window's do in GL: the
+  // blit copies them as they are.
+  if (!flipped_ || !SDL_GL_GetCurrentContext()) return false;
+  bindFramebuffer_ = reinterpret_cast<BindFramebuffer>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+  blitFramebuffer_ = reinterpret_cast<BlitFramebuffer>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
+  getIntegerv_ = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
+  enable_ = reinterpret_cast<Toggle>(SDL_GL_GetProcAddress("glEnable"));
+  disable_ = reinterpret_cast<Toggle>(SDL_GL_GetProcAddress("glDisable"));
+  isEnabled_ = reinterpret_cast<IsEnabled>(SDL_GL_GetProcAddress("glIsEnabled"));
+  if (!bindFramebuffer_ || !blitFramebuffer_ || !getIntegerv_ || !enable_ || !disable_ || !isEnabled_)
+    blitFramebuffer_ = nullptr;
+  return blitFramebuffer_ != nullptr;
 }
 
 void KeptFrame::End() {
@@ -133,6 +155,20 @@ void KeptFrame::End() {
 void KeptFrame::Show() {
   if (!texture_) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (blitFramebuffer_ && framebuffer_ > 0) {
+    // What SDL has queued for the window goes first; its own state (the
+    // window's framebuffer bound, the scissor) is left as it was.
+    SDL_RenderFlush(renderer_);
+    constexpr unsigned kRead = 0x8CA8, kDraw = 0x8CA9, kScissor = 0x0C11, kColour = 0x4000, kNearest = 0x2600;
+    const bool scissor = isEnabled_(kScissor) != 0;
+    if (scissor) disable_(kScissor);
+    bindFramebuffer_(kRead, static_cast<unsigned>(framebuffer_));
+    bindFramebuffer_(kDraw, 0);
+    blitFramebuffer_(0, 0, width_, height_, 0, 0, width_, height_, kColour, kNearest);
+    bindFramebuffer_(0x8D40, 0);  // GL_FRAMEBUFFER: back to the window for reading too
+    if (scissor) enable_(kScissor);
+    return;
+  }
   SDL_RenderCopyEx(renderer_, texture_, nullptr, nullptr, 0, nullptr,
                    flipped_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }

@@ -21,8 +21,11 @@ class KeptFrame {
     SDL_Rect box{};
   };
 
-  // Beyond this share of the window, or this many areas, the frame is drawn whole.
+  // Beyond this share of the window the frame is drawn whole: over the kept
+  // texture (which is copied whole anyway), or onto the window itself. Past
+  // kMaxAreas, the areas closest together are joined.
   static constexpr double kMaxShare = 0.4;
+  static constexpr double kMaxShareOnWindow = 0.75;
   static constexpr size_t kMaxAreas = 12;
 
   // `flipped`: as LayerCache, the texture is drawn upside down (GL).
@@ -32,10 +35,11 @@ class KeptFrame {
   KeptFrame& operator=(const KeptFrame&) = delete;
 
   // The areas (window pixels within `bounds`, apart from one another) that
-  // turn frame `before` into `after`; false when that is no small part of
-  // `bounds` or the order of what stays changed (the whole frame is drawn).
+  // turn frame `before` into `after`; false when they cover more than
+  // `maxShare` of `bounds` or the order of what stays changed (the whole
+  // frame is drawn).
   static bool Damage(const std::vector<Item>& before, const std::vector<Item>& after, const SDL_Rect& bounds,
-                     std::vector<SDL_Rect>& areas);
+                     double maxShare, std::vector<SDL_Rect>& areas);
 
   // Whether the texture holds the last frame at this size.
   bool Holds(int width, int height) const { return valid_ && width == width_ && height == height_; }
@@ -46,6 +50,9 @@ class KeptFrame {
   void End();
   // Copies the kept frame over the whole window.
   void Show();
+  // Copies through GL's framebuffer blit (a plain copy of rows, where a
+  // textured quad over the window shades every pixel); false when it cannot.
+  bool UseGlBlit();
   void Invalidate() { valid_ = false; }
   SDL_Texture* texture() const { return texture_; }
   bool flipped() const { return flipped_; }
@@ -57,6 +64,18 @@ class KeptFrame {
   int width_ = 0, height_ = 0;
   bool valid_ = false;
   bool unsupported_ = false;
+  // GL's framebuffer blit, and the framebuffer that draws into the texture.
+  using BindFramebuffer = void (*)(unsigned, unsigned);
+  using BlitFramebuffer = void (*)(int, int, int, int, int, int, int, int, unsigned, unsigned);
+  using GetIntegerv = void (*)(unsigned, int*);
+  using Toggle = void (*)(unsigned);
+  using IsEnabled = unsigned char (*)(unsigned);
+  BindFramebuffer bindFramebuffer_ = nullptr;
+  BlitFramebuffer blitFramebuffer_ = nullptr;
+  GetIntegerv getIntegerv_ = nullptr;
+  Toggle enable_ = nullptr, disable_ = nullptr;
+  IsEnabled isEnabled_ = nullptr;
+  int framebuffer_ = 0;  // 0: not known yet
 };
 
 }  // namespace engine

@@ -2,12 +2,14 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -54,6 +56,9 @@ bool Renderer::Init(const AppOptions& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 90, 200);
+  // On X11, GL through EGL can keep the window's buffer across presents
+  // (GLX cannot say), so a frame with a small change draws only that.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
   if (!options.softwareRenderer) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_)
@@ -90,6 +95,8 @@ bool Renderer::Init(const AppOptions& options) {
   texts_ = std::make_unique<TextCache>(renderer_, atlas_.get());
   layer_ = std::make_unique<LayerCache>(renderer_, !software_ && rendererName.rfind("opengl", 0) == 0);
   kept_ = std::make_unique<KeptFrame>(renderer_, layer_->flipped());
+  if (rendererName == "opengl") kept_->UseGlBlit();
+  windowKeeps_ = KeepWindowFrames();
   if (!software_ && SDL_GL_GetCurrentContext()) {
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     // Offscreen a present swaps nothing, so queued frames pile up in the
@@ -406,16 +413,22 @@ void Renderer::RenderCollected(bool keep, bool force) {
   // A frame in which little changed since the last one is drawn into the
   // kept frame: over it, only the changed areas, when it holds the last
   // frame; else whole, so that the next one can be.
-  bool intoKept = false, areasOnly = false;
+  bool intoKept = false, areasOnly = false, onWindow = false;
   stats_.damaged = double(w) * h;
   if (keep && kept_) {
     nowItems_.clear();
     for (size_t i = 0; i < items_.size(); ++i)
       nowItems_.push_back({items_[i].image ? static_cast<const void*>(items_[i].image) : items_[i].text,
                            looks_[i], rects_[i]});
-    const bool small = partialFrames && KeptFrame::Damage(keptItems_, nowItems_, whole, damage_);
+    onWindow = windowKeeps_ && partialOnWindow;
+    const bool small =
+        partialFrames &&
+        KeptFrame::Damage(keptItems_, nowItems_, whole,
+                          onWindow ? KeptFrame::kMaxShareOnWindow : KeptFrame::kMaxShare, damage_);
     keptItems_.swap(nowItems_);
-    if (small) {
+    if (small && onWindow) {
+      areasOnly = !force && windowHolds_ && heldWidth_ == w && heldHeight_ == h;
+    } else if (small) {
       areasOnly = !force && kept_->Holds(w, h);
       intoKept = kept_->Begin(w, h);
       areasOnly = areasOnly && intoKept;
@@ -423,6 +436,10 @@ void Renderer::RenderCollected(bool keep, bool force) {
       kept_->Invalidate();
     }
   }
+  // Whether the window's buffer holds this frame once it is drawn.
+  windowHolds_ = keep && windowKeeps_;
+  heldWidth_ = w;
+  heldHeight_ = h;
   if (intoKept && kept_->flipped()) flipHeight_ = float(h);
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (areasOnly) {
@@ -431,7 +448,7 @@ void Renderer::RenderCollected(bool keep, bool force) {
     stats_.layered = layered;
     for (const SDL_Rect& area : damage_) {
       stats_.damaged += double(area.w) * area.h;
-      Underlay(area, layered);
+      Underlay(area, layered, !intoKept);
       areaItems_.clear();
       for (size_t i : layered ? restItems_ : allItems_)
         if (SDL_HasIntersection(&rects_[i], &area)) areaItems_.push_back(i);
@@ -441,7 +458,7 @@ void Renderer::RenderCollected(bool keep, bool force) {
     }
     stats_.pixels += stats_.damaged;
   } else if (layered && intoKept) {
-    Underlay({0, 0, w, h}, true);
+    Underlay({0, 0, w, h}, true, false);
     stats_.pixels += double(w) * h;
     stats_.layered = true;
     DrawList(restItems_, whole);
@@ -470,9 +487,46 @@ void Renderer::RenderCollected(bool keep, bool force) {
   Sprite::EndFrame();
 }
 
-void Renderer::Underlay(const SDL_Rect& area, bool layered) {
+bool Renderer::KeepWindowFrames() {
+  // SDL's software renderer draws into the window's surface, which stays.
+  if (software_) return true;
+  // Only asked of EGL when the process has it loaded and a context current.
+  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+  if (!egl) return false;
+  using GetCurrent = void* (*)();
+  using GetSurface = void* (*)(int);
+  using Query = unsigned (*)(void*, void*, int, int*);
+  using Attrib = unsigned (*)(void*, void*, int, int);
+  auto context = reinterpret_cast<GetCurrent>(dlsym(egl, "eglGetCurrentContext"));
+  auto display = reinterpret_cast<GetCurrent>(dlsym(egl, "eglGetCurrentDisplay"));
+  auto surface = reinterpret_cast<GetSurface>(dlsym(egl, "eglGetCurrentSurface"));
+  auto query = reinterpret_cast<Query>(dlsym(egl, "eglQuerySurface"));
+  auto attrib = reinterpret_cast<Attrib>(dlsym(egl, "eglSurfaceAttrib"));
+  bool keeps = false;
+  if (context && display && surface && query && attrib && context()) {
+    constexpr int kDraw = 0x3059, kRenderBuffer = 0x3086, kSingle = 0x3085, kSwapBehaviour = 0x3093,
+                  kPreserved = 0x3094;
+    void* d = display();
+    void* s = surface(kDraw);
+    int value = 0;
+    // An offscreen window is a pbuffer, which a swap leaves alone; a single buffer is never swapped away.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((driver && std::string_view(driver) == "offscreen") ||
+        (query(d, s, kRenderBuffer, &value) && value == kSingle)) {
+      keeps = true;
+    } else if (attrib(d, s, kSwapBehaviour, kPreserved)) {
+      keeps = query(d, s, kSwapBehaviour, &value) && value == kPreserved;
+    }
+  }
+  dlclose(egl);
+  Log::Info(keeps ? "presents keep the window's buffer: small changes are drawn onto it"
+                  : "presents may not keep the window's buffer: small changes are drawn over a kept copy");
+  return keeps;
+}
+
+void Renderer::Underlay(const SDL_Rect& area, bool layered, bool ontoWindow) {
   if (layered) {
-    layer_->CopyArea(area);
+    layer_->CopyArea(area, ontoWindow);
     return;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -559,10 +613,16 @@ bool Renderer::DrawIfChanged(Node& root, bool force) {
 bool Renderer::ReadKeptFrame(FramePixels& out) {
   UpdateViewport();
   const int w = viewport_.windowWidth, h = viewport_.windowHeight;
-  if (!renderer_ || !kept_ || !kept_->Holds(w, h)) return false;
+  if (!renderer_) return false;
+  const bool window = windowKeeps_ && windowHolds_ && heldWidth_ == w && heldHeight_ == h;
+  if (!window && !(kept_ && kept_->Holds(w, h))) return false;
   out.width = w;
   out.height = h;
   out.rgba.assign(size_t(w) * h * 4, 0);
+  if (window) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+  }
   SDL_SetRenderTarget(renderer_, kept_->texture());
   const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -604,6 +664,7 @@ void Renderer::PrepareStillLayer() {
   if (!renderer_ || !layer_) return;
   UpdateViewport();
   layer_->Rehearse(viewport_.windowWidth, viewport_.windowHeight);
+  windowHolds_ = false;  // the rehearsal drew over the window
   SDL_RenderSetClipRect(renderer_, nullptr);
   // Drawn now, so the first frame does not wait for the rehearsal.
   Finish();

@@ -60,6 +60,9 @@ class Renderer {
   // frame when that is a small part of it (false: always whole; tests and
   // the idle benchmark compare against that).
   static inline bool partialFrames = true;
+  // Where presents keep the window's buffer, the changed areas are drawn
+  // onto it (false: over the kept texture, as elsewhere; tests cover both).
+  static inline bool partialOnWindow = true;
 
   Renderer();
   ~Renderer();
@@ -76,9 +79,14 @@ class Renderer {
   // A frame in which little changed is drawn over the last one, kept in a
   // texture: only the changed areas, then the whole copied onto the window.
   bool DrawIfChanged(Node& root, bool force = false);
-  // Reads the kept last frame back (what DrawIfChanged showed last). False
+  // Reads the kept last frame back (what DrawIfChanged showed last: the
+  // window's own buffer where presents keep it, else the texture). False
   // when none is kept.
   bool ReadKeptFrame(FramePixels& out);
+  // Whether a present leaves the window's buffer as it was drawn (the
+  // software renderer's surface, a single-buffered or preserving EGL
+  // surface): then the changed areas are drawn straight onto the window.
+  bool windowKeepsFrames() const { return windowKeeps_; }
   // Draws the frame into the back buffer without showing it.
   void Render(Node& root);
   void Present();
@@ -148,6 +156,9 @@ class Renderer {
   void (*glFinish_)() = nullptr;
   void (*glFlush_)() = nullptr;  // offscreen GL only
   bool vsync_ = false;
+  bool windowKeeps_ = false;
+  bool windowHolds_ = false;  // the window's buffer holds the last DrawIfChanged frame
+  int heldWidth_ = 0, heldHeight_ = 0;
   bool capturing_ = false;
   float flipHeight_ = 0;  // > 0: geometry and clips are mirrored in y (drawing the still layer)
   long presents_ = 0;
@@ -172,7 +183,7 @@ class Renderer {
     uint64_t seen = 0;
   };
   std::unordered_map<const Node*, ItemHistory> history_;
-  std::vector<char> restless_;  // per item of this frame: changed lately
+  std::vector<char> restless_;   // per item of this frame: changed lately
   std::vector<uint64_t> looks_;  // per item of this frame: its look's hash
   // The items of the last frame DrawIfChanged drew, and of this one.
   std::vector<KeptFrame::Item> keptItems_, nowItems_;
@@ -195,7 +206,9 @@ class Renderer {
   // (`force`: the window lost what it showed).
   void RenderCollected(bool keep = false, bool force = false);
   // Paints the window's black or the still layer under `area` (window pixels) of the current target.
-  void Underlay(const SDL_Rect& area, bool layered);
+  void Underlay(const SDL_Rect& area, bool layered, bool ontoWindow);
+  // Asks for presents that keep the window's buffer; whether they do.
+  bool KeepWindowFrames();
   // The still layer's signature: layerItems_ by their looks and clips.
   uint64_t LayerSignature();
   // Updates history_ and restless_ for this frame's items.
