@@ -81,7 +81,8 @@ void PropGuideWindow::OnShow(const EventParam& param) {
 
 void PropGuideWindow::OnUpdate() {
   Window::OnUpdate();
-  if (lightGo) lightGo->localRotation += kLightTurn * FrameDelta();
+  if (const float dt = lightClock.Step(FrameDelta()); lightGo && dt > 0)
+    lightGo->localRotation += kLightTurn * dt;
 }
 
 void PropGuideWindow::OnHide() {
