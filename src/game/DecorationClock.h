@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class SkeletonAnimation;
+}
+
 namespace bm {
 
 // A decorative loop (turning rays, a wheel's idle turn) moves 30 times a
@@ -20,5 +24,10 @@ class DecorationClock {
  private:
   float pending_ = 0;
 };
+
+// Moves a skeletal effect that plays a loop only on a decoration clock's
+// steps, by the time held (`due`, from Step); one playing a single pass (an
+// opening) moves every frame. `dt`: the frame's step the effect runs on.
+void StepLoopWith(engine::SkeletonAnimation* anim, float due, float dt);
 
 }  // namespace bm

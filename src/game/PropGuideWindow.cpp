@@ -81,8 +81,9 @@ void PropGuideWindow::OnShow(const EventParam& param) {
 
 void PropGuideWindow::OnUpdate() {
   Window::OnUpdate();
-  if (const float dt = lightClock.Step(FrameDelta()); lightGo && dt > 0)
-    lightGo->localRotation += kLightTurn * dt;
+  const float due = lightClock.Step(FrameDelta());
+  if (lightGo && due > 0) lightGo->localRotation += kLightTurn * due;
+  StepLoopWith(starAnima, due, FrameDelta());
 }
 
 void PropGuideWindow::OnHide() {

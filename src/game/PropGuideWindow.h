@@ -33,7 +33,7 @@ class PropGuideWindow : public SingletonWindow<PropGuideWindow> {
   engine::Text* titleTxt = nullptr;
   engine::Node* sureBtn = nullptr;
   engine::Node* lightGo = nullptr;
-  DecorationClock lightClock;  // the rays turn 30 times a second
+  DecorationClock lightClock;  // the rays turn, and the stars twinkle, 30 times a second
   engine::Node* propGo = nullptr;
   engine::Image* propIcon = nullptr;
   engine::SkeletonAnimation* starAnima = nullptr;

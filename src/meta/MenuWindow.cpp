@@ -117,6 +117,9 @@ void MenuWindow::OnShow(const EventParam& param) {
 void MenuWindow::OnUpdate() {
   Window::OnUpdate();
   if (const bool covered = Covered(); covered != decorationResting) RestDecoration(covered);
+  if (menuEffect)
+    StepLoopWith(menuEffect->GetComponent<engine::SkeletonAnimation>(), sparkleClock.Step(FrameDelta()),
+                 FrameDelta());
   if (engine::Input::Instance().BackPressedThisFrame())
     WindowManager::instance().ShowWindow(WindowType::QuitWindow,
                                          Param::Make(static_cast<int>(QuitType::Application)));

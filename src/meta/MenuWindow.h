@@ -6,6 +6,7 @@
 #include "core/GameEnums.h"
 #include "engine/tween/Sequence.h"
 #include "frame/window/SingletonWindow.h"
+#include "game/DecorationClock.h"
 
 namespace engine {
 class Node;
@@ -55,7 +56,8 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   // menu or the login waits: dimmed under it they would redraw the whole
   // overlay over their area every frame.
   bool decorationResting = false;
-  int m_openTime = 0;  // showings while logged in since the process started
+  DecorationClock sparkleClock;  // the sparkles move 30 times a second
+  int m_openTime = 0;            // showings while logged in since the process started
   bool m_isLogin = false;
   bool loginBusy = false;      // a login is under way: the login button does nothing meanwhile
   bool loginChecking = false;  // the server is checking the SDK's token

@@ -16,15 +16,15 @@ namespace {
 using test::DrawTest;
 using test::MenuTest;
 
-// Where the start button and every part of the sparkles stand now.
-std::vector<float> Pose(const MenuWindow& menu) {
+// Where the start button (unless left out) and every part of the sparkles stand now.
+std::vector<float> Pose(const MenuWindow& menu, bool button = true) {
   std::vector<float> pose;
   auto add = [&](const engine::Node& n) {
     for (float v : {n.localPosition.x, n.localPosition.y, n.localScale.x, n.localScale.y, n.localRotation})
       pose.push_back(v);
     if (const auto* img = n.GetComponent<engine::Image>()) pose.push_back(img->color.a);
   };
-  if (menu.startBtn) add(*menu.startBtn);
+  if (button && menu.startBtn) add(*menu.startBtn);
   std::function<void(const engine::Node&)> walk = [&](const engine::Node& n) {
     add(n);
     for (const auto& c : n.children()) walk(*c);
@@ -64,6 +64,27 @@ TEST_F(MenuTest, TheBreathAndSparklesRestOnlyWhileAWindowStandsOverTheMenu) {
     EXPECT_NE(Pose(Menu()), before) << "back on top, it moves again";
     EXPECT_FALSE(Menu().decorationResting);
   }
+}
+
+// Frames of 120 in a second at 120 frames a second in which `pose` changed.
+int Moves(const std::function<std::vector<float>()>& pose, const std::function<void()>& frame) {
+  int moves = 0;
+  std::vector<float> last = pose();
+  for (int i = 0; i < 120; ++i) {
+    frame();
+    std::vector<float> now = pose();
+    moves += now != last;
+    last = std::move(now);
+  }
+  return moves;
+}
+
+TEST_F(MenuTest, TheSparklesMove30TimesASecondAndTheButtonBreathesEveryFrame) {
+  ASSERT_NE(Menu().menuEffect, nullptr);
+  EXPECT_EQ(Moves([] { return Pose(Menu(), false); }, [this] { Frame(1.0f / 120); }), 30);
+  EXPECT_EQ(
+      Moves([] { return std::vector<float>{Menu().startBtn->localScale.x}; }, [this] { Frame(1.0f / 120); }),
+      120);
 }
 
 // The idle wheel moves on one frame in four at 120 frames a second, and as far
