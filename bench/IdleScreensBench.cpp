@@ -3,7 +3,9 @@
 // process uses (CPU time of all its threads over wall time), once with every
 // changed frame drawn whole and once drawing only the changed areas over the
 // kept frame; beside it a bare SDL loop in the same window that moves as many
-// pixels (the mean area the game redrew per frame) at the game's present rate.
+// pixels (the mean area the game redrew per frame) at the game's present rate;
+// and once more after the screen was left alone long enough for its
+// decoration to rest.
 // The machine may be busy: compare the columns of one run, not runs.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 
 #include "engine/render/Renderer.h"
 #include "frame/Param.h"
+#include "game/DecorationClock.h"
 #include "game/GameWindow.h"
 #include "game/QuitType.h"
 #include "support/GameScene.h"
@@ -165,7 +168,7 @@ void BM_IdleScreen(benchmark::State& state) {
   if (!scene->error.empty()) return state.SkipWithError(scene->error.c_str());
   // Whatever opens settles first.
   for (int i = 0; i < 240; ++i) scene->Update();
-  Idle kept, whole;
+  Idle kept, whole, rested;
   double bare = 0;
   for (auto _ : state) {
     engine::Renderer::partialFrames = true;
@@ -176,6 +179,9 @@ void BM_IdleScreen(benchmark::State& state) {
     whole = RunLoop(*scene);
     engine::Renderer::partialFrames = true;
     bare = RunBare(scene->app->renderer()->sdl(), kept.presentsPerSecond, kept.damagedPerPresent);
+    // Then left alone past the time decoration rests after.
+    while (scene->app->secondsSinceInput() < bm::DecorationClock::kRestAfter + 1) scene->Update();
+    rested = RunLoop(*scene);
   }
   scene.reset();
   double load[3] = {};
@@ -184,6 +190,7 @@ void BM_IdleScreen(benchmark::State& state) {
   state.counters["kept_pct"] = 100 * kept.cores;
   state.counters["bare_pct"] = 100 * bare;
   state.counters["kept_minus_bare"] = 100 * (kept.cores - bare);
+  state.counters["rested_pct"] = 100 * rested.cores;
   state.counters["presents_s"] = kept.presentsPerSecond;
   state.counters["moved_px"] = kept.damagedPerPresent;
   state.counters["partial"] = kept.partialShare;

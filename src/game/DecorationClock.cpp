@@ -1,8 +1,26 @@
 #include "game/DecorationClock.h"
 
+#include "engine/core/App.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 namespace bm {
+
+bool DecorationClock::Resting() {
+  const engine::App* app = engine::App::Current();
+  return app && app->secondsSinceInput() >= kRestAfter;
+}
+
+float DecorationClock::Step(float dt) {
+  if (Resting()) {
+    pending_ = 0;
+    return 0;
+  }
+  pending_ += dt;
+  if (pending_ < kStep * 0.999f) return 0;
+  const float due = pending_;
+  pending_ = 0;
+  return due;
+}
 
 void StepLoopWith(engine::SkeletonAnimation* anim, float due, float dt) {
   if (!anim) return;

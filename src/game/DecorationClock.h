@@ -6,20 +6,19 @@ class SkeletonAnimation;
 
 namespace bm {
 
-// A decorative loop (turning rays, a wheel's idle turn) moves 30 times a
-// second: it reads the same, and the screen redraws a quarter as often as at
-// the frame cap. Step it once a frame with the frame's step; it answers the
-// seconds to move by now, 0 between its steps.
+// A decorative loop (turning rays, a wheel's idle turn, sparkles) moves 30
+// times a second: it reads the same, and the screen redraws a quarter as
+// often as at the frame cap. Left alone for kRestAfter seconds (no pointer or
+// key input), as a phone dims, it rests until the next input. Step it once a
+// frame with the frame's step; it answers the seconds to move by now, 0
+// between its steps and while it rests.
 class DecorationClock {
  public:
   static constexpr float kStep = 1.0f / 30;
-  float Step(float dt) {
-    pending_ += dt;
-    if (pending_ < kStep * 0.999f) return 0;
-    const float due = pending_;
-    pending_ = 0;
-    return due;
-  }
+  static constexpr double kRestAfter = 30;
+  float Step(float dt);
+  // Whether decoration rests now (no input for kRestAfter seconds).
+  static bool Resting();
 
  private:
   float pending_ = 0;

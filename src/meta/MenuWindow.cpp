@@ -116,7 +116,9 @@ void MenuWindow::OnShow(const EventParam& param) {
 
 void MenuWindow::OnUpdate() {
   Window::OnUpdate();
-  if (const bool covered = Covered(); covered != decorationResting) RestDecoration(covered);
+  // Left alone a while, the breath rests with the rest of the decoration.
+  if (const bool rest = Covered() || DecorationClock::Resting(); rest != decorationResting)
+    RestDecoration(rest);
   if (menuEffect)
     StepLoopWith(menuEffect->GetComponent<engine::SkeletonAnimation>(), sparkleClock.Step(FrameDelta()),
                  FrameDelta());

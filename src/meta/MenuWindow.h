@@ -53,8 +53,9 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   std::array<engine::Node*, 3> modeBtns{};
   bool hasBreath = false;  // the start button's endless breathing was created
   // The breath and the sparkles rest while another window stands over the
-  // menu or the login waits: dimmed under it they would redraw the whole
-  // overlay over their area every frame.
+  // menu or the login waits (dimmed under it they would redraw the whole
+  // overlay over their area every frame), and when the menu was left alone a
+  // while (DecorationClock::kRestAfter).
   bool decorationResting = false;
   DecorationClock sparkleClock;  // the sparkles move 30 times a second
   int m_openTime = 0;            // showings while logged in since the process started

@@ -66,6 +66,23 @@ TEST_F(MenuTest, TheBreathAndSparklesRestOnlyWhileAWindowStandsOverTheMenu) {
   }
 }
 
+TEST_F(MenuTest, LeftAloneHalfAMinuteTheDecorationRestsUntilTheNextInput) {
+  ASSERT_NE(Menu().menuEffect, nullptr);
+  Frames(static_cast<float>(DecorationClock::kRestAfter) - 2);
+  std::vector<float> before = Pose(Menu());
+  Frames(0.5f);
+  EXPECT_NE(Pose(Menu()), before) << "not yet";
+  Frames(2);
+  before = Pose(Menu());
+  Frames(1);
+  EXPECT_EQ(Pose(Menu()), before);
+  EXPECT_TRUE(Menu().decorationResting);
+  PushMotion({200, 300});
+  Frames(0.3f);
+  EXPECT_NE(Pose(Menu()), before) << "a touch wakes it";
+  EXPECT_FALSE(Menu().decorationResting);
+}
+
 // Frames of 120 in a second at 120 frames a second in which `pose` changed.
 int Moves(const std::function<std::vector<float>()>& pose, const std::function<void()>& frame) {
   int moves = 0;
