@@ -59,7 +59,8 @@ struct GameScene {
   std::string error;
 
   // Starts the game up to its first screen; OpenScreen() then opens the round.
-  GameScene(bool software, bool busyBoard) : busy(busyBoard) {
+  // `logIn` false: the menu waits at the login, as for a player who has not logged in yet.
+  GameScene(bool software, bool busyBoard, bool logIn = true) : busy(busyBoard) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto data = std::filesystem::temp_directory_path() / "blockmerge-bench-data";
     std::filesystem::remove_all(data);
@@ -75,13 +76,16 @@ struct GameScene {
     engine::Node* canvas = app->root()->CreateChild("Canvas");
     canvas->AddComponent<engine::Canvas>();
     // The guest logs in at once, as with --play: no login panel over the screens measured.
-    engine::DesktopSdk::quickLogin = std::string();
+    if (logIn)
+      engine::DesktopSdk::quickLogin = std::string();
+    else
+      engine::DesktopSdk::quickLogin.reset();
     engine::Node* start = StartGame(*app);
     for (int i = 0; i < 10 && !start->GetComponent<GameManager>(); ++i) app->Step(kFrame);
     app->Step(kFrame);
     // The menu comes first, as for a player; the game screen is asked for from it.
     for (int i = 0; i < 600 && !(WindowManager::instance().isShow(WindowType::MenuWindow) &&
-                                 MenuWindow::instance() && MenuWindow::instance()->m_isLogin);
+                                 MenuWindow::instance() && (MenuWindow::instance()->m_isLogin || !logIn));
          ++i)
       app->Step(kFrame);
   }

@@ -81,7 +81,9 @@ void PropGuideWindow::OnShow(const EventParam& param) {
 
 void PropGuideWindow::OnUpdate() {
   Window::OnUpdate();
-  if (lightGo) lightGo->localRotation += kLightTurn * FrameDelta();
+  const float due = lightClock.Step(FrameDelta());
+  if (lightGo && due > 0) lightGo->localRotation += kLightTurn * due;
+  StepLoopWith(starAnima, due, FrameDelta());
 }
 
 void PropGuideWindow::OnHide() {

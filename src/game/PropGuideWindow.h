@@ -5,6 +5,7 @@
 #include "data/ItemType.h"
 #include "engine/core/Math.h"
 #include "frame/window/SingletonWindow.h"
+#include "game/DecorationClock.h"
 
 namespace engine {
 class Image;
@@ -32,6 +33,7 @@ class PropGuideWindow : public SingletonWindow<PropGuideWindow> {
   engine::Text* titleTxt = nullptr;
   engine::Node* sureBtn = nullptr;
   engine::Node* lightGo = nullptr;
+  DecorationClock lightClock;  // the rays turn, and the stars twinkle, 30 times a second
   engine::Node* propGo = nullptr;
   engine::Image* propIcon = nullptr;
   engine::SkeletonAnimation* starAnima = nullptr;

@@ -88,7 +88,7 @@ void DrawWindow::OnShow(const EventParam& param) {
 
 void DrawWindow::OnUpdate() {
   Window::OnUpdate();
-  if (!isOpreate) DrawWheel::Idle(itemParent, FrameDelta());
+  if (const float dt = idleClock_.Step(FrameDelta()); !isOpreate && dt > 0) DrawWheel::Idle(itemParent, dt);
   secondTick_ += UnscaledFrameDelta();
   while (secondTick_ >= 1) {
     secondTick_ -= 1;

@@ -7,6 +7,7 @@
 #include "data/GameConfig.h"
 #include "engine/core/Lifetime.h"
 #include "frame/window/SingletonWindow.h"
+#include "game/DecorationClock.h"
 
 namespace engine {
 class Image;
@@ -66,6 +67,7 @@ class DrawWindow : public SingletonWindow<DrawWindow> {
   void RefreshSpin();
 
  private:
+  DecorationClock idleClock_;  // the idle turn moves 30 times a second
   engine::Lifetime lifetime_;
   float secondTick_ = 0;
   bool watching_ = false;  // a video of this window plays

@@ -123,7 +123,7 @@ void HappyDrawWindow::OnUpdate() {
       Btns(true);
     }
   }
-  if (!isOpreate) DrawWheel::Idle(itemParent, FrameDelta());
+  if (const float dt = idleClock_.Step(FrameDelta()); !isOpreate && dt > 0) DrawWheel::Idle(itemParent, dt);
   if (!isZoomIn || isOpreate) return;
   leftTime -= FrameDelta();
   ShowCount();

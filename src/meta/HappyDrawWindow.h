@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Sequence.h"
 #include "frame/window/SingletonWindow.h"
+#include "game/DecorationClock.h"
 
 namespace engine {
 class Node;
@@ -75,6 +76,7 @@ class HappyDrawWindow : public SingletonWindow<HappyDrawWindow> {
   bool RoundGone() const;
 
  private:
+  DecorationClock idleClock_;  // the idle turn moves 30 times a second
   std::weak_ptr<_roundData> round_;
   engine::Lifetime lifetime_;
   bool paying_ = false;  // the start took its click: a video plays or the spin runs

@@ -6,6 +6,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "frame/audio/AudioManager.h"
@@ -105,7 +106,15 @@ void MenuWindow::OnShow(const EventParam& param) {
   ++m_openTime;
 }
 
-void MenuWindow::OnUpdate() { Window::OnUpdate(); }
+void MenuWindow::OnUpdate() {
+  Window::OnUpdate();
+  // Left alone a while, the breath rests with the rest of the decoration.
+  if (const bool rest = Covered() || DecorationClock::Resting(); rest != decorationResting)
+    RestDecoration(rest);
+  if (menuEffect)
+    StepLoopWith(menuEffect->GetComponent<engine::SkeletonAnimation>(), sparkleClock.Step(FrameDelta()),
+                 FrameDelta());
+}
 
 bool MenuWindow::OnBack() {
   WindowManager::instance().ShowWindow(WindowType::QuitWindow,
@@ -158,11 +167,32 @@ void MenuWindow::RefreshChallengeBtn() {
 void MenuWindow::StartBreath() {
   if (hasBreath || !startBtn) return;
   hasBreath = true;
-  engine::Sequence::Create()
-      .Append(engine::Tween::Scale(startBtn, kBreathBig, kBreathHalf))
-      .Append(engine::Tween::Scale(startBtn, kBreathSmall, kBreathHalf))
-      .SetLoops(-1)
-      .SetTarget(startBtn);
+  breath_ = engine::Sequence::Create()
+                .Append(engine::Tween::Scale(startBtn, kBreathBig, kBreathHalf))
+                .Append(engine::Tween::Scale(startBtn, kBreathSmall, kBreathHalf))
+                .SetLoops(-1)
+                .SetTarget(startBtn);
+  if (decorationResting) breath_.Pause();
+}
+
+bool MenuWindow::Covered() const {
+  if (Shown(loginPanel)) return true;
+  const WindowManager& windows = WindowManager::instance();
+  const Window* floating = windows.GetWindow(WindowType::FloatWindow);
+  for (const auto& w : windows.m_winList)
+    if (w.get() != this && w.get() != floating && w->IsShow() && w->SortingOrder() > SortingOrder())
+      return true;
+  return false;
+}
+
+void MenuWindow::RestDecoration(bool rest) {
+  decorationResting = rest;
+  if (rest)
+    breath_.Pause();
+  else
+    breath_.Play();
+  if (auto* anim = menuEffect ? menuEffect->GetComponent<engine::SkeletonAnimation>() : nullptr)
+    anim->freeze = rest;
 }
 
 }  // namespace bm

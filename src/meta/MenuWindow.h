@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/GameEnums.h"
+#include "engine/tween/Sequence.h"
 #include "frame/window/SingletonWindow.h"
+#include "game/DecorationClock.h"
 
 namespace engine {
 class Node;
@@ -50,7 +52,13 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   // One chooser per mode of kModes, under "mode"; each has a child "select".
   std::array<engine::Node*, 3> modeBtns{};
   bool hasBreath = false;  // the start button's endless breathing was created
-  int m_openTime = 0;      // showings while logged in since the process started
+  // The breath and the sparkles rest while another window stands over the
+  // menu or the login waits (dimmed under it they would redraw the whole
+  // overlay over their area every frame), and when the menu was left alone a
+  // while (DecorationClock::kRestAfter).
+  bool decorationResting = false;
+  DecorationClock sparkleClock;  // the sparkles move 30 times a second
+  int m_openTime = 0;            // showings while logged in since the process started
   bool m_isLogin = false;
   bool loginBusy = false;      // a login is under way: the login button does nothing meanwhile
   bool loginChecking = false;  // the server is checking the SDK's token
@@ -107,10 +115,15 @@ class MenuWindow : public SingletonWindow<MenuWindow> {
   void EnterLoggedIn();
   void RefreshModes();
   void StartBreath();
+  // Whether a window other than the float window stands over the menu, or the login panel is up.
+  bool Covered() const;
+  void RestDecoration(bool rest);
   void LoadMenuEffect();
   void ColourMenuEffect();
   // Opens the chain's window at `step` (0 sign-in .. 3 spin wheel) or the first later one with a tip.
   void PopChain(int step);
+
+  engine::Sequence breath_;
 };
 
 }  // namespace bm

@@ -154,6 +154,9 @@ void SignWindow::OnClickVip(int day) {
 
 void SignWindow::OnUpdate() {
   Window::OnUpdate();
+  const float due = giftClock.Step(FrameDelta());
+  for (engine::Node* gift : giftList)
+    StepLoopWith(gift->GetComponent<engine::SkeletonAnimation>(), due, FrameDelta());
   // A video closed early grants nothing: the panel takes clicks again.
   if (watching_ && !AdManager::instance().IsShowingVideo()) {
     watching_ = false;

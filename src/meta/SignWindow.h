@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "frame/window/SingletonWindow.h"
+#include "game/DecorationClock.h"
 
 namespace engine {
 class Node;
@@ -37,6 +38,7 @@ class SignWindow : public SingletonWindow<SignWindow> {
   GoldWindow* GoldCom = nullptr;     // the window's own display, "Gold"
   std::array<engine::Node*, kDays> signItem{};
   std::vector<engine::Node*> giftList;  // the seventh day's boxes, in opening order
+  DecorationClock giftClock;            // their idle loop moves 30 times a second
   int todayIdx = 0;                     // the day being rewarded
   bool isAnima = false;                 // a reward is on its way: clicks and closing wait
   std::function<void()> closeFunc;

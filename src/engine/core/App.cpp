@@ -153,7 +153,10 @@ bool IsPlayerInput(const SDL_Event& e) {
 
 void App::PumpEvents() {
   auto hand = [this](const SDL_Event& e) {
-    if (onInputEvent && IsPlayerInput(e)) onInputEvent(e);
+    if (IsPlayerInput(e)) {
+      lastInputTime_ = unscaledTime_;
+      if (onInputEvent) onInputEvent(e);
+    }
     Input::Instance().HandleEvent(e);
   };
   if (feedEvents) {

@@ -74,6 +74,8 @@ class App {
   float unscaledDeltaTime() const { return frameTime_.unscaledDeltaTime; }
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
+  // Unscaled seconds since the last pointer or key input (fed or the window's).
+  double secondsSinceInput() const { return unscaledTime_ - lastInputTime_; }
   long frameCount() const { return frameCount_; }
 
   // Input that stands in for a finger (a bot, a replay): called each frame
@@ -118,6 +120,7 @@ class App {
   FrameTime frameTime_;
   double time_ = 0;
   double unscaledTime_ = 0;
+  double lastInputTime_ = 0;
   double fixedAccumulator_ = 0;
   long frameCount_ = 0;
   bool quit_ = false;

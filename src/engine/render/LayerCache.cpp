@@ -246,6 +246,16 @@ double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes) {
   return area;
 }
 
+void LayerCache::CopyArea(const SDL_Rect& area, bool ontoWindow) {
+  if (!live_.texture) return;
+  const SDL_Rect at = flipped_ ? SDL_Rect{area.x, live_.height - area.y - area.h, area.w, area.h} : area;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (ontoWindow && flipped_)
+    SDL_RenderCopyEx(renderer_, live_.texture, &at, &area, 0, nullptr, SDL_FLIP_VERTICAL);
+  else
+    SDL_RenderCopy(renderer_, live_.texture, &at, &at);
+}
+
 void LayerCache::DrawOnto() {
   if (!live_.texture) return;
   SDL_RenderSetClipRect(renderer_, nullptr);

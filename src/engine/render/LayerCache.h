@@ -52,6 +52,9 @@ class LayerCache {
   // The same but for `holes` (window pixels that opaque pictures drawn next
   // cover whole); the pixels copied.
   double DrawOnto(const std::vector<SDL_Rect>& holes);
+  // Copies the layer under `area` (window pixels) texel for pixel onto the
+  // window, or into a target drawn the same way up as the layer (the kept frame).
+  void CopyArea(const SDL_Rect& area, bool ontoWindow);
   // Forget the texture's content (the next frame draws it again).
   void Invalidate() { live_.valid = false; }
   // Makes the texture and draws into it, and copies it out, the ways a frame

@@ -2,12 +2,14 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -15,6 +17,7 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawSignature.h"
 #include "engine/render/GlyphRuns.h"
+#include "engine/render/KeptFrame.h"
 #include "engine/render/LayerCache.h"
 #include "engine/render/RenderHelpers.h"
 #include "engine/render/TextCache.h"
@@ -35,6 +38,7 @@ SDL_Color FramePixels::At(int x, int y) const {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+  kept_.reset();
   layer_.reset();
   texts_.reset();
   atlas_.reset();
@@ -52,8 +56,19 @@ bool Renderer::Init(const AppOptions& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 90, 200);
+  // On X11, GL through EGL can keep the window's buffer across presents
+  // (GLX cannot say), so a frame with a small change draws only that.
+  const bool eglAsked = SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL) != nullptr;  // the player's own setting
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
   if (!options.softwareRenderer) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!renderer_ && !eglAsked && video && std::string(video) == "x11") {
+      // A driver without GL through EGL still has GLX: accelerated beats software.
+      Log::Warning(std::string("GL through EGL failed (") + SDL_GetError() + "), trying GLX");
+      SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_DEFAULT);
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    }
     if (!renderer_)
       Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");
   }
@@ -87,6 +102,9 @@ bool Renderer::Init(const AppOptions& options) {
   atlas_ = std::make_unique<Atlas>(renderer_);
   texts_ = std::make_unique<TextCache>(renderer_, atlas_.get());
   layer_ = std::make_unique<LayerCache>(renderer_, !software_ && rendererName.rfind("opengl", 0) == 0);
+  kept_ = std::make_unique<KeptFrame>(renderer_, layer_->flipped());
+  if (rendererName == "opengl") kept_->UseGlBlit();
+  windowKeeps_ = KeepWindowFrames();
   if (!software_ && SDL_GL_GetCurrentContext()) {
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     // Offscreen a present swaps nothing, so queued frames pile up in the
@@ -171,10 +189,12 @@ void Renderer::NoteChanges() {
   constexpr uint64_t kRestlessFrames = 30;
   ++frameNumber_;
   restless_.assign(items_.size(), 0);
+  looks_.resize(items_.size());
   for (size_t i = 0; i < items_.size(); ++i) {
     DrawSignature d;
     d.Add(items_[i], viewport_.Scale());
     if (items_[i].clip) d.AddClip(items_[i].clip);
+    looks_[i] = d.value();
     auto [it, fresh] = history_.try_emplace(items_[i].node, ItemHistory{d.value(), 0, frameNumber_});
     ItemHistory& h = it->second;
     if (!fresh && h.hash != d.value()) {
@@ -371,7 +391,7 @@ void Renderer::MeasureItems(bool withSolids) {
   }
 }
 
-void Renderer::RenderCollected() {
+void Renderer::RenderCollected(bool keep, bool force) {
   stats_ = {};
   MeasureItems(true);
   const SDL_Rect whole = ViewportRect();
@@ -379,9 +399,9 @@ void Renderer::RenderCollected() {
   bool layered = layer_ && LayerCache::Split(
                                items_, [this](size_t i) { return rects_[i]; },
                                [this](size_t i) { return restless_[i] != 0; }, layerItems_, restItems_);
+  const int w = viewport_.windowWidth, h = viewport_.windowHeight;
   if (layered) {
     const uint64_t signature = LayerSignature();
-    int w = viewport_.windowWidth, h = viewport_.windowHeight;
     if (layer_->Stale(signature, w, h)) {
       if (layer_->BeginRedraw(w, h)) {
         stats_.layerRedrawn = true;
@@ -398,8 +418,59 @@ void Renderer::RenderCollected() {
       }
     }
   }
+  // A frame in which little changed since the last one is drawn into the
+  // kept frame: over it, only the changed areas, when it holds the last
+  // frame; else whole, so that the next one can be.
+  bool intoKept = false, areasOnly = false, onWindow = false;
+  stats_.damaged = double(w) * h;
+  if (keep && kept_) {
+    nowItems_.clear();
+    for (size_t i = 0; i < items_.size(); ++i)
+      nowItems_.push_back({items_[i].image ? static_cast<const void*>(items_[i].image) : items_[i].text,
+                           looks_[i], rects_[i]});
+    onWindow = windowKeeps_ && partialOnWindow;
+    const bool small =
+        partialFrames &&
+        KeptFrame::Damage(keptItems_, nowItems_, whole,
+                          onWindow ? KeptFrame::kMaxShareOnWindow : KeptFrame::kMaxShare, damage_);
+    keptItems_.swap(nowItems_);
+    if (small && onWindow) {
+      areasOnly = !force && windowHolds_ && heldWidth_ == w && heldHeight_ == h;
+    } else if (small) {
+      areasOnly = !force && kept_->Holds(w, h);
+      intoKept = kept_->Begin(w, h);
+      areasOnly = areasOnly && intoKept;
+    } else {
+      kept_->Invalidate();
+    }
+  }
+  // Whether the window's buffer holds this frame once it is drawn.
+  windowHolds_ = keep && windowKeeps_;
+  heldWidth_ = w;
+  heldHeight_ = h;
+  if (intoKept && kept_->flipped()) flipHeight_ = float(h);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (layered) {
+  if (areasOnly) {
+    stats_.damaged = 0;
+    stats_.partial = true;
+    stats_.layered = layered;
+    for (const SDL_Rect& area : damage_) {
+      stats_.damaged += double(area.w) * area.h;
+      Underlay(area, layered, !intoKept);
+      areaItems_.clear();
+      for (size_t i : layered ? restItems_ : allItems_)
+        if (SDL_HasIntersection(&rects_[i], &area)) areaItems_.push_back(i);
+      damageClip_ = area;
+      DrawList(areaItems_, whole);
+      damageClip_ = {};
+    }
+    stats_.pixels += stats_.damaged;
+  } else if (layered && intoKept) {
+    Underlay({0, 0, w, h}, true, false);
+    stats_.pixels += double(w) * h;
+    stats_.layered = true;
+    DrawList(restItems_, whole);
+  } else if (layered) {
     // What opaque pictures drawn over the layer cover whole is not copied.
     holes_.clear();
     for (size_t i : restItems_)
@@ -413,10 +484,68 @@ void Renderer::RenderCollected() {
     SDL_RenderClear(renderer_);
     DrawList(allItems_, whole);
   }
+  flipHeight_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (intoKept) {
+    kept_->End();
+    kept_->Show();
+  }
   if (texts_) texts_->EndFrame();
   if (atlas_) atlas_->EndFrame();
   Sprite::EndFrame();
+}
+
+bool Renderer::KeepWindowFrames() {
+  // SDL's software renderer draws into the window's surface, which stays.
+  if (software_) return true;
+  // Only asked of EGL when the process has it loaded and a context current.
+  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+  if (!egl) return false;
+  using GetCurrent = void* (*)();
+  using GetSurface = void* (*)(int);
+  using Query = unsigned (*)(void*, void*, int, int*);
+  using Attrib = unsigned (*)(void*, void*, int, int);
+  auto context = reinterpret_cast<GetCurrent>(dlsym(egl, "eglGetCurrentContext"));
+  auto display = reinterpret_cast<GetCurrent>(dlsym(egl, "eglGetCurrentDisplay"));
+  auto surface = reinterpret_cast<GetSurface>(dlsym(egl, "eglGetCurrentSurface"));
+  auto query = reinterpret_cast<Query>(dlsym(egl, "eglQuerySurface"));
+  auto attrib = reinterpret_cast<Attrib>(dlsym(egl, "eglSurfaceAttrib"));
+  bool keeps = false;
+  if (context && display && surface && query && attrib && context()) {
+    constexpr int kDraw = 0x3059, kRenderBuffer = 0x3086, kSingle = 0x3085, kSwapBehaviour = 0x3093,
+                  kPreserved = 0x3094;
+    void* d = display();
+    void* s = surface(kDraw);
+    int value = 0;
+    // An offscreen window is a pbuffer, which a swap leaves alone; a single buffer is never swapped away.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((driver && std::string_view(driver) == "offscreen") ||
+        (query(d, s, kRenderBuffer, &value) && value == kSingle)) {
+      keeps = true;
+    } else if (attrib(d, s, kSwapBehaviour, kPreserved)) {
+      keeps = query(d, s, kSwapBehaviour, &value) && value == kPreserved;
+    }
+  }
+  dlclose(egl);
+  Log::Info(keeps ? "presents keep the window's buffer: small changes are drawn onto it"
+                  : "presents may not keep the window's buffer: small changes are drawn over a kept copy");
+  return keeps;
+}
+
+void Renderer::Underlay(const SDL_Rect& area, bool layered, bool ontoWindow) {
+  if (layered) {
+    layer_->CopyArea(area, ontoWindow);
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const SDL_Rect at =
+      flipHeight_ > 0 ? SDL_Rect{area.x, int(flipHeight_) - area.y - area.h, area.w, area.h} : area;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_BlendMode blend;
+  SDL_GetRenderDrawBlendMode(renderer_, &blend);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, &at);
+  SDL_SetRenderDrawBlendMode(renderer_, blend);
 }
 
 uint64_t Renderer::LayerSignature() {
@@ -484,8 +613,32 @@ bool Renderer::DrawIfChanged(Node& root, bool force) {
   if (!renderer_) return false;
   Collect(root);
   if (!force && presentedOnce_ && renderedSignature_ == presentedSignature_) return false;
-  RenderCollected();
+  RenderCollected(true, force);
   Present();
+  return true;
+}
+
+bool Renderer::ReadKeptFrame(FramePixels& out) {
+  UpdateViewport();
+  const int w = viewport_.windowWidth, h = viewport_.windowHeight;
+  if (!renderer_) return false;
+  const bool window = windowKeeps_ && windowHolds_ && heldWidth_ == w && heldHeight_ == h;
+  if (!window && !(kept_ && kept_->Holds(w, h))) return false;
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(size_t(w) * h * 4, 0);
+  if (window) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+  }
+  SDL_SetRenderTarget(renderer_, kept_->texture());
+  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (rc != 0) return false;
+  if (kept_->flipped())
+    for (int y = 0; y < h / 2; ++y)
+      std::swap_ranges(out.rgba.begin() + ptrdiff_t(y) * w * 4, out.rgba.begin() + ptrdiff_t(y + 1) * w * 4,
+                       out.rgba.begin() + ptrdiff_t(h - 1 - y) * w * 4);
   return true;
 }
 
@@ -519,6 +672,7 @@ void Renderer::PrepareStillLayer() {
   if (!renderer_ || !layer_) return;
   UpdateViewport();
   layer_->Rehearse(viewport_.windowWidth, viewport_.windowHeight);
+  windowHolds_ = false;  // the rehearsal drew over the window
   SDL_RenderSetClipRect(renderer_, nullptr);
   // Drawn now, so the first frame does not wait for the rehearsal.
   Finish();

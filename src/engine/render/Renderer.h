@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/render/KeptFrame.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/DrawOrder.h"
 
@@ -17,6 +18,7 @@ namespace engine {
 class Atlas;
 class Sprite;
 struct SpriteTexture;
+class KeptFrame;
 class LayerCache;
 class TextCache;
 
@@ -26,6 +28,10 @@ struct FrameStats {
   double pixels = 0;     // pixels covered, counted by the boxes of the draws (clipped)
   bool layered = false;  // the still layer stood in for the clear
   bool layerRedrawn = false;
+  // Window pixels the frame had to draw again: the changed areas when only
+  // they were drawn over the kept frame, else the whole window.
+  double damaged = 0;
+  bool partial = false;  // only the changed areas were drawn
   // Pixels covered in whole windows.
   double Screens(int width, int height) const {
     return width > 0 && height > 0 ? pixels / (double(width) * height) : 0;
@@ -50,6 +56,13 @@ class Renderer {
   // Pictures whose covered part is at most this share of their box are drawn
   // clipped to it (0: never; tests compare against that).
   static inline double marginClipShare = 0.9;
+  // Frames drawn by DrawIfChanged draw only what changed over the kept last
+  // frame when that is a small part of it (false: always whole; tests and
+  // the idle benchmark compare against that).
+  static inline bool partialFrames = true;
+  // Where presents keep the window's buffer, the changed areas are drawn
+  // onto it (false: over the kept texture, as elsewhere; tests cover both).
+  static inline bool partialOnWindow = true;
 
   Renderer();
   ~Renderer();
@@ -63,7 +76,17 @@ class Renderer {
   void Draw(Node& root);
   // Render and Present unless the frame would show exactly what the last
   // presented one shows (and `force` is false). True when it presented.
+  // A frame in which little changed is drawn over the last one, kept in a
+  // texture: only the changed areas, then the whole copied onto the window.
   bool DrawIfChanged(Node& root, bool force = false);
+  // Reads the kept last frame back (what DrawIfChanged showed last: the
+  // window's own buffer where presents keep it, else the texture). False
+  // when none is kept.
+  bool ReadKeptFrame(FramePixels& out);
+  // Whether a present leaves the window's buffer as it was drawn (the
+  // software renderer's surface, a single-buffered or preserving EGL
+  // surface): then the changed areas are drawn straight onto the window.
+  bool windowKeepsFrames() const { return windowKeeps_; }
   // Draws the frame into the back buffer without showing it.
   void Render(Node& root);
   void Present();
@@ -129,9 +152,13 @@ class Renderer {
   std::unique_ptr<Atlas> atlas_;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<LayerCache> layer_;
+  std::unique_ptr<KeptFrame> kept_;
   void (*glFinish_)() = nullptr;
   void (*glFlush_)() = nullptr;  // offscreen GL only
   bool vsync_ = false;
+  bool windowKeeps_ = false;
+  bool windowHolds_ = false;  // the window's buffer holds the last DrawIfChanged frame
+  int heldWidth_ = 0, heldHeight_ = 0;
   bool capturing_ = false;
   float flipHeight_ = 0;  // > 0: geometry and clips are mirrored in y (drawing the still layer)
   long presents_ = 0;
@@ -156,7 +183,13 @@ class Renderer {
     uint64_t seen = 0;
   };
   std::unordered_map<const Node*, ItemHistory> history_;
-  std::vector<char> restless_;  // per item of this frame: changed lately
+  std::vector<char> restless_;   // per item of this frame: changed lately
+  std::vector<uint64_t> looks_;  // per item of this frame: its look's hash
+  // The items of the last frame DrawIfChanged drew, and of this one.
+  std::vector<KeptFrame::Item> keptItems_, nowItems_;
+  std::vector<SDL_Rect> damage_;  // this frame's areas to draw again
+  SDL_Rect damageClip_{};         // while drawing one of them: every clip is cut to it
+  std::vector<size_t> areaItems_;
   uint64_t frameNumber_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
@@ -169,7 +202,13 @@ class Renderer {
   void Collect(Node& root);
   // Each collected item's screen box, covered area and margin (and its solid parts when asked).
   void MeasureItems(bool withSolids);
-  void RenderCollected();
+  // `keep`: a DrawIfChanged frame, which may draw over the kept frame
+  // (`force`: the window lost what it showed).
+  void RenderCollected(bool keep = false, bool force = false);
+  // Paints the window's black or the still layer under `area` (window pixels) of the current target.
+  void Underlay(const SDL_Rect& area, bool layered, bool ontoWindow);
+  // Asks for presents that keep the window's buffer; whether they do.
+  bool KeepWindowFrames();
   // The still layer's signature: layerItems_ by their looks and clips.
   uint64_t LayerSignature();
   // Updates history_ and restless_ for this frame's items.

@@ -26,7 +26,9 @@ void Renderer::Geometry(SDL_Texture* texture, const int* indices, int count) {
                      count);
 }
 
-void Renderer::SetClip(const SDL_Rect& rect) {
+void Renderer::SetClip(const SDL_Rect& given) {
+  // Drawing one changed area of a kept frame: nothing reaches past it.
+  const SDL_Rect rect = damageClip_.w > 0 ? Intersect(given, damageClip_) : given;
   if (flipHeight_ <= 0) {
     SDL_RenderSetClipRect(renderer_, &rect);
     return;

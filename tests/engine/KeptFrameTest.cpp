@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/render/KeptFrame.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+// A menu-like screen: a still background and panel, a masked strip, a
+// label, and small decorations that move (a sparkle, a turning ray, a
+// countdown) over and beside them.
+struct Screen {
+  App app;
+  Node* canvas = nullptr;
+  Image* bg = nullptr;
+  Image* panel = nullptr;
+  Node* sparkle = nullptr;
+  Node* ray = nullptr;
+  Node* strip = nullptr;  // moves inside the mask
+  Node* badge = nullptr;
+  Text* countdown = nullptr;
+
+  Screen(bool software, bool cached)
+      : app({.offscreen = true, .windowWidth = 450, .windowHeight = 1000, .softwareRenderer = software}) {
+    EXPECT_TRUE(app.Init());
+    canvas = app.root()->CreateChild("Canvas");
+    canvas->AddComponent<Canvas>();
+    bg = Add(canvas, "bg", {0, 0}, {720, 1600}, Color(0.1f, 0.15f, 0.3f));
+    panel = Add(canvas, "panel", {0, 100}, {560, 700}, Color(0.9f, 0.8f, 0.6f, 0.85f));
+    bg->cached = panel->cached = cached;
+    Node* window = canvas->CreateChild("window");
+    window->localPosition = {0, -300};
+    window->AddComponent<Mask>()->size = {400, 120};
+    strip = Add(window, "strip", {-80, 0}, {300, 90}, Color(0.2f, 0.7f, 0.3f, 0.7f))->node();
+    badge = Add(canvas, "badge", {-201, 401}, {90, 90}, Color(0.8f, 0.2f, 0.2f))->node();
+    ray = Add(canvas, "ray", {151, 301}, {40, 200}, Color(1, 1, 0.6f, 0.5f))->node();
+    sparkle = Add(canvas, "sparkle", {-151, 351}, {30, 30}, Color(1, 1, 1, 0.8f))->node();
+    countdown = canvas->CreateChild("countdown")->AddComponent<Text>();
+    countdown->text = "00:59";
+    countdown->fontSize = 48;
+    countdown->node()->localPosition = {0, -600};
+  }
+  static Image* Add(Node* parent, const std::string& name, Vec2 pos, Vec2 size, Color color) {
+    Node* n = parent->CreateChild(name);
+    n->localPosition = pos;
+    auto* img = n->AddComponent<Image>();
+    img->size = size;
+    img->color = color;
+    return img;
+  }
+  Renderer& renderer() { return *app.renderer(); }
+  FramePixels Kept() {
+    FramePixels px;
+    EXPECT_TRUE(renderer().ReadKeptFrame(px));
+    return px;
+  }
+};
+
+int Differences(const FramePixels& a, const FramePixels& b, int tolerance = 0) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int n = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])) > tolerance) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+// Switches where the changed areas are drawn for one test: onto the window
+// (offscreen, presents keep it) or over the kept texture.
+struct DrawnOn {
+  explicit DrawnOn(bool window) { Renderer::partialOnWindow = window; }
+  ~DrawnOn() { Renderer::partialOnWindow = true; }
+};
+
+// Each change, made on every one of 12 frames: whether those frames draw
+// only the changed areas, and the frame they leave must be the one drawn
+// whole, pixel for pixel, with and without the still layer, on either
+// renderer, drawn onto the window or over the kept texture.
+TEST(KeptFrame, FramesDrawnOverTheKeptOneAreThoseDrawnWhole) {
+  struct Case {
+    const char* what;
+    std::function<void(Screen&, int frame)> change;
+    bool partial;
+  } cases[] = {
+      {"a sparkle moves and fades",
+       [](Screen& s, int f) {
+         s.sparkle->localPosition = {-151.0f + 7.3f * f, 351.0f - 3.1f * f, 0};
+         s.sparkle->GetComponent<Image>()->color.a = 0.3f + 0.05f * f;
+       },
+       true},
+      {"a ray turns over the panel's edge", [](Screen& s, int f) { s.ray->localRotation = 11.0f * f; }, true},
+      {"a countdown counts", [](Screen& s, int f) { s.countdown->text = "00:" + std::to_string(59 - f); },
+       true},
+      {"a strip slides in its mask", [](Screen& s, int f) { s.strip->localPosition.x = -80.0f + 13.0f * f; },
+       true},
+      {"a badge blinks", [](Screen& s, int f) { s.badge->SetActive(f % 2 == 0); }, true},
+      {"two far apart at once",
+       [](Screen& s, int f) {
+         s.sparkle->localScale = {1.0f + 0.1f * f, 1.0f + 0.1f * f, 1};
+         s.countdown->color.g = 1.0f - 0.05f * f;
+       },
+       true},
+      // What stays changes its order: the badge now over the ray, then under.
+      {"the badge is raised and lowered",
+       [](Screen& s, int f) {
+         if (f % 2 == 1)
+           s.badge->SetAsLastSibling();
+         else
+           s.badge->SetSiblingIndex(3);
+       },
+       false},
+      {"the panel fades", [](Screen& s, int f) { s.panel->color.a = 0.85f - 0.05f * f; }, true},
+      {"the background fades", [](Screen& s, int f) { s.bg->color.b = 0.3f + 0.05f * f; }, false},
+  };
+  for (bool window : {true, false})
+    for (bool software : {false, true})
+      for (bool cached : {true, false})
+        for (const Case& c : cases) {
+          SCOPED_TRACE(std::string(c.what) + (software ? ", software" : ", accelerated") +
+                       (cached ? ", still layer" : "") + (window ? ", on the window" : ", over the texture"));
+          const DrawnOn on(window);
+          Screen s(software, cached);
+          Renderer& r = s.renderer();
+          ASSERT_TRUE(r.windowKeepsFrames()) << "an offscreen window keeps what was drawn";
+          for (int i = 0; i < 40; ++i) r.DrawIfChanged(*s.app.root());
+          FramePixels start;
+          ASSERT_TRUE(r.Capture(*s.app.root(), start));
+          // The first small change draws the frame whole, to keep it.
+          c.change(s, 1);
+          ASSERT_TRUE(r.DrawIfChanged(*s.app.root()));
+          EXPECT_FALSE(r.lastFrame().partial);
+          int partial = 0;
+          double damaged = 0;
+          for (int f = 2; f <= 13; ++f) {
+            c.change(s, f);
+            ASSERT_TRUE(r.DrawIfChanged(*s.app.root()));
+            partial += r.lastFrame().partial;
+            damaged += r.lastFrame().damaged;
+          }
+          EXPECT_EQ(partial, c.partial ? 12 : 0);
+          if (c.partial) {
+            EXPECT_LT(damaged / 12, KeptFrame::kMaxShare * 450 * 1000);  // (the panel: a third)
+          }
+          // Another frame with nothing changed is not drawn; when one is
+          // kept, the whole one (forced) must be the same.
+          EXPECT_FALSE(r.DrawIfChanged(*s.app.root()));
+          if (!c.partial) continue;
+          const FramePixels got = s.Kept();
+          ASSERT_TRUE(r.DrawIfChanged(*s.app.root(), true));
+          EXPECT_FALSE(r.lastFrame().partial);
+          const FramePixels want = s.Kept();
+          EXPECT_EQ(Differences(got, want), 0);
+          EXPECT_GT(Differences(got, start), 100) << "the frames did change";
+          // And it is the frame drawn straight into the window.
+          FramePixels direct;
+          ASSERT_TRUE(r.Capture(*s.app.root(), direct));
+          EXPECT_EQ(Differences(got, direct, 1), 0);
+        }
+}
+
+TEST(KeptFrame, DrawsWholeWhenTurnedOffOrResized) {
+  for (bool window : {true, false})
+    for (bool software : {false, true}) {
+      SCOPED_TRACE(std::string(software ? "software" : "accelerated") + (window ? ", on the window" : ""));
+      const DrawnOn on(window);
+      Screen s(software, true);
+      Renderer& r = s.renderer();
+      for (int i = 0; i < 3; ++i) r.DrawIfChanged(*s.app.root());
+      s.sparkle->localPosition.x += 20;
+      Renderer::partialFrames = false;
+      EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
+      Renderer::partialFrames = true;
+      EXPECT_FALSE(r.lastFrame().partial);
+      EXPECT_EQ(r.lastFrame().damaged, 450.0 * 1000);
+      // Drawn whole onto the window, the kept texture is stale: the next small
+      // change draws it whole again first; the window holds the frame.
+      s.sparkle->localPosition.x += 20;
+      EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
+      EXPECT_EQ(r.lastFrame().partial, window);
+      s.sparkle->localPosition.x += 20;
+      EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
+      EXPECT_TRUE(r.lastFrame().partial);
+      // A window of another size has nothing kept at its size.
+      SDL_SetWindowSize(r.window(), 360, 800);
+      s.sparkle->localPosition.x += 20;
+      EXPECT_TRUE(r.DrawIfChanged(*s.app.root()));
+      EXPECT_FALSE(r.lastFrame().partial);
+    }
+}
+
+}  // namespace
