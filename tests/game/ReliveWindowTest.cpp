@@ -121,10 +121,15 @@ TEST_F(ReliveTest, TheCountdownStopsWhileAVideoShowsAndGivesUpAfterZero) {
   EXPECT_TRUE(IsShown(WindowType::ReliveWindow)) << "an unfinished video relives nothing";
   EXPECT_EQ(GameData::roundData, nullptr);
 
-  Frames(7.0f);
-  EXPECT_EQ(TextAt(Relive().timeTxt->node()), "0");
+  // Seven ticks to go from the close, less what had run of the second before the video
+  // (under 1 s) and the 0.1 s above: the time behind the video is not taken off.
+  float toZero = 0;
+  for (; toZero < 8 && TextAt(Relive().timeTxt->node()) != "0"; toZero += kFrame) Frame();
+  EXPECT_GT(toZero, 5.8f);
+  EXPECT_LE(toZero, 7.0f);
+  Frames(0.9f);
   EXPECT_TRUE(IsShown(WindowType::ReliveWindow)) << "0 shows for a second";
-  Frames(1.1f);
+  Frames(0.2f);
   EXPECT_FALSE(IsShown(WindowType::ReliveWindow));
   ASSERT_NE(GameData::roundData, nullptr);
   EXPECT_EQ(Round().score, 500) << "the round is restored for the result";
@@ -268,6 +273,45 @@ TEST_F(ReliveShortageTest, TheShortagePopupHoldsTheCountdownAndAGiveUp) {
       EXPECT_EQ(Relive().countTime, count - 1) << "the countdown goes on";
       EXPECT_EQ(GameData::gameState, GameState::GameOver) << "the round stays lost while the relive is open";
     }
+  }
+}
+
+// Short of the price, the shortage video makes up at least what is missing, and the
+// countdown stands from the press until the popup has gone: pressed with seconds left or
+// as the last second (the 0) begins, the relive can still be pressed and goes through.
+TEST_F(ReliveShortageTest, AVideoForTheMissingGoldLeavesTheCountdownWhereItWas) {
+  for (int pressAt : {8, 0}) {
+    SCOPED_TRACE(pressAt);
+    TearDown();
+    SetUp();
+    engine::VideoStandIn::seconds = 3;
+    Props(0, 6);
+    Storage::instance().SetFreeRelive();
+    Lose(0, 4);
+    ASSERT_TRUE(IsShown(WindowType::ReliveWindow));
+    const int price = Relive().relivePrice;
+    ASSERT_GT(price - 6, GameConfig::goldShortageRange[1]) << "no draw of the range covers the price";
+    for (float t = 0; t < ReliveWindow::kCountFrom && Relive().countTime > pressAt; t += kFrame) Frame();
+    TapNode(Relive().continueBtn);
+    const int count = Relive().countTime;
+    const float ring = Relive().progressValue;
+    Frames(0.3f);
+    ASSERT_TRUE(IsShown(WindowType::GoldShortageWindow));
+    TapNode(GoldShortageWindow::instance()->getBtn);
+    WatchVideo();
+    for (float t = 0; t < 5 && IsShown(WindowType::GoldShortageWindow); t += kFrame) Frame();
+    ASSERT_FALSE(IsShown(WindowType::GoldShortageWindow)) << "the popup closes once the coins land";
+    EXPECT_GE(Player().Gold(), price) << "the video made up the shortfall";
+    ASSERT_TRUE(IsShown(WindowType::ReliveWindow)) << "nothing was decided behind the popup";
+    EXPECT_EQ(Relive().countTime, count) << "no second went while the popup was up";
+    EXPECT_NEAR(Relive().progressValue, ring, 0.001f);
+    Frames(0.4f);
+    ASSERT_TRUE(IsShown(WindowType::ReliveWindow));
+    const int gold = Player().Gold();
+    TapNode(Relive().continueBtn);
+    EXPECT_FALSE(IsShown(WindowType::ReliveWindow));
+    EXPECT_EQ(GameData::gameState, GameState::Relive);
+    EXPECT_EQ(Player().Gold(), gold - price);
   }
 }
 
