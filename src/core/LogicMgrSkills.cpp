@@ -146,7 +146,7 @@ void LogicMgr::CheckUpdatedPointAfterSkill() {
     EventManager::instance().NotifyUIEvent(UIEventType::ReliveFinish);
     return;
   }
-  GameData::gameState = GameState::Running;
+  EndUsingProp();
   GameData::operateState = OperateState::DoMerge;
   CheckOperate();
 }

@@ -170,6 +170,7 @@ void GameWindow::OnShow(const EventParam& param) {
   AudioManager::instance().StopAll();
   AudioManager::instance().PlayBgm(BgmType::GameBgm);
   mergeCount = 0;
+  lineDue_ = false;
 
   LogicMgr& logic = LogicMgr::instance();
   if (!logic.InitGameData()) ++Player().playTime;
@@ -274,10 +275,16 @@ void GameWindow::OnUpdate() {
       // Asked again every frame: the routine refuses while the board is busy.
       if (rd->roundTime <= 0) StartGenNewLine();
     }
+    if (lineDue_) {
+      lineDue_ = false;
+      StartGenNewLine();
+    }
   }
   if (engine::Input::Instance().BackPressedThisFrame()) OnClickPauseBtn();
   if (GameData::roundData) GameData::roundData->roundDuration += d;
-  SetShown(m_goldCom, !Shown(guidePanel) && !WindowManager::instance().isShow(WindowType::ResultWindow));
+  // Hidden while a target is chosen, so the dimmed board holds nothing else to touch.
+  SetShown(m_goldCom, !Shown(guidePanel) && !Shown(skillMask) &&
+                          !WindowManager::instance().isShow(WindowType::ResultWindow));
 }
 
 // --- The round ---
@@ -320,6 +327,11 @@ void GameWindow::CheckHaveToGen() {
   if (_roundData* rd = GameData::roundData.get(); rd && rd->extendTime > 0) {
     rd->extendTime = 0;
     if (plusTimeBar) SetBarWidth(plusTimeBar, 0);
+  }
+  // Behind a pause the line waits for the round to run again.
+  if (GameData::gameState == GameState::Pause) {
+    lineDue_ = true;
+    return;
   }
   StartGenNewLine();
 }

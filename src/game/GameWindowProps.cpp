@@ -215,7 +215,7 @@ void GameWindow::UseTimeProp() {
   auto arrive = [this] {
     if (timeIconFlight_ && !timeIconFlight_->isDestroyed()) Node::Destroy(timeIconFlight_);
     timeIconFlight_ = nullptr;
-    LogicMgr::instance().SetGameState(GameState::Running);
+    LogicMgr::instance().EndUsingProp();
     if (GameData::roundData)
       GameData::roundData->extendTime = static_cast<float>(LogicMgr::instance().GetRoundTime());
     if (plusTimeBar) {
@@ -291,9 +291,10 @@ void GameWindow::UseBoomProp() {
 }
 
 void GameWindow::OnCancleBoom() {
-  // Only a bomb still being aimed can be left; a cast one runs to its end.
-  if (GameData::gameState != GameState::UsingProp || !GameData::roundData ||
-      GameData::roundData->usingSkill != SkillType::Boom)
+  // Only a bomb or star still being aimed can be left; a cast one runs to its end.
+  // Neither has been paid yet: the bomb pays and the star takes its charge at the cast.
+  const SkillType aimed = GameData::roundData ? GameData::roundData->usingSkill : SkillType::Null;
+  if (GameData::gameState != GameState::UsingProp || (aimed != SkillType::Boom && aimed != SkillType::Star))
     return;
   SetSkillMaskState(false);
   SetShown(selectBoomMask, false);
