@@ -291,6 +291,7 @@ void GameWindow::OnUpdate() {
 
 void GameWindow::GameStart() {
   HideTipPanel();
+  HideBoomMask();
   LogicMgr::instance().SetGameState(GameState::Running);
   RefreshTimeProgress();
 }
@@ -328,8 +329,8 @@ void GameWindow::CheckHaveToGen() {
     rd->extendTime = 0;
     if (plusTimeBar) SetBarWidth(plusTimeBar, 0);
   }
-  // Behind a pause the line waits for the round to run again.
-  if (GameData::gameState == GameState::Pause) {
+  // Behind a pause, or before the first drag after a relive, the line waits for the round to run.
+  if (GameData::gameState == GameState::Pause || GameData::gameState == GameState::WaitToStart) {
     lineDue_ = true;
     return;
   }

@@ -111,7 +111,8 @@ class GameWindow : public SingletonWindow<GameWindow> {
   float fallSp = 0;
   // A 20 flies to the make-20 counter; no new line starts meanwhile.
   bool isRecycle20 = false;
-  // A move ended with no merge left while the round was paused: the line comes at the resume.
+  // A move ended with no merge left while the round was paused or waiting for its first
+  // drag: the line comes once it runs.
   bool lineDue_ = false;
   // The alarm's endless fade, built once.
   engine::Sequence alarmBreathAnima;

@@ -104,7 +104,13 @@ void GameWindow::RegistPropEvents() {
     OnClickPropBtn(propGoList[static_cast<size_t>(type)]);
   });
   RegistEvent(UIEventType::CastSkill, [this](const EventParam& p) { CastSkill(Param::Get<int>(p, 0, -1)); });
-  RegistEvent(UIEventType::HideBoomSkillMask, [this](const EventParam&) { HideBoomMask(); });
+  // A relive's banner stays over the cleared board, saying what happened, until the next drag.
+  RegistEvent(UIEventType::HideBoomSkillMask, [this](const EventParam&) {
+    if (GameData::gameState == GameState::Relive)
+      SetShown(selectBoomMask, false);
+    else
+      HideBoomMask();
+  });
   RegistEvent(UIEventType::StarSkillEft, [this](const EventParam& p) {
     BlockDestoryByStar(Param::Get<int>(p, 0, -1), Param::Get<engine::Vec3>(p, 1));
   });

@@ -3,6 +3,7 @@
 #include "RoundWindowsFixture.h"
 #include "desktop/DesktopSdk.h"
 #include "support/BoardInvariants.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -13,6 +14,20 @@ class ReliveTest : public RoundWindowsTest {
  protected:
   // Waits out the rows' clearing; the round then waits for the next drag.
   void AwaitCleared() { Frames(2.5f); }
+  // After a relive of `rows` on the overflowed board (column 0 holds 2..9 from the bottom)
+  // the blocks above the cleared rows have come down while the round waits, and the
+  // banner says what happened until the next drag.
+  void ExpectSettledAfter(int rows) {
+    EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
+    EXPECT_TRUE(test::BoardIsSound()) << "nothing hangs over the cleared rows";
+    for (int r = 0; r < GameConfig::row; ++r)
+      EXPECT_EQ(Num(r, 0), r + rows + 2 < 10 ? r + rows + 2 : 0) << "row " << r;
+    EXPECT_EQ(RowsLeft(GameConfig::row) - RowsLeft(GameConfig::row - rows), 0) << "the top rows are empty";
+    EXPECT_FALSE(Screen().alarmGo->node()->activeSelf()) << "nothing in the top row";
+    ASSERT_TRUE(Screen().selectLineMask->activeSelf()) << "the banner stays";
+    EXPECT_EQ(TextAt(Screen().selectLineMask->Find("text")),
+              GameConfig::GetContext(rows == 3 ? "Relive_3Line" : "Relive_5Line"));
+  }
   int RowsLeft(int rows) {
     int left = 0;
     for (int r = 0; r < rows; ++r)
@@ -45,12 +60,24 @@ TEST_F(ReliveTest, GoldPricesOverARound) {
     EXPECT_EQ(GameData::gameState, GameState::Relive);
     EXPECT_TRUE(StoreHasRound()) << "a relive stores the round again";
     AwaitCleared();
-    EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
-    EXPECT_EQ(RowsLeft(ReliveWindow::kGoldRows), 0) << "five rows cleared";
+    ExpectSettledAfter(ReliveWindow::kGoldRows);
     EXPECT_EQ(Round().reliveTime, step.reliveTimeAfter);
     EXPECT_FALSE(Storage::instance().IsFreeRelive());
     reliveTime = Round().reliveTime;
   }
+}
+
+// The banner of a relive goes with the first drag, which starts the round again.
+TEST_F(ReliveTest, TheReliveBannerGoesWithTheNextDrag) {
+  Props(0, 0);
+  Lose();
+  TapNode(Relive().continueBtn);
+  AwaitCleared();
+  ExpectSettledAfter(ReliveWindow::kGoldRows);
+  test::ShotShows(*app_, "relive-cleared", {{"the fallen blocks", View(0, 0)->go, test::Lit, 0.3}});
+  Drag(0, 0, GameConfig::blockSize, 0);
+  EXPECT_FALSE(Screen().selectLineMask->activeSelf());
+  EXPECT_EQ(GameData::gameState, GameState::Running);
 }
 
 // Each video relive clears three rows and raises the gold price; after the third the
@@ -71,9 +98,7 @@ TEST_F(ReliveTest, ThreeVideoRelivesThenAForcedGiveUp) {
     WatchVideo();
     EXPECT_FALSE(IsShown(WindowType::ReliveWindow));
     AwaitCleared();
-    EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
-    EXPECT_EQ(RowsLeft(ReliveWindow::kVideoRows), 0) << "three rows cleared";
-    EXPECT_NE(At(ReliveWindow::kVideoRows, 0), nullptr) << "the fourth row stays";
+    ExpectSettledAfter(ReliveWindow::kVideoRows);
     EXPECT_EQ(Round().videoReliveTime, k + 1);
     EXPECT_EQ(Round().reliveTime, k + 1);
     EXPECT_EQ(Player().Gold(), 0);

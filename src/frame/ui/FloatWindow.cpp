@@ -13,7 +13,8 @@
 namespace bm {
 
 void FloatWindow::OnInit() {
-  m_sortingOrder = 50;
+  // Over every window, the tutorial's explanations (50) among them.
+  m_sortingOrder = 100;
   floatGo = Find("bg");
   text = Find<engine::Text>("bg/Text");
   if (engine::Node* view = View()) {
@@ -45,7 +46,7 @@ void FloatWindow::ShowFloatMsg(const std::string& message) {
   floatAnima.SetId("float")
       .SetAutoKill(false)
       .Insert(0, engine::Tween::LocalMoveY(floatGo, kRise, kDuration))
-      .Insert(0, engine::Tween::Fade(canvasGroup, 0, kDuration));
+      .Insert(kHold, engine::Tween::Fade(canvasGroup, 0, kDuration - kHold));
 }
 
 }  // namespace bm
