@@ -171,6 +171,7 @@ void GameWindow::OnShow(const EventParam& param) {
   AudioManager::instance().PlayBgm(BgmType::GameBgm);
   mergeCount = 0;
   lineDue_ = false;
+  reliveWaiting_ = false;
 
   LogicMgr& logic = LogicMgr::instance();
   if (!logic.InitGameData()) ++Player().playTime;
@@ -290,6 +291,7 @@ void GameWindow::OnUpdate() {
 // --- The round ---
 
 void GameWindow::GameStart() {
+  reliveWaiting_ = false;
   HideTipPanel();
   HideBoomMask();
   LogicMgr::instance().SetGameState(GameState::Running);
@@ -330,7 +332,8 @@ void GameWindow::CheckHaveToGen() {
     if (plusTimeBar) SetBarWidth(plusTimeBar, 0);
   }
   // Behind a pause, or before the first drag after a relive, the line waits for the round to run.
-  if (GameData::gameState == GameState::Pause || GameData::gameState == GameState::WaitToStart) {
+  if (GameData::gameState == GameState::Pause ||
+      (reliveWaiting_ && GameData::gameState == GameState::WaitToStart)) {
     lineDue_ = true;
     return;
   }
@@ -388,6 +391,7 @@ void GameWindow::GreyBoard() {
 }
 
 void GameWindow::ReliveFinish() {
+  reliveWaiting_ = true;
   SetShown(alarmGo ? alarmGo->node() : nullptr, false);
   CheckHasOperate();
   ResetTimePropgess();

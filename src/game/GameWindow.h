@@ -114,6 +114,8 @@ class GameWindow : public SingletonWindow<GameWindow> {
   // A move ended with no merge left while the round was paused or waiting for its first
   // drag: the line comes once it runs.
   bool lineDue_ = false;
+  // A relive has cleared its rows and the round waits for the drag that starts it again.
+  bool reliveWaiting_ = false;
   // The alarm's endless fade, built once.
   engine::Sequence alarmBreathAnima;
   // The tutorial finger's loop.

@@ -74,7 +74,8 @@ TEST_F(ReliveTest, TheReliveBannerGoesWithTheNextDrag) {
   TapNode(Relive().continueBtn);
   AwaitCleared();
   ExpectSettledAfter(ReliveWindow::kGoldRows);
-  test::ShotShows(*app_, "relive-cleared", {{"the fallen blocks", View(0, 0)->go, test::Lit, 0.3}});
+  test::ShotShows(*app_, "relive-cleared",
+                  {{"the fallen blocks", View(0, 0)->go->Find("icon"), test::Lit, 0.3}});
   Drag(0, 0, GameConfig::blockSize, 0);
   EXPECT_FALSE(Screen().selectLineMask->activeSelf());
   EXPECT_EQ(GameData::gameState, GameState::Running);
