@@ -48,14 +48,15 @@ TEST_F(BoardLookTest, TheDangerGlowSitsBehindTheBlocks) {
 }
 
 // A floating message over a full board is drawn over the blocks, last of everything on
-// the screen, on its pill: the pill's middle reads dark whatever block is under it.
+// the screen, on its pill: the pill's ground reads dark whatever block is under it.
 TEST_F(BoardLookTest, AFloatingMessageReadsOverAFullBoard) {
   std::vector<std::string> rows;
   for (int r = 0; r < GameConfig::row; ++r) rows.push_back(r % 2 ? "9 12 15 3 18 6" : "14 4 17 8 11 20");
   Board(rows);
   Open();
   WindowManager::instance().ShowFloatMsg("拖动方块开始后才能使用技能");
-  Frames(0.2f);
+  // As it appears, before the fade has begun to tell.
+  Frame();
   FloatWindow* message = FloatWindow::instance();
   ASSERT_NE(message, nullptr);
   std::vector<engine::DrawItem> order;

@@ -13,8 +13,7 @@
 namespace bm {
 
 void FloatWindow::OnInit() {
-  // Over every window, the tutorial's explanations (50) among them.
-  m_sortingOrder = 100;
+  m_sortingOrder = 50;
   floatGo = Find("bg");
   text = Find<engine::Text>("bg/Text");
   if (engine::Node* view = View()) {
@@ -46,7 +45,7 @@ void FloatWindow::ShowFloatMsg(const std::string& message) {
   floatAnima.SetId("float")
       .SetAutoKill(false)
       .Insert(0, engine::Tween::LocalMoveY(floatGo, kRise, kDuration))
-      .Insert(kHold, engine::Tween::Fade(canvasGroup, 0, kDuration - kHold));
+      .Insert(0, engine::Tween::Fade(canvasGroup, 0, kDuration));
 }
 
 }  // namespace bm

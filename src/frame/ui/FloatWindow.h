@@ -18,7 +18,6 @@ class FloatWindow : public SingletonWindow<FloatWindow> {
  public:
   static constexpr float kRise = 200;       // design units
   static constexpr float kDuration = 1.5f;  // seconds
-  static constexpr float kHold = 0.9f;      // read at full strength before the fade
 
   engine::Node* floatGo = nullptr;  // "bg"
   engine::Text* text = nullptr;     // "bg/Text"
