@@ -815,6 +815,12 @@ def make_common():
         s.add(path(band_path(6, 6, 128, 46, 18, 3), fill="#FFFFFF", fill_opacity=band_op))
         save(name, s)
 
+    # the floating message's pill: opaque and rimmed in gold, so it reads over any block
+    s = Svg(560, 88)
+    pill(s, 2, 6, 556, 80, "#000000", 0.35)
+    pill(s, 2, 2, 556, 80, WELL, 1.0, GOLD_FACE, 3)
+    save("common/floatMsgBg", s)
+
 
 def make_daily():
     # sign-in day card: a raised panel tile; today's card glows gold

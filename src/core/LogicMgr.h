@@ -176,9 +176,13 @@ class LogicMgr : public Singleton<LogicMgr> {
   bool InitGameData();
   void SetGameState(GameState state);
   void SetOperateState(OperateState state);
-  // Pause and resume leave a round that has not started waiting.
+  // Pause and resume leave a round that has not started waiting. A prop or skill
+  // paused on its way gives its state back at the resume.
   void PauseGame();
   void ResumeGame();
+  // A prop or skill has run its course: the round runs again, unless a window has
+  // paused it meanwhile; then it stays paused and runs at the resume.
+  void EndUsingProp();
   // Nothing pressed, nothing busy, the board idle: a new line may rise.
   bool CheckCanProceed() const;
   // The top row holds a block (or there is no board): the next line cannot rise.
@@ -268,6 +272,8 @@ class LogicMgr : public Singleton<LogicMgr> {
   std::vector<int> settleTimers;
   // The timer of the running row clearing's next step; 0 when none runs.
   int boomTimer = 0;
+  // The state a resume gives back: a prop or skill interrupted by the pause goes on.
+  GameState pausedFrom_ = GameState::Running;
 
   // The shaking is over: the noted blocks of a row clearing leave the board.
   void ClearNotedBlocks(const std::vector<int>& ids);

@@ -56,6 +56,7 @@ bool LogicMgr::InitGameData() {
   // Nothing of an earlier round may reach into this one: a further 20 left
   // over from a round left mid-move would otherwise take this round's first 20.
   item20_num = 0;
+  pausedFrom_ = GameState::Running;
   pointBlock = nullptr;
   bindData.clear();
   bindIdList.clear();
@@ -87,11 +88,24 @@ void LogicMgr::SetGameState(GameState state) { GameData::gameState = state; }
 void LogicMgr::SetOperateState(OperateState state) { GameData::operateState = state; }
 
 void LogicMgr::PauseGame() {
-  if (GameData::gameState != GameState::WaitToStart) GameData::gameState = GameState::Pause;
+  GameState& state = GameData::gameState;
+  if (state == GameState::WaitToStart || state == GameState::Pause) return;
+  pausedFrom_ = state == GameState::UsingProp ? GameState::UsingProp : GameState::Running;
+  state = GameState::Pause;
 }
 
 void LogicMgr::ResumeGame() {
-  if (GameData::gameState != GameState::WaitToStart) GameData::gameState = GameState::Running;
+  GameState& state = GameData::gameState;
+  if (state == GameState::WaitToStart) return;
+  state = state == GameState::Pause ? pausedFrom_ : GameState::Running;
+  pausedFrom_ = GameState::Running;
+}
+
+void LogicMgr::EndUsingProp() {
+  if (GameData::gameState == GameState::Pause)
+    pausedFrom_ = GameState::Running;
+  else
+    GameData::gameState = GameState::Running;
 }
 
 bool LogicMgr::CheckCanProceed() const {

@@ -140,13 +140,15 @@ void LogicMgr::CheckUpdatedPointAfterSkill() {
   if (GameData::roundData) GameData::roundData->usingSkill = SkillType::Null;
   if (GameData::gameState == GameState::Relive) {
     GameData::gameState = GameState::WaitToStart;
-    GameData::operateState = OperateState::Idle;
     // The relive was paid for: a round resumed later starts from the cleared board.
     Storage::instance().SaveRoundData();
     EventManager::instance().NotifyUIEvent(UIEventType::ReliveFinish);
+    // The blocks above the cleared rows come down while the round waits for the next drag.
+    GameData::operateState = OperateState::DoMerge;
+    CheckOperate();
     return;
   }
-  GameData::gameState = GameState::Running;
+  EndUsingProp();
   GameData::operateState = OperateState::DoMerge;
   CheckOperate();
 }

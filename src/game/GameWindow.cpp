@@ -170,6 +170,8 @@ void GameWindow::OnShow(const EventParam& param) {
   AudioManager::instance().StopAll();
   AudioManager::instance().PlayBgm(BgmType::GameBgm);
   mergeCount = 0;
+  lineDue_ = false;
+  reliveWaiting_ = false;
 
   LogicMgr& logic = LogicMgr::instance();
   if (!logic.InitGameData()) ++Player().playTime;
@@ -274,9 +276,15 @@ void GameWindow::OnUpdate() {
       // Asked again every frame: the routine refuses while the board is busy.
       if (rd->roundTime <= 0) StartGenNewLine();
     }
+    if (lineDue_) {
+      lineDue_ = false;
+      StartGenNewLine();
+    }
   }
   if (GameData::roundData) GameData::roundData->roundDuration += d;
-  SetShown(m_goldCom, !Shown(guidePanel) && !WindowManager::instance().isShow(WindowType::ResultWindow));
+  // Hidden while a target is chosen, so the dimmed board holds nothing else to touch.
+  SetShown(m_goldCom, !Shown(guidePanel) && !Shown(skillMask) &&
+                          !WindowManager::instance().isShow(WindowType::ResultWindow));
 }
 
 bool GameWindow::OnBack() {
@@ -287,7 +295,9 @@ bool GameWindow::OnBack() {
 // --- The round ---
 
 void GameWindow::GameStart() {
+  reliveWaiting_ = false;
   HideTipPanel();
+  HideBoomMask();
   LogicMgr::instance().SetGameState(GameState::Running);
   RefreshTimeProgress();
 }
@@ -324,6 +334,12 @@ void GameWindow::CheckHaveToGen() {
   if (_roundData* rd = GameData::roundData.get(); rd && rd->extendTime > 0) {
     rd->extendTime = 0;
     if (plusTimeBar) SetBarWidth(plusTimeBar, 0);
+  }
+  // Behind a pause, or before the first drag after a relive, the line waits for the round to run.
+  if (GameData::gameState == GameState::Pause ||
+      (reliveWaiting_ && GameData::gameState == GameState::WaitToStart)) {
+    lineDue_ = true;
+    return;
   }
   StartGenNewLine();
 }
@@ -379,6 +395,7 @@ void GameWindow::GreyBoard() {
 }
 
 void GameWindow::ReliveFinish() {
+  reliveWaiting_ = true;
   SetShown(alarmGo ? alarmGo->node() : nullptr, false);
   CheckHasOperate();
   ResetTimePropgess();

@@ -111,6 +111,11 @@ class GameWindow : public SingletonWindow<GameWindow> {
   float fallSp = 0;
   // A 20 flies to the make-20 counter; no new line starts meanwhile.
   bool isRecycle20 = false;
+  // A move ended with no merge left while the round was paused or waiting for its first
+  // drag: the line comes once it runs.
+  bool lineDue_ = false;
+  // A relive has cleared its rows and the round waits for the drag that starts it again.
+  bool reliveWaiting_ = false;
   // The alarm's endless fade, built once.
   engine::Sequence alarmBreathAnima;
   // The tutorial finger's loop.
@@ -224,7 +229,7 @@ class GameWindow : public SingletonWindow<GameWindow> {
   void UseCutProp();
   void DoCutProp();
   void UseBoomProp();
-  // Leaves the bomb's target choice; nothing is paid.
+  // Leaves the bomb's or the star's target choice; nothing is paid, no charge taken.
   void OnCancleBoom();
   // A block touched while the bomb or the star is aimed.
   void CastSkill(int id);

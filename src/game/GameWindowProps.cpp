@@ -104,7 +104,13 @@ void GameWindow::RegistPropEvents() {
     OnClickPropBtn(propGoList[static_cast<size_t>(type)]);
   });
   RegistEvent(UIEventType::CastSkill, [this](const EventParam& p) { CastSkill(Param::Get<int>(p, 0, -1)); });
-  RegistEvent(UIEventType::HideBoomSkillMask, [this](const EventParam&) { HideBoomMask(); });
+  // A relive's banner stays over the cleared board, saying what happened, until the next drag.
+  RegistEvent(UIEventType::HideBoomSkillMask, [this](const EventParam&) {
+    if (GameData::gameState == GameState::Relive)
+      SetShown(selectBoomMask, false);
+    else
+      HideBoomMask();
+  });
   RegistEvent(UIEventType::StarSkillEft, [this](const EventParam& p) {
     BlockDestoryByStar(Param::Get<int>(p, 0, -1), Param::Get<engine::Vec3>(p, 1));
   });
@@ -215,7 +221,7 @@ void GameWindow::UseTimeProp() {
   auto arrive = [this] {
     if (timeIconFlight_ && !timeIconFlight_->isDestroyed()) Node::Destroy(timeIconFlight_);
     timeIconFlight_ = nullptr;
-    LogicMgr::instance().SetGameState(GameState::Running);
+    LogicMgr::instance().EndUsingProp();
     if (GameData::roundData)
       GameData::roundData->extendTime = static_cast<float>(LogicMgr::instance().GetRoundTime());
     if (plusTimeBar) {
@@ -291,9 +297,10 @@ void GameWindow::UseBoomProp() {
 }
 
 void GameWindow::OnCancleBoom() {
-  // Only a bomb still being aimed can be left; a cast one runs to its end.
-  if (GameData::gameState != GameState::UsingProp || !GameData::roundData ||
-      GameData::roundData->usingSkill != SkillType::Boom)
+  // Only a bomb or star still being aimed can be left; a cast one runs to its end.
+  // Neither has been paid yet: the bomb pays and the star takes its charge at the cast.
+  const SkillType aimed = GameData::roundData ? GameData::roundData->usingSkill : SkillType::Null;
+  if (GameData::gameState != GameState::UsingProp || (aimed != SkillType::Boom && aimed != SkillType::Star))
     return;
   SetSkillMaskState(false);
   SetShown(selectBoomMask, false);

@@ -30,6 +30,8 @@ constexpr float kTickSwell = 1.5f;
 constexpr float kTickShrink = 0.7f;
 // The ring empties over the whole countdown.
 constexpr float kDrainPerSecond = 1.0f / ReliveWindow::kCountFrom;
+// The shortage window's gold offer (ShortageType::Gold), opened with the price it is for.
+constexpr int kShortageGold = 0;
 
 }  // namespace
 
@@ -98,28 +100,23 @@ void ReliveWindow::OnShow(const EventParam& param) {
   if (!videoLeft && Player().Gold() < relivePrice) OnSkip();
 }
 
-void ReliveWindow::StartCountDown() {
-  Timer::instance().AddTimer(
-      1.0f,
-      [this] {
-        if (IsFrozen() || resolved_) return;
-        AudioManager::instance().PlaySound(SfxType::reliveCount);
-        --countTime;
-        SetText(timeTxt, std::to_string(std::max(countTime, 0)));
-        if (engine::Node* number = timeTxt ? timeTxt->node() : nullptr) {
-          engine::Tween::KillTarget(number);
-          number->localScale = {kTickSwell, kTickSwell, 1};
-          engine::Tween::Scale(number, 1.0f, kTickShrink).SetTarget(number);
-        }
-        Timer::instance().AddTimer(
-            1.0f,
-            [this] {
-              if (countTime <= 0) OnSkip();
-            },
-            1);
-        if (countTime <= kSkipFrom && !Shown(skipBtn)) SetShown(skipBtn, true);
-      },
-      Timer::kForever);
+void ReliveWindow::StartCountDown() { tickClock_ = 0; }
+
+void ReliveWindow::Tick() {
+  // One second after 0 the window gives up.
+  if (countTime <= 0) {
+    OnSkip();
+    return;
+  }
+  AudioManager::instance().PlaySound(SfxType::reliveCount);
+  --countTime;
+  SetText(timeTxt, std::to_string(countTime));
+  if (engine::Node* number = timeTxt ? timeTxt->node() : nullptr) {
+    engine::Tween::KillTarget(number);
+    number->localScale = {kTickSwell, kTickSwell, 1};
+    engine::Tween::Scale(number, 1.0f, kTickShrink).SetTarget(number);
+  }
+  if (countTime <= kSkipFrom && !Shown(skipBtn)) SetShown(skipBtn, true);
 }
 
 void ReliveWindow::OnUpdate() {
@@ -128,15 +125,29 @@ void ReliveWindow::OnUpdate() {
     // The video closed without its reward: the offer stands and the countdown goes on.
     videoPending_ = false;
   }
-  if (IsFrozen()) return;
+  // Until the shortage popup has come and gone again, not a moment counts.
+  if (isPause) {
+    if (WindowManager::instance().isShow(WindowType::GoldShortageWindow))
+      shortageSeen_ = true;
+    else if (shortageSeen_)
+      isPause = false;
+  }
+  if (IsFrozen() || resolved_) return;
   if (skipPending_) {
     // A frame after the popup closed, so that it finishes closing while this window still stands.
     skipPending_ = false;
     OnSkip();
     return;
   }
-  progressValue = std::max(0.0f, progressValue - FrameDelta() * kDrainPerSecond);
+  // Counted here rather than on a timer, so the time behind a popup is never taken off.
+  const float dt = FrameDelta();
+  progressValue = std::max(0.0f, progressValue - dt * kDrainPerSecond);
   if (timeProgress) timeProgress->fillAmount = progressValue;
+  tickClock_ += dt;
+  while (tickClock_ >= 1.0f && !resolved_) {
+    tickClock_ -= 1.0f;
+    Tick();
+  }
 }
 
 void ReliveWindow::OnHide() {
@@ -159,7 +170,10 @@ void ReliveWindow::OnContinue() {
   if (resolved_ || IsFrozen()) return;
   if (Player().Gold() < relivePrice) {
     isPause = true;
-    WindowManager::instance().ShowWindow(WindowType::GoldShortageWindow);
+    shortageSeen_ = false;
+    // Opened for the price: its video makes up at least what is missing.
+    WindowManager::instance().ShowWindow(WindowType::GoldShortageWindow,
+                                         Param::Make(kShortageGold, relivePrice));
     return;
   }
   if (relivePrice > 0)

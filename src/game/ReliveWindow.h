@@ -44,20 +44,20 @@ class ReliveWindow : public SingletonWindow<ReliveWindow> {
   // The round, taken off the store as the window shows.
   std::shared_ptr<_roundData> storeData;
   int relivePrice = 0;
-  // The gold-shortage popup is open: the countdown and the ring stop.
+  // The gold-shortage popup is open: the countdown and the ring stop until it has closed.
   bool isPause = false;
 
   std::string bundle() const override { return "Relive"; }
   void OnInit() override;
   void RegistEvents() override;
   void OnShow(const EventParam& param) override;
-  // The ring drains unless the countdown is stopped.
+  // The ring drains and the seconds tick unless the countdown is stopped.
   void OnUpdate() override;
   // Clears every timer of the application, the countdown's among them.
   void OnHide() override;
 
-  // A tick a second: the number counts down, the give-up button shows at kSkipFrom,
-  // and one second after 0 the window gives up.
+  // A tick a second of unfrozen time: the number counts down, the give-up button shows
+  // at kSkipFrom, and one second after 0 the window gives up.
   void StartCountDown();
   // A reward video, then the round is restored with kVideoRows cleared.
   void OnVideo();
@@ -80,6 +80,12 @@ class ReliveWindow : public SingletonWindow<ReliveWindow> {
   bool skipPending_ = false;
   // Which showing a reward belongs to, so a late one cannot touch a later round.
   int showing_ = 0;
+  // Unfrozen time since the last tick.
+  float tickClock_ = 0;
+  // The shortage popup asked for has shown; its going unfreezes the countdown.
+  bool shortageSeen_ = false;
+
+  void Tick();
 
   // The round comes back from the copy, to be cleared by `rows` rows.
   void Relive(int rows);

@@ -83,6 +83,7 @@ void ResultWindow::OnShow(const EventParam& param) {
       kCountUp, [this] { isPlaying = false; }, 1);
 
   m_gold = GoldForScore(score);
+  shownGold_ = m_gold;
   SetText(earnGoldTxt, std::to_string(m_gold));
   SetShown(doubleBtn, m_gold != 0);
   PopIn(View());
@@ -142,6 +143,14 @@ void ResultWindow::OnDoubleClaim() {
     const int gold = 2 * m_gold;
     m_gold = 0;
     GrantGold(gold, nullptr);
+    // The label counts up to what is paid while the coins fly.
+    auto count = engine::Tween::Int([this] { return shownGold_; },
+                                    [this](int v) {
+                                      shownGold_ = v;
+                                      SetText(earnGoldTxt, std::to_string(v));
+                                    },
+                                    gold, kDoubleFlight);
+    if (earnGoldTxt) count.SetTarget(earnGoldTxt->node());
     Timer::instance().AddTimer(
         kDoubleFlight, [this] { isPlaying = false; }, 1);
   });

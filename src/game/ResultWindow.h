@@ -51,6 +51,8 @@ class ResultWindow : public SingletonWindow<ResultWindow> {
 
  private:
   int shownScore_ = 0;
+  // The gold the label shows; it counts up to the doubled gold after the video.
+  int shownGold_ = 0;
   // Continue has acted: the coins fly or the round is left.
   bool leaving_ = false;
   // The doubling video plays, or its reward came: the button is refused.

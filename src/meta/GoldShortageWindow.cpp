@@ -72,7 +72,9 @@ void GoldShortageWindow::OnShow(const EventParam& param) {
   isAnima = false;
   isClaiming = false;
   watching_ = false;
-  const bool forGold = param.size() < 2 || !Param::Is<int>(param, 1);
+  const bool typed = param.size() >= 2 && Param::Is<int>(param, 0) && Param::Is<int>(param, 1);
+  const bool forGold = !typed || Param::Get<int>(param, 0) != static_cast<int>(ShortageType::Prop);
+  price_ = forGold && typed ? Param::Get<int>(param, 1) : 0;
   if (!forGold) {
     const int prop = Param::Get<int>(param, 1);
     if (prop < static_cast<int>(ItemType::Time) || prop > static_cast<int>(ItemType::Boom)) {
@@ -138,7 +140,9 @@ void GoldShortageWindow::OnClickVideo() {
 
 void GoldShortageWindow::GrantGold() {
   const auto& range = GameConfig::goldShortageRange;
-  const int amount = range.size() == 2 ? engine::Random::Range(range[0], range[1]) : 0;
+  const int drawn = range.size() == 2 ? engine::Random::Range(range[0], range[1]) : 0;
+  // Watched for a price, the video pays at least what the purse lacks of it.
+  const int amount = std::max(drawn, price_ - GameData::playData.Gold());
   const Vec3 from = getBtn ? getBtn->position() : Vec3{};
   const int display = gold && gold->node() ? gold->node()->instanceId() : 0;
   std::weak_ptr<void> life = lifetime_.Watch();

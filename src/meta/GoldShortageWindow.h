@@ -21,7 +21,8 @@ enum class ShortageType : int { Gold = 0, Prop = 1 };
 
 // The popup offered when the player lacks gold: one reward video grants a
 // random amount of gold, or one piece of the missing prop. Opened with no
-// parameters for gold, or [ShortageType::Prop, the prop's ItemType as int].
+// parameters for gold, [ShortageType::Gold, a price] for gold that covers at
+// least that price, or [ShortageType::Prop, the prop's ItemType as int].
 class GoldShortageWindow : public SingletonWindow<GoldShortageWindow> {
  public:
   static constexpr const char* kVideoPlacement = "101510624";
@@ -64,6 +65,7 @@ class GoldShortageWindow : public SingletonWindow<GoldShortageWindow> {
  private:
   bool watching_ = false;      // a video of this window is playing
   bool rewarded_ = false;      // that video reported its reward
+  int price_ = 0;              // the price the gold offer is for; 0 for none
   engine::Lifetime lifetime_;  // lets late video and tween callbacks see the window is gone
   void GrantProp();
   void GrantGold();

@@ -209,19 +209,23 @@ TEST_F(SkillTest, ABombAtTheRimClearsThreeRowsInsideTheBoard) {
   }
 }
 
-TEST_F(SkillTest, AReliveClearingWaitsForTheNextDragAndIsSaved) {
+// The rows a relive clears leave nothing hanging: the blocks above come down while the
+// round waits for the next drag, and the settled board is what is saved.
+TEST_F(SkillTest, AReliveClearingSettlesWhileTheRoundWaitsAndIsSaved) {
   Board({"6 - - - - -", "2 - - - - -", "3 4 - - - -", "1 5 - - - -"});
   ShowViews();
   GameData::gameState = GameState::Relive;
   Logic().DoBoomSkill(Logic().GetSkillRows(1, 3));
   Frames(2.2f);
-  EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
+  ASSERT_TRUE(Settle(5));
+  EXPECT_EQ(GameData::gameState, GameState::WaitToStart) << "the round waits for the drag";
   EXPECT_EQ(Events().Count(UIEventType::ReliveFinish), 1);
-  EXPECT_EQ(Events().Count(UIEventType::OperateEnd), 0) << "the board is not settled";
-  EXPECT_EQ(Num(3, 0), 6) << "the floating block stays until the next move";
+  EXPECT_EQ(Events().Count(UIEventType::OperateEnd), 1) << "the board settled";
+  EXPECT_EQ(Num(3, 0), 0) << "nothing hangs over the cleared rows";
+  EXPECT_EQ(Num(0, 0), 6);
   EXPECT_EQ(GameData::operateState, OperateState::Idle) << "the next drag may start";
   const std::string board = Picture();
-  EXPECT_EQ(board, Rows({"6 - - - - -", "- - - - - -", "- - - - - -", "- - - - - -"}));
+  EXPECT_EQ(board, Rows({"6 - - - - -"}));
   GameData::roundData = nullptr;
   Storage::instance().LoadRoundData();
   ASSERT_TRUE(GameData::roundData);

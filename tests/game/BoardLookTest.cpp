@@ -2,8 +2,10 @@
 // clip and the make-20 counter leave visible; screenshots of a combo and a burst.
 
 #include "GameScreenFixture.h"
+#include "engine/ui/DrawOrder.h"
 #include "frame/EventManager.h"
 #include "frame/Param.h"
+#include "frame/ui/FloatWindow.h"
 #include "support/ShotPixels.h"
 
 namespace bm {
@@ -43,6 +45,30 @@ TEST_F(BoardLookTest, TheDangerGlowSitsBehindTheBlocks) {
   EXPECT_LT(alarm->GetSiblingIndex(), Screen().blockParent->GetSiblingIndex());
   EXPECT_GT(alarm->GetSiblingIndex(), Screen().blockParent->parent()->Find("well")->GetSiblingIndex())
       << "and over the well, so it is seen";
+}
+
+// A floating message over a full board is drawn over the blocks, last of everything on
+// the screen, on its pill: the pill's ground reads dark whatever block is under it.
+TEST_F(BoardLookTest, AFloatingMessageReadsOverAFullBoard) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < GameConfig::row; ++r) rows.push_back(r % 2 ? "9 12 15 3 18 6" : "14 4 17 8 11 20");
+  Board(rows);
+  Open();
+  WindowManager::instance().ShowFloatMsg("拖动方块开始后才能使用技能");
+  // As it appears, before the fade has begun to tell.
+  Frame();
+  FloatWindow* message = FloatWindow::instance();
+  ASSERT_NE(message, nullptr);
+  std::vector<engine::DrawItem> order;
+  engine::CollectDrawOrder(*app_->root(), order);
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.back().node, message->text->node()) << "the message's text is drawn last";
+  engine::Node* pill = message->floatGo;
+  drawFrames = true;
+  test::ShotShows(
+      *app_, "game-float-message",
+      {{"the pill's ground", pill->position() + engine::Vec3{-240, 0, 0}, {20, 30}, test::Dark, 0.8},
+       {"the message's letters", message->text->node(), test::Lit, 0.05}});
 }
 
 TEST_F(BoardLookTest, ABlockPulledToAnyBorderIsShownWholeOrGoesUnderTheRim) {

@@ -76,6 +76,35 @@ TEST_F(GoldShortageTest, ADoubleClickOnTheVideoButtonGrantsOnceWithinTheRange) {
   EXPECT_EQ(GameData::gameState, GameState::Running);
 }
 
+// Opened for a price, the video pays at least what the purse lacks of it; a shortfall
+// inside the range leaves the draw as it is.
+TEST_F(GoldShortageTest, OpenedForAPriceTheVideoCoversTheShortfall) {
+  const int low = GameConfig::goldShortageRange[0];
+  const int high = GameConfig::goldShortageRange[1];
+  struct Case {
+    int gold;
+    int price;
+    int least, most;  // the gain
+  };
+  const Case cases[] = {{90, 100, low, high}, {5, 300, 295, 295}, {0, high + 1, high + 1, high + 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.price);
+    TearDown();
+    SetUp();
+    Board({"3 5 7 9 2 4"});
+    Props(0, k.gold);
+    Open();
+    Run();
+    OpenShortage(Param::Make(static_cast<int>(ShortageType::Gold), k.price));
+    EXPECT_EQ(Shortage().type, ShortageType::Gold) << "a price is no prop";
+    TapNode(Shortage().getBtn);
+    Frames(engine::VideoStandIn::seconds + 0.1f);
+    const int gained = Player().Gold() - k.gold;
+    EXPECT_GE(gained, k.least);
+    EXPECT_LE(gained, k.most);
+  }
+}
+
 TEST_F(GoldShortageTest, AVideoClosedEarlyGrantsNothingAndTheButtonWorksAgain) {
   Board({"3 5 7 9 2 4"});
   Props(0, 5);

@@ -94,6 +94,84 @@ TEST_F(PauseQuitTest, RestartIsRefusedWhileTheBoardIsBusy) {
 
 // Back to the menu asks first, with the round's gains; "continue" resumes, "quit" leaves
 // the round for the menu.
+// A prop or skill that ends behind the pause or the quit window leaves the round paused:
+// no second of the round clock goes and no line rises until the window is left, and
+// then the round runs.
+TEST_F(PauseQuitTest, WhatEndsBehindThePauseOrQuitWindowLeavesTheRoundPaused) {
+  enum class Behind { Pause, Quit };
+  struct Case {
+    const char* name;
+    SkillType skill;
+    Behind behind;
+  };
+  const Case cases[] = {{"extra time", SkillType::Time, Behind::Pause},
+                        {"scissors", SkillType::Cut, Behind::Pause},
+                        {"star", SkillType::Star, Behind::Pause},
+                        {"bomb", SkillType::Boom, Behind::Pause},
+                        {"scissors", SkillType::Cut, Behind::Quit}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.name) + (k.behind == Behind::Quit ? " behind quit" : " behind pause"));
+    TearDown();
+    SetUp();
+    Board({"9 8 - - 2 3", "3 5 7 4 2 6"});
+    Link(1, 0, 1, 1);
+    Round().starCount = 1;
+    Props(1, 0);
+    Open();
+    Run();
+    switch (k.skill) {
+      case SkillType::Star:
+        TapNode(Screen().starSkillGo);
+        TapBlock(0, 2);
+        break;
+      case SkillType::Boom:
+        TapNode(Button(ItemType::Boom));
+        TapBlock(0, 2);
+        break;
+      default:
+        TapNode(Button(k.skill == SkillType::Time ? ItemType::Time : ItemType::Cut));
+        break;
+    }
+    ASSERT_EQ(GameData::gameState, GameState::UsingProp) << "the prop or skill runs";
+    TapNode(Screen().pauseBtn);
+    ASSERT_TRUE(IsShown(WindowType::PauseWindow));
+    if (k.behind == Behind::Quit) {
+      TapNode(Pause().mainBtn);
+      Frames(0.1f);
+      ASSERT_TRUE(IsShown(WindowType::QuitWindow));
+    }
+    Round().roundTime = 0.5f;
+    Frames(3.0f);
+    EXPECT_EQ(GameData::gameState, GameState::Pause) << "it ended behind the window";
+    EXPECT_FLOAT_EQ(Round().roundTime, 0.5f) << "the round clock stood, and no line rose to reset it";
+    const float extra = Round().extendTime;
+    TapNode(k.behind == Behind::Quit ? Quit().playOn : Pause().closeBtn);
+    EXPECT_EQ(GameData::gameState, GameState::Running) << "left, the round runs";
+    Frames(0.2f);
+    EXPECT_TRUE(Round().roundTime < 0.5f || Round().extendTime < extra) << "the round clock runs again";
+  }
+}
+
+// Paused while the bomb is aimed, the round comes back to the aim, not to play.
+TEST_F(PauseQuitTest, APauseDuringTheAimGivesTheAimBack) {
+  Board({"3 5 7 4 2 6"});
+  Props(1, 0);
+  Open();
+  Run();
+  TapNode(Button(ItemType::Boom));
+  ASSERT_EQ(GameData::gameState, GameState::UsingProp);
+  LogicMgr::instance().PauseGame();
+  WindowManager::instance().ShowWindow(WindowType::PauseWindow);
+  Frames(0.3f);
+  TapNode(Pause().closeBtn);
+  EXPECT_EQ(GameData::gameState, GameState::UsingProp);
+  EXPECT_EQ(Round().usingSkill, SkillType::Boom);
+  TapBlock(0, 2);
+  EXPECT_EQ(Stock(ItemType::Boom), 0) << "the bomb went off where it was aimed";
+  Settle();
+  EXPECT_EQ(GameData::gameState, GameState::Running);
+}
+
 TEST_F(PauseQuitTest, LeavingTheRoundGoesThroughTheQuitWindow) {
   Board({"- - - - 6 9", "3 3 5 2 9 8"}, GameModel::Normal_10);
   Round().roundGold = 4;

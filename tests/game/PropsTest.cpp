@@ -203,24 +203,62 @@ TEST_F(PropsTest, TheBombClearsThreeRowsInsideTheBoard) {
   }
 }
 
-TEST_F(PropsTest, CancellingTheBombCostsNothing) {
+// The bomb's and the star's aim both leave by either cancel button: nothing paid, no
+// charge taken, the round running, and a touch afterwards clears nothing.
+TEST_F(PropsTest, CancellingTheAimCostsNothing) {
+  for (SkillType skill : {SkillType::Boom, SkillType::Star}) {
+    SCOPED_TRACE(static_cast<int>(skill));
+    TearDown();
+    SetUp();
+    Board({"3 5 7 9 2 4"});
+    Props(0, 1000);
+    Round().starCount = 1;
+    Open();
+    Run();
+    auto aim = [&] {
+      TapNode(skill == SkillType::Boom ? Button(ItemType::Boom) : Screen().starSkillGo);
+      ASSERT_EQ(Round().usingSkill, skill);
+    };
+    // The bomb's own picture stands in the mask as a cancel; the star has the button only.
+    std::vector<engine::Node*> cancels{Screen().cancleBoomBtn};
+    if (skill == SkillType::Boom) cancels.push_back(Screen().cancleBoomProp);
+    for (engine::Node* cancel : cancels) {
+      aim();
+      EXPECT_TRUE(cancel->activeInHierarchy()) << "the cancel shows";
+      TapNode(cancel);
+      EXPECT_EQ(GameData::gameState, GameState::Running);
+      EXPECT_EQ(Round().usingSkill, SkillType::Null);
+      EXPECT_FALSE(Screen().skillMask->activeSelf());
+    }
+    TapBlock(0, 0);
+    Settle();
+    EXPECT_EQ(Player().Gold(), 1000);
+    EXPECT_EQ(Round().starCount, 1) << "no star charge taken";
+    EXPECT_EQ(Num(0, 0), 3) << "a touch after the cancel clears nothing";
+  }
+}
+
+// The gold display goes while a target is chosen and comes back after, whichever way the
+// choice ends: cast or cancelled.
+TEST_F(PropsTest, TheGoldDisplayIsHiddenWhileATargetIsChosen) {
   Board({"3 5 7 9 2 4"});
-  Props(0, 1000);
+  Props(2, 1000);
+  Round().starCount = 1;
   Open();
   Run();
+  ASSERT_TRUE(Screen().m_goldCom->activeSelf());
   TapNode(Button(ItemType::Boom));
-  ASSERT_EQ(Round().usingSkill, SkillType::Boom);
-  for (engine::Node* cancel : {Screen().cancleBoomProp, Screen().cancleBoomBtn}) {
-    if (GameData::gameState != GameState::UsingProp) TapNode(Button(ItemType::Boom));
-    TapNode(cancel);
-    EXPECT_EQ(GameData::gameState, GameState::Running);
-    EXPECT_EQ(Round().usingSkill, SkillType::Null);
-    EXPECT_FALSE(Screen().skillMask->activeSelf());
-  }
-  TapBlock(0, 0);
+  Frames(0.5f);
+  EXPECT_FALSE(Screen().m_goldCom->activeSelf()) << "hidden during the bomb's aim";
+  TapNode(Screen().cancleBoomBtn);
+  Frames(0.1f);
+  EXPECT_TRUE(Screen().m_goldCom->activeSelf()) << "back after a cancel";
+  TapNode(Screen().starSkillGo);
+  Frames(0.5f);
+  EXPECT_FALSE(Screen().m_goldCom->activeSelf()) << "hidden during the star's aim";
+  TapBlock(0, 2);
   Settle();
-  EXPECT_EQ(Player().Gold(), 1000);
-  EXPECT_EQ(Num(0, 0), 3) << "a touch after the cancel clears nothing";
+  EXPECT_TRUE(Screen().m_goldCom->activeSelf()) << "back after the cast";
 }
 
 TEST_F(PropsTest, ARoundNotStartedTakesNoProp) {

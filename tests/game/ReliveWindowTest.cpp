@@ -3,6 +3,7 @@
 #include "RoundWindowsFixture.h"
 #include "desktop/DesktopSdk.h"
 #include "support/BoardInvariants.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -13,6 +14,20 @@ class ReliveTest : public RoundWindowsTest {
  protected:
   // Waits out the rows' clearing; the round then waits for the next drag.
   void AwaitCleared() { Frames(2.5f); }
+  // After a relive of `rows` on the overflowed board (column 0 holds 2..9 from the bottom)
+  // the blocks above the cleared rows have come down while the round waits, and the
+  // banner says what happened until the next drag.
+  void ExpectSettledAfter(int rows) {
+    EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
+    EXPECT_TRUE(test::BoardIsSound()) << "nothing hangs over the cleared rows";
+    for (int r = 0; r < GameConfig::row; ++r)
+      EXPECT_EQ(Num(r, 0), r + rows + 2 < 10 ? r + rows + 2 : 0) << "row " << r;
+    EXPECT_EQ(RowsLeft(GameConfig::row) - RowsLeft(GameConfig::row - rows), 0) << "the top rows are empty";
+    EXPECT_FALSE(Screen().alarmGo->node()->activeSelf()) << "nothing in the top row";
+    ASSERT_TRUE(Screen().selectLineMask->activeSelf()) << "the banner stays";
+    EXPECT_EQ(TextAt(Screen().selectLineMask->Find("text")),
+              GameConfig::GetContext(rows == 3 ? "Relive_3Line" : "Relive_5Line"));
+  }
   int RowsLeft(int rows) {
     int left = 0;
     for (int r = 0; r < rows; ++r)
@@ -45,12 +60,25 @@ TEST_F(ReliveTest, GoldPricesOverARound) {
     EXPECT_EQ(GameData::gameState, GameState::Relive);
     EXPECT_TRUE(StoreHasRound()) << "a relive stores the round again";
     AwaitCleared();
-    EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
-    EXPECT_EQ(RowsLeft(ReliveWindow::kGoldRows), 0) << "five rows cleared";
+    ExpectSettledAfter(ReliveWindow::kGoldRows);
     EXPECT_EQ(Round().reliveTime, step.reliveTimeAfter);
     EXPECT_FALSE(Storage::instance().IsFreeRelive());
     reliveTime = Round().reliveTime;
   }
+}
+
+// The banner of a relive goes with the first drag, which starts the round again.
+TEST_F(ReliveTest, TheReliveBannerGoesWithTheNextDrag) {
+  Props(0, 0);
+  Lose();
+  TapNode(Relive().continueBtn);
+  AwaitCleared();
+  ExpectSettledAfter(ReliveWindow::kGoldRows);
+  test::ShotShows(*app_, "relive-cleared",
+                  {{"the fallen blocks", View(0, 0)->go->Find("icon"), test::Lit, 0.3}});
+  Drag(0, 0, GameConfig::blockSize, 0);
+  EXPECT_FALSE(Screen().selectLineMask->activeSelf());
+  EXPECT_EQ(GameData::gameState, GameState::Running);
 }
 
 // Each video relive clears three rows and raises the gold price; after the third the
@@ -71,9 +99,7 @@ TEST_F(ReliveTest, ThreeVideoRelivesThenAForcedGiveUp) {
     WatchVideo();
     EXPECT_FALSE(IsShown(WindowType::ReliveWindow));
     AwaitCleared();
-    EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
-    EXPECT_EQ(RowsLeft(ReliveWindow::kVideoRows), 0) << "three rows cleared";
-    EXPECT_NE(At(ReliveWindow::kVideoRows, 0), nullptr) << "the fourth row stays";
+    ExpectSettledAfter(ReliveWindow::kVideoRows);
     EXPECT_EQ(Round().videoReliveTime, k + 1);
     EXPECT_EQ(Round().reliveTime, k + 1);
     EXPECT_EQ(Player().Gold(), 0);
@@ -121,10 +147,15 @@ TEST_F(ReliveTest, TheCountdownStopsWhileAVideoShowsAndGivesUpAfterZero) {
   EXPECT_TRUE(IsShown(WindowType::ReliveWindow)) << "an unfinished video relives nothing";
   EXPECT_EQ(GameData::roundData, nullptr);
 
-  Frames(7.0f);
-  EXPECT_EQ(TextAt(Relive().timeTxt->node()), "0");
+  // Seven ticks to go from the close, less what had run of the second before the video
+  // (under 1 s) and the 0.1 s above: the time behind the video is not taken off.
+  float toZero = 0;
+  for (; toZero < 8 && TextAt(Relive().timeTxt->node()) != "0"; toZero += kFrame) Frame();
+  EXPECT_GT(toZero, 5.8f);
+  EXPECT_LE(toZero, 7.0f);
+  Frames(0.9f);
   EXPECT_TRUE(IsShown(WindowType::ReliveWindow)) << "0 shows for a second";
-  Frames(1.1f);
+  Frames(0.2f);
   EXPECT_FALSE(IsShown(WindowType::ReliveWindow));
   ASSERT_NE(GameData::roundData, nullptr);
   EXPECT_EQ(Round().score, 500) << "the round is restored for the result";
@@ -268,6 +299,45 @@ TEST_F(ReliveShortageTest, TheShortagePopupHoldsTheCountdownAndAGiveUp) {
       EXPECT_EQ(Relive().countTime, count - 1) << "the countdown goes on";
       EXPECT_EQ(GameData::gameState, GameState::GameOver) << "the round stays lost while the relive is open";
     }
+  }
+}
+
+// Short of the price, the shortage video makes up at least what is missing, and the
+// countdown stands from the press until the popup has gone: pressed with seconds left or
+// as the last second (the 0) begins, the relive can still be pressed and goes through.
+TEST_F(ReliveShortageTest, AVideoForTheMissingGoldLeavesTheCountdownWhereItWas) {
+  for (int pressAt : {8, 0}) {
+    SCOPED_TRACE(pressAt);
+    TearDown();
+    SetUp();
+    engine::VideoStandIn::seconds = 3;
+    Props(0, 6);
+    Storage::instance().SetFreeRelive();
+    Lose(0, 4);
+    ASSERT_TRUE(IsShown(WindowType::ReliveWindow));
+    const int price = Relive().relivePrice;
+    ASSERT_GT(price - 6, GameConfig::goldShortageRange[1]) << "no draw of the range covers the price";
+    for (float t = 0; t < ReliveWindow::kCountFrom && Relive().countTime > pressAt; t += kFrame) Frame();
+    TapNode(Relive().continueBtn);
+    const int count = Relive().countTime;
+    const float ring = Relive().progressValue;
+    Frames(0.3f);
+    ASSERT_TRUE(IsShown(WindowType::GoldShortageWindow));
+    TapNode(GoldShortageWindow::instance()->getBtn);
+    WatchVideo();
+    for (float t = 0; t < 5 && IsShown(WindowType::GoldShortageWindow); t += kFrame) Frame();
+    ASSERT_FALSE(IsShown(WindowType::GoldShortageWindow)) << "the popup closes once the coins land";
+    EXPECT_GE(Player().Gold(), price) << "the video made up the shortfall";
+    ASSERT_TRUE(IsShown(WindowType::ReliveWindow)) << "nothing was decided behind the popup";
+    EXPECT_EQ(Relive().countTime, count) << "no second went while the popup was up";
+    EXPECT_NEAR(Relive().progressValue, ring, 0.001f);
+    Frames(0.4f);
+    ASSERT_TRUE(IsShown(WindowType::ReliveWindow));
+    const int gold = Player().Gold();
+    TapNode(Relive().continueBtn);
+    EXPECT_FALSE(IsShown(WindowType::ReliveWindow));
+    EXPECT_EQ(GameData::gameState, GameState::Relive);
+    EXPECT_EQ(Player().Gold(), gold - price);
   }
 }
 

@@ -84,9 +84,11 @@ TEST_F(ResultTest, DoublingPaysTwiceInAllAndEveryClaimOnce) {
     EXPECT_EQ(Player().Gold(), 3 + 20) << "granted as the video rewards";
     EXPECT_FALSE(Result().doubleBtn->activeSelf());
     EXPECT_EQ(Result().m_gold, 0) << "nothing is left to pay";
+    EXPECT_NE(TextAt(Result().earnGoldTxt->node()), "20") << "the label counts up, not jumps";
     TapNode(Result().continueBtn);
     EXPECT_TRUE(IsShown(WindowType::ResultWindow)) << "continue waits for the doubled coins";
     Frames(ResultWindow::kDoubleFlight);
+    EXPECT_EQ(TextAt(Result().earnGoldTxt->node()), "20") << "the label shows what was paid";
     if (doubleTaps)
       DoubleTap(Result().continueBtn);
     else

@@ -5,6 +5,7 @@
 #include "GameScreenFixture.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/resource/PoolManager.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -47,7 +48,13 @@ TEST_F(StarMeterTest, TheSixthStarFliesInBanksOneChargeAndEmptiesTheMeter) {
   ASSERT_EQ(PoolManager::instance().UsingCount("star"), 1) << "a star flies";
   engine::Node* star = PoolManager::instance().usingList["star"].back().node;
   EXPECT_EQ(star->parent(), Screen().effectParent);
+  auto* picture = star->GetComponent<engine::Image>();
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(picture->sprite, nullptr) << "a star picture flies, not a coloured square";
+  EXPECT_EQ(picture->sprite, Part("star/icon")->GetComponent<engine::Image>()->sprite)
+      << "the star button's own star";
   Frames(0.15f);
+  test::ShotShows(*app_, "game-star-flying", {{"the flying star", star, test::Golden, 0.15}});
   EXPECT_GT(star->position().y, Screen().blockParent->TransformPoint(Cell(0, 1)).y + 60)
       << "it hops up first";
   EXPECT_EQ(Round().starProgress, GameConfig::maxStarProgress - 1) << "no energy before it lands";
@@ -62,6 +69,31 @@ TEST_F(StarMeterTest, TheSixthStarFliesInBanksOneChargeAndEmptiesTheMeter) {
   const nlohmann::json saved = SavedRound();
   ASSERT_TRUE(saved.is_object());
   EXPECT_EQ(saved.value("starCount", -1), 1) << "the banked charge is saved at once";
+}
+
+// Every pooled template draws pictures: an image without one (a bare rectangle of its
+// colour) is either invisible or not there at all.
+TEST_F(StarMeterTest, NoPooledTemplateDrawsABareColourBlock) {
+  Board({"3 5 7 9 2 4"});
+  Open();
+  PoolManager& pools = PoolManager::instance();
+  std::vector<std::string> names;
+  for (const auto& [name, prefab] : pools.prefabList) names.push_back(name);
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    engine::Node* go = pools.Get(name);
+    ASSERT_NE(go, nullptr);
+    std::vector<engine::Node*> nodes{go};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      engine::Node* n = nodes[i];
+      if (auto* image = n->GetComponent<engine::Image>(); image && image->enabled && !image->sprite) {
+        EXPECT_EQ(image->color.a, 0) << n->name << " is a bare coloured rectangle";
+      }
+      for (const auto& child : n->children()) nodes.push_back(child.get());
+    }
+    pools.Recycle(name, go);
+  }
 }
 
 TEST_F(StarMeterTest, EnergyThatLandsWhileAFullMeterBanksIsKept) {
