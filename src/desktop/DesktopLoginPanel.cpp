@@ -12,6 +12,7 @@
 #include "engine/render/Viewport.h"
 #include "engine/resource/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CoverWindow.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -81,6 +82,7 @@ bool DesktopLoginPanel::Show(Node* root, std::function<void(std::optional<std::s
   // The dim catches every touch: nothing under the login is pressed meanwhile.
   AddImage(panel_, "Image/ui/dim", {Viewport::kDesignWidth + 280, Viewport::kDesignHeight + 400})
       ->raycastTarget = true;
+  panel_->AddComponent<CoverWindow>();  // out to the window's edges at any shape
 
   Node* box = panel_->CreateChild("content");
   AddImage(box, "Image/ui/panel", {600, 640});

@@ -12,6 +12,7 @@
 #include "engine/render/Viewport.h"
 #include "engine/resource/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CoverWindow.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -76,6 +77,7 @@ bool VideoStandIn::Play(Node* root, std::function<void(bool watched)> onEnd) {
   Image* dim = AddImage(panel_, nullptr, {Viewport::kDesignWidth, Viewport::kDesignHeight});
   dim->color = Color(0, 0, 0, 0.6f);
   dim->raycastTarget = true;
+  panel_->AddComponent<CoverWindow>();  // out to the window's edges at any shape
 
   Node* box = panel_->CreateChild("panel");
   AddImage(box, "Image/ui/panel", {560, 420})->color = Color(1, 1, 1, 1);

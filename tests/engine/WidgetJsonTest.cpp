@@ -44,7 +44,8 @@ TEST(WidgetJson, ReadsSliderAndColliderMembers) {
 
   std::map<std::string, WidgetJsonReader> registry;
   RegisterWidgetJson([&](const std::string& member, WidgetJsonReader r) { registry[member] = std::move(r); });
-  EXPECT_EQ(registry.size(), 2u);
+  EXPECT_EQ(registry.size(), 3u);
+  EXPECT_TRUE(registry.count("coverWindow"));
   Node* viaRegistry = app.root()->CreateChild("r");
   registry.at("collider")(*viaRegistry, Json::parse(R"({"layer": 7})"));
   EXPECT_EQ(viaRegistry->GetComponent<Collider>()->layer, 7);

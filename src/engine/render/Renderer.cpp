@@ -133,12 +133,9 @@ void Renderer::UpdateViewport() {
 }
 
 SDL_Rect Renderer::ViewportRect() const {
-  float s = viewport_.Scale();
-  int x0 = static_cast<int>(std::lround(viewport_.OffsetX()));
-  int y0 = static_cast<int>(std::lround(viewport_.OffsetY()));
-  int x1 = static_cast<int>(std::lround(viewport_.OffsetX() + Viewport::kDesignWidth * s));
-  int y1 = static_cast<int>(std::lround(viewport_.OffsetY() + Viewport::kDesignHeight * s));
-  return {x0, y0, x1 - x0, y1 - y0};
+  // The whole window: what stands past the design space (a background or a
+  // dimming grown to cover the window) shows in place of bars.
+  return {0, 0, viewport_.windowWidth, viewport_.windowHeight};
 }
 
 SDL_FPoint Renderer::ToScreen(const Affine& world, float x, float y) const {
@@ -563,7 +560,7 @@ uint64_t Renderer::LayerSignature() {
 }
 
 void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole) {
-  // Nothing spills into the bars: the design space is the clip when no mask is.
+  // Without a mask the clip is the window (or the area being redrawn).
   SetClip(whole);
   Node* currentClip = nullptr;
   bool clipEmpty = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Collider.h"
+#include "engine/ui/CoverWindow.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
@@ -150,8 +151,15 @@ void ReadColliderJson(Node& node, const nlohmann::ordered_json& json) {
   }
 }
 
+void ReadCoverWindowJson(Node& node, const nlohmann::ordered_json& json) {
+  if (!json.is_object() || !json.empty())
+    Log::Warning("view node " + node.Path() + ", \"coverWindow\": takes {} and nothing in it");
+  if (!node.GetComponent<CoverWindow>()) node.AddComponent<CoverWindow>();
+}
+
 std::vector<std::pair<std::string, WidgetJsonReader>> WidgetJsonReaders() {
-  return {{"slider", &ReadSliderJson}, {"collider", &ReadColliderJson}};
+  return {
+      {"slider", &ReadSliderJson}, {"collider", &ReadColliderJson}, {"coverWindow", &ReadCoverWindowJson}};
 }
 
 void RegisterWidgetJson(const std::function<void(const std::string&, WidgetJsonReader)>& registerReader) {

@@ -20,6 +20,9 @@ void ReadSliderJson(Node& node, const nlohmann::ordered_json& json);
 //              "collidesWith" [layers] or a bit mask}
 void ReadColliderJson(Node& node, const nlohmann::ordered_json& json);
 
+// "coverWindow": {} — the node's picture grows to cover the window (CoverWindow).
+void ReadCoverWindowJson(Node& node, const nlohmann::ordered_json& json);
+
 // The members above with their readers, in a stable order.
 std::vector<std::pair<std::string, WidgetJsonReader>> WidgetJsonReaders();
 // Hands every reader to a registry, e.g. RegisterWidgetJson(&ViewLoader::RegisterComponent).
