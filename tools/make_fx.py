@@ -153,6 +153,37 @@ def star_boom(duration=0.4):
     return {"duration": duration, "parts": parts}
 
 
+def bomb_blast(duration=0.7):
+    """A cleared block goes up in fire: bigger and hotter than a merge, with shards thrown off."""
+    fire, ember = "#FF7A1A", "#FFE08A"
+    parts = [
+        part("glow", "fx/glow", [260, 260], fire,
+             scale=[[0, 0.4, "OutQuad"], [0.18, 1.7]],
+             alpha=[[0, 1], [0.2, 0.95, "InQuad"], [r(duration * 0.85), 0]]),
+        part("rays", "fx/starburst", [260, 260], ember,
+             scale=[[0, 0.3, "OutBack"], [0.2, 1.5], [r(duration), 1.9]],
+             rotation=[[0, 0], [r(duration), 50]],
+             alpha=[[0, 1], [r(duration * 0.45), 0.85, "InQuad"], [r(duration * 0.9), 0]]),
+        part("ring", "fx/ring", [200, 200], mix(fire, WHITE, 0.35),
+             scale=[[0, 0.3, "OutCubic"], [r(duration * 0.7), 2.0]],
+             alpha=[[0, 1], [r(duration * 0.35), 0.9, "InQuad"], [r(duration * 0.7), 0]]),
+    ]
+    parts += sparks(10, 220, duration, [ember, fire, WHITE], size=(84, 26))
+    for i in range(6):
+        rad = math.radians(20 + i * 60)
+        end = duration * 0.9
+        parts.append(part(f"shard{i}", "fx/shard", [34, 34], mix(fire, ember, 0.5),
+                          position=[[0, [0, 0], "OutCubic"],
+                                    [r(end), [r(170 * math.cos(rad)), r(170 * math.sin(rad) - 40)]]],
+                          rotation=[[0, 0], [r(end), 220 if i % 2 else -220]],
+                          alpha=[[0, 1], [r(end * 0.6), 1, "InQuad"], [r(end), 0]]))
+    parts.append(part("flash", "fx/twinkle", [160, 160], WHITE,
+                      scale=[[0, 0.4, "OutBack"], [0.1, 1.5, "InQuad"], [0.32, 0.2]],
+                      rotation=[[0, 0], [0.32, 45]],
+                      alpha=[[0, 1], [0.16, 1, "InQuad"], [0.32, 0]]))
+    return {"duration": duration, "parts": parts}
+
+
 def merge_effect():
     style = json.load(open(STYLE))
     animations = {}
@@ -161,6 +192,7 @@ def merge_effect():
     animations["20"] = burst(GOLD_FACE, duration=0.8, spark_count=14, reach=230, grand=True)
     animations["star"] = star_burst()
     animations["star boom"] = star_boom()
+    animations["bomb blast"] = bomb_blast()
     return {"animations": animations}
 
 

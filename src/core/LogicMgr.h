@@ -223,11 +223,14 @@ class LogicMgr : public Singleton<LogicMgr> {
   // a second touch never casts twice.
   SkillType TakeSkillCast();
   // Clears every block of the listed rows (0 = bottom): their views shake
-  // for 1 s, then each block goes with a DoMerge event at its cell, then
+  // for 1 s, then each block goes with a DoMerge event at its cell (its
+  // third member true: a blast, not a merge), then
   // HideBoomSkillMask, and 1 s later CheckUpdatedPointAfterSkill. Scores
   // nothing; curStarCount and curGoldCount stay. No drag starts meanwhile.
   // Rows off the board are skipped; refused while a clearing runs.
   void DoBoomSkill(const std::vector<int>& rows);
+  // Seconds the noted blocks shake before a row clearing takes them.
+  static constexpr float kBoomShakeTime = 1.0f;
   // Whether a DoBoomSkill clearing has yet to end.
   bool IsClearingRows() const;
   // Ends a skill, usingSkill back to Null: a relive's round (Relive) waits

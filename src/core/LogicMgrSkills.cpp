@@ -18,8 +18,6 @@
 
 namespace bm {
 namespace {
-// Seconds the noted blocks shake before a row clearing takes them.
-constexpr float kBoomShakeTime = 1.0f;
 // Seconds between the clearing and the settling of the blocks above.
 constexpr float kBoomSettleDelay = 1.0f;
 
@@ -117,7 +115,9 @@ void LogicMgr::ClearNotedBlocks(const std::vector<int>& ids) {
   for (int id : ids)
     if (BlockRef b = GameData::GetBlock(id)) {
       present.push_back(id);
-      EventManager::instance().NotifyUIEvent(UIEventType::DoMerge, Param::Make(b->num, CellPos(b->r, b->c)));
+      // The third member marks a block blown up, not merged: the screen shows a blast.
+      EventManager::instance().NotifyUIEvent(UIEventType::DoMerge,
+                                             Param::Make(b->num, CellPos(b->r, b->c), true));
     }
   for (int id : present) DeleteBlockObj(id);
   EventManager::instance().NotifyUIEvent(UIEventType::HideBoomSkillMask);

@@ -130,7 +130,11 @@ void GameWindow::RegistEvents() {
   RegistEvent(UIEventType::GameStart, [this](const EventParam&) { GameStart(); });
   RegistEvent(UIEventType::OperateEnd, [this](const EventParam&) { CheckHaveToGen(); });
   RegistEvent(UIEventType::DoMerge, [this](const EventParam& p) {
-    PlayMergeEffect(Param::Get<int>(p, 0), Param::Get<engine::Vec3>(p, 1));
+    // Merges send two members; the clearing's blast a third.
+    if (p.size() > 2 && Param::Get<bool>(p, 2, false))
+      PlayBlastEffect(Param::Get<engine::Vec3>(p, 1));
+    else
+      PlayMergeEffect(Param::Get<int>(p, 0), Param::Get<engine::Vec3>(p, 1));
   });
   RegistEvent(UIEventType::ComboEft, [this](const EventParam& p) { PlayComboAnima(Param::Get<int>(p, 0)); });
   RegistEvent(UIEventType::ScoreUp, [this](const EventParam& p) {
@@ -231,6 +235,7 @@ void GameWindow::OnShow(const EventParam& param) {
 }
 
 void GameWindow::OnHide() {
+  StopBoardShake();
   LogicMgr::instance().GameDestory();
   for (auto& [key, link] : linkGoDic) link->Dispose();
   linkGoDic.clear();

@@ -201,6 +201,12 @@ class GameWindow : public SingletonWindow<GameWindow> {
   void PlayScoreAnima(int score, float x, float y, float z);
   // The burst of the new number at the board position, its sound in turn, and the merged block pops.
   void PlayMergeEffect(int number, const engine::Vec3& position);
+  // A block the bomb or a relive clears goes up in a blast at the board position.
+  void PlayBlastEffect(const engine::Vec3& position);
+  // The board shakes around where it rests for `duration` seconds, `strength` design units at most.
+  void ShakeBoard(float duration, float strength);
+  // A shake cut short (the screen leaving) puts the board back at rest.
+  void StopBoardShake();
   // A pooled effect plays `name` once at (x, y, z) of effectParent and goes back when it ends.
   void DoPlayMergeEffect(const std::string& name, float x, float y, float z);
   // The combo banner with its word and number for `count` merges, and its sound.
@@ -282,6 +288,9 @@ class GameWindow : public SingletonWindow<GameWindow> {
 
  private:
   engine::Node* content_ = nullptr;
+  // Where the board rests while ShakeBoard moves it.
+  engine::Vec3 boardRest_;
+  bool boardShaking_ = false;
   engine::CanvasGroup* tipGroup_ = nullptr;
   engine::Text* tipTxt_ = nullptr;
   std::string tipDefault_;

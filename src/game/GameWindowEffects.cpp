@@ -23,6 +23,8 @@ using engine::Node;
 constexpr float kPopScale = 1.15f;
 constexpr float kPopTime = 0.08f;
 constexpr int kHighestNumber = 20;
+constexpr const char* kBlastAnimation = "bomb blast";
+constexpr const char* kBoardShakeTag = "boardShake";
 
 // "01".."20" for a number, "star" for anything else (two stars merged).
 std::string EffectName(int number) {
@@ -57,6 +59,34 @@ void GameWindow::PlayMergeEffect(int number, const engine::Vec3& position) {
   AudioManager::instance().PlaySound(SfxType::merge[static_cast<size_t>(mergeCount)]);
   mergeCount = (mergeCount + 1) % static_cast<int>(SfxType::merge.size());
   if (number == _block::kStarNum) AudioManager::instance().PlaySound(SfxType::starMerge);
+}
+
+void GameWindow::PlayBlastEffect(const engine::Vec3& position) {
+  const engine::Vec3 at = Reframe(blockParent, effectParent, position);
+  DoPlayMergeEffect(kBlastAnimation, at.x, at.y, at.z);
+}
+
+void GameWindow::ShakeBoard(float duration, float strength) {
+  Node* board = blockParent ? blockParent->parent() : nullptr;
+  if (!board) return;
+  // A new shake starts from the rest, not from wherever the last one had it.
+  StopBoardShake();
+  boardRest_ = board->localPosition;
+  boardShaking_ = true;
+  engine::Tween::ShakePosition(board, duration, engine::Vec3(strength, strength, 0), 18, 90, false, true)
+      .SetId(kBoardShakeTag)
+      .OnComplete([this, board] {
+        board->localPosition = boardRest_;
+        boardShaking_ = false;
+      });
+}
+
+void GameWindow::StopBoardShake() {
+  Node* board = blockParent ? blockParent->parent() : nullptr;
+  if (!board || !boardShaking_) return;
+  engine::Tween::Kill(kBoardShakeTag);
+  board->localPosition = boardRest_;
+  boardShaking_ = false;
 }
 
 void GameWindow::DoPlayMergeEffect(const std::string& name, float x, float y, float z) {

@@ -2,6 +2,7 @@
 // (the time bar flying in), the star tutorial, and the prop unlocks that fall due
 // as the player's merges add up.
 #include <array>
+#include <cmath>
 
 #include "core/GameData.h"
 #include "core/LogicMgr.h"
@@ -29,6 +30,16 @@ using engine::Tween;
 using engine::Vec3;
 
 constexpr const char* kFingerTag = "guideFinger";
+
+// The finger presses on the block and holds a moment, moves, and lets go on the target,
+// fading out there, so the drag reads one way only.
+constexpr float kFingerPress = 0.15f;    // seconds to press down
+constexpr float kFingerHold = 0.45f;     // seconds held on the block before it moves
+constexpr float kFingerPressed = 0.85f;  // the finger's scale while pressing
+constexpr float kFingerFade = 0.3f;      // seconds to fade out on the target
+constexpr float kFingerGap = 0.25f;      // seconds unseen before the next pass
+// The trail's narrow tail is on the block, its bright head on the target.
+constexpr float kTrailWidth = 56;
 
 // Where the finger of each scripted step starts and ends (row, column), and how it moves.
 struct FingerPath {
@@ -75,6 +86,16 @@ void SetPanelMask(Node* panel, bool on) {
 void SetCatchesTouches(Node* panel, bool on) {
   if (engine::Image* image = ImageOf(panel)) image->raycastTarget = on;
 }
+// Stretches the trail from a to b, its head (the picture's top) at b.
+void PlaceTrail(Node* trail, const Vec3& a, const Vec3& b) {
+  engine::Image* image = ImageOf(trail);
+  if (!image) return;
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  trail->localPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2, a.z};
+  trail->localRotation = std::atan2(-dx, dy) * 180 / 3.14159265f;
+  image->size = {kTrailWidth, std::hypot(dx, dy)};
+  SetShown(trail, true);
+}
 }  // namespace
 
 void GameWindow::RegistGuideEvents() {
@@ -107,6 +128,8 @@ void GameWindow::RefreshGuideAnima() {
 
   Node* from = Find("guidePanel", "guide_from");
   Node* to = Find("guidePanel", "guide_to");
+  Node* trail = Find("guidePanel", "guide_trail");
+  SetShown(trail, false);
   for (const FingerPath& path : kFingerPaths) {
     if (!AtStep(path.step)) continue;
     // The board's cells, in the panel's space; the panel must not swallow the drag.
@@ -121,13 +144,22 @@ void GameWindow::RefreshGuideAnima() {
     SetShown(to, true);
     if (from) from->localPosition = a;
     if (to) to->localPosition = b;
+    PlaceTrail(trail, a, b);
     if (!guideFinger) return;
     guideFinger->localPosition = a;
     guideFinger->localScale = Vec3::One();
+    engine::Image* hand = ImageOf(guideFinger->Find("hand"));
+    if (hand) hand->color.a = 1;
     guideSequene.SetTarget(guideFinger);
+    guideSequene.Append(Tween::Scale(guideFinger, kFingerPressed, kFingerPress));
+    guideSequene.AppendInterval(kFingerHold);
     if (path.lift > 0) guideSequene.Append(Tween::LocalMoveY(guideFinger, lifted.y, path.lift));
     guideSequene.Append(Tween::LocalMoveX(guideFinger, b.x, path.across));
     if (path.down > 0) guideSequene.Append(Tween::LocalMoveY(guideFinger, b.y, path.down));
+    // The fade starts as the finger slows onto the target, so it never rests there whole.
+    const float landed = kFingerPress + kFingerHold + path.lift + path.across + path.down;
+    if (hand) guideSequene.Insert(landed - kFingerFade / 2, Tween::Fade(hand, 0, kFingerFade));
+    guideSequene.AppendInterval(kFingerGap);
     guideSequene.SetLoops(-1);
     return;
   }

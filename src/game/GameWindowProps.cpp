@@ -42,6 +42,11 @@ constexpr float kCutLift = 40;
 constexpr float kPlusPunch = 1.5f;
 // The relive highlight: its width, and its height per row.
 constexpr float kLineMaskWidth = 680;
+// The board trembles this far (design units) while the rows wait, and jolts this far for this long at the
+// blast.
+constexpr float kBoomTremble = 9;
+constexpr float kBlastJolt = 22;
+constexpr float kBlastJoltTime = 0.45f;
 constexpr float kLineMaskRow = 109;
 // What the gold-shortage window is told it is short for.
 constexpr int kShortageProp = 1;
@@ -106,6 +111,8 @@ void GameWindow::RegistPropEvents() {
   RegistEvent(UIEventType::CastSkill, [this](const EventParam& p) { CastSkill(Param::Get<int>(p, 0, -1)); });
   // A relive's banner stays over the cleared board, saying what happened, until the next drag.
   RegistEvent(UIEventType::HideBoomSkillMask, [this](const EventParam&) {
+    // Sent as the cleared blocks go: the blast jolts the board.
+    ShakeBoard(kBlastJoltTime, kBlastJolt);
     if (GameData::gameState == GameState::Relive)
       SetShown(selectBoomMask, false);
     else
@@ -335,6 +342,8 @@ void GameWindow::CastBoomSkill(int center, int lineNum, int type) {
               GameConfig::GetContext(lineNum == 3 ? "Relive_3Line" : "Relive_5Line"));
   }
   if (shown) shown->SetAsLastSibling();
+  // The board trembles with the noted blocks until they go.
+  ShakeBoard(LogicMgr::kBoomShakeTime, kBoomTremble);
   const std::vector<int> rows = logic.GetSkillRows(b->r, lineNum);
   if (shown && !rows.empty()) {
     const int middle = rows[rows.size() / 2];

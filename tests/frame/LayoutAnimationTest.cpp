@@ -257,9 +257,14 @@ TEST_F(LayoutTest, FloatingMessagesRiseAndFadeAndANewOneStartsOver) {
   ASSERT_NE(w->text, nullptr);
   EXPECT_EQ(w->text->text, "first");
 
-  // Half-way through the 1.5 s, on the tweens' default ease.
+  // Held whole and still for 0.8 s, so it can be read; then half-way through the 1.5 s of the
+  // rise and fade, on the tweens' default ease.
+  const int hold = static_cast<int>(std::lround(FloatWindow::kHold * 60));
+  Frames(hold - 3);
+  EXPECT_EQ(w->canvasGroup->alpha, 1);
+  EXPECT_EQ(w->floatGo->localPosition.y, 0);
   const float share = engine::Easing::Evaluate(engine::Easing::kDefault, 0.5f);
-  Frames(45);
+  Frames(3 + 45);
   EXPECT_NEAR(w->canvasGroup->alpha, 1 - share, 0.03f);
   EXPECT_NEAR(w->floatGo->localPosition.y, 200 * share, 6);
 
@@ -267,14 +272,16 @@ TEST_F(LayoutTest, FloatingMessagesRiseAndFadeAndANewOneStartsOver) {
   EXPECT_EQ(w->text->text, "second");
   EXPECT_EQ(w->floatGo->localPosition.y, 0);
   EXPECT_EQ(w->canvasGroup->alpha, 1);
-  Frames(100);
+  Frames(hold + 100);
   EXPECT_NEAR(w->floatGo->localPosition.y, 200, 1e-3f);
   EXPECT_NEAR(w->canvasGroup->alpha, 0, 1e-3f);
   // It stays shown, transparent, and its sequence is kept for the next message.
   EXPECT_TRUE(w->IsShow());
   EXPECT_TRUE(w->floatAnima.IsActive());
   WindowManager::instance().ShowFloatMsg("third");
-  Frames(45);
+  Frames(hold - 3);
+  EXPECT_EQ(w->canvasGroup->alpha, 1) << "a new message is held whole again";
+  Frames(3 + 45);
   EXPECT_NEAR(w->canvasGroup->alpha, 1 - share, 0.03f);
   EXPECT_EQ(FloatWindow::instance(), w);
 }

@@ -2,6 +2,7 @@
 // clip and the make-20 counter leave visible; screenshots of a combo and a burst.
 
 #include "GameScreenFixture.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawOrder.h"
 #include "frame/EventManager.h"
 #include "frame/Param.h"
@@ -67,6 +68,13 @@ TEST_F(BoardLookTest, AFloatingMessageReadsOverAFullBoard) {
   drawFrames = true;
   test::ShotShows(
       *app_, "game-float-message",
+      {{"the pill's ground", pill->position() + engine::Vec3{-240, 0, 0}, {20, 30}, test::Dark, 0.8},
+       {"the message's letters", message->text->node(), test::Lit, 0.05}});
+  // Still whole and in place a moment later, to be read before it rises and fades.
+  Frames(FloatWindow::kHold - 0.1f);
+  EXPECT_EQ(message->canvasGroup->alpha, 1);
+  test::ShotShows(
+      *app_, "game-float-message-held",
       {{"the pill's ground", pill->position() + engine::Vec3{-240, 0, 0}, {20, 30}, test::Dark, 0.8},
        {"the message's letters", message->text->node(), test::Lit, 0.05}});
 }

@@ -51,7 +51,11 @@ TEST_F(PropsTest, ScreenshotsOfThePropsInUse) {
   Frames(0.5f);
   EXPECT_TRUE(Screen().selectBoomMask->activeSelf());
   shot("boom-cast", {{"the frame round the three rows", Screen().selectBoomMask, Rosy, 0.1}});
-  Frames(2.5f);
+  // Just after the clearing: the cleared cells are empty, only the blast lights them.
+  Frames(0.6f);
+  EXPECT_EQ(At(1, 1), nullptr);
+  shot("boom-blast", {{"the blast over a cleared cell", cell(1, 1), {80, 80}, Lit, 0.3}});
+  Frames(1.9f);
 
   TapNode(Screen().starSkillGo);
   shot("star-aim", {{"the cancel button", Screen().cancleBoomBtn, Rosy}});

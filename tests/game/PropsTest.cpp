@@ -1,8 +1,11 @@
 // The prop buttons end to end: pressed with the mouse, paid from stock or gold
 // exactly once, the scissors and the bomb acting on the board until it settles.
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "PropsFixture.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/store/KeyValueStore.h"
 #include "meta/GoldShortageWindow.h"
 #include "support/BoardInvariants.h"
@@ -201,6 +204,64 @@ TEST_F(PropsTest, TheBombClearsThreeRowsInsideTheBoard) {
       EXPECT_EQ(Num(r, 0), from < GameConfig::row ? before[static_cast<size_t>(from)] : 0) << "row " << r;
     }
   }
+}
+
+// Three rows going at once: the board shakes from the cast through the blast, each cleared
+// block goes in a blast of its own on its cell, and the board comes back to rest.
+TEST_F(PropsTest, TheBombShakesTheBoardAndBlastsTheClearedRows) {
+  Board({"1 2 3 4 5 6", "7 8 9 10 11 12", "13 14 15 16 17 18", "1 2 3 4 5 6"});
+  Props(1, 0);
+  Open();
+  Run();
+  engine::Node* board = Screen().blockParent->parent();
+  ASSERT_NE(board, nullptr);
+  const engine::Vec3 rest = board->localPosition;
+  const engine::Vec3 blockRest = View(1, 2)->go->localPosition;
+  // Where rows 0..2 are drawn at rest: each of their blocks goes in a blast of its own there.
+  std::vector<engine::Vec3> cells;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < GameConfig::colunm; ++c)
+      cells.push_back(Screen().blockParent->TransformPoint(Cell(r, c)));
+  TapNode(Button(ItemType::Boom));
+  TapBlock(1, 2);
+  auto away = [&] { return std::hypot(board->localPosition.x - rest.x, board->localPosition.y - rest.y); };
+  float shakeMost = 0, blockMost = 0;
+  for (float t = 0; t < 0.9f; t += kFrame) {
+    Frame();
+    shakeMost = std::max(shakeMost, away());
+    if (Block* v = View(1, 2))
+      blockMost = std::max(
+          blockMost, std::hypot(v->go->localPosition.x - blockRest.x, v->go->localPosition.y - blockRest.y));
+  }
+  EXPECT_GT(shakeMost, 4.0f) << "the board shakes while the rows wait to go";
+  EXPECT_GT(blockMost, 4.0f) << "the noted blocks shake on the board";
+  std::vector<engine::Vec3> blasts;
+  float blastMost = 0;
+  for (float t = 0; t < 0.3f && blasts.empty(); t += kFrame) {
+    Frame();
+    for (const auto& fx : Screen().effectParent->children()) {
+      auto* anim = fx->GetComponent<engine::SkeletonAnimation>();
+      if (fx->activeSelf() && anim && anim->AnimationName() == "bomb blast") blasts.push_back(fx->position());
+    }
+  }
+  for (float t = 0; t < 0.3f; t += kFrame) {
+    Frame();
+    blastMost = std::max(blastMost, away());
+  }
+  ASSERT_EQ(blasts.size(), cells.size()) << "one blast per cleared block";
+  for (const engine::Vec3& cell : cells) {
+    const bool hit = std::any_of(blasts.begin(), blasts.end(), [&](const engine::Vec3& b) {
+      // The board may stand a few pixels off while it shakes.
+      return std::hypot(b.x - cell.x, b.y - cell.y) < 25.0f;
+    });
+    EXPECT_TRUE(hit) << "no blast on the cell at " << cell.x << "," << cell.y;
+  }
+  EXPECT_GT(blastMost, 4.0f) << "the blast jolts the board";
+  Settle();
+  EXPECT_NEAR(board->localPosition.x, rest.x, 0.01f);
+  EXPECT_NEAR(board->localPosition.y, rest.y, 0.01f);
+  EXPECT_EQ(GameData::gameState, GameState::Running);
+  EXPECT_TRUE(test::BoardIsSound());
 }
 
 // The bomb's and the star's aim both leave by either cancel button: nothing paid, no

@@ -1,8 +1,12 @@
 // The first-run tutorial through the real input path: the six scripted steps on
 // the fixed board, a wrong drop put back, the closing gift, the time bar flying in
 // and the first normal move on the same board.
+#include <cmath>
+
 #include "TutorialFixture.h"
+#include "game/NodeHelpers.h"
 #include "support/KeptEnvironment.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -99,6 +103,74 @@ TEST_F(FirstRunTest, ANewPlayerIsWalkedThroughTheSixStepsAndPlaysOn) {
   Frames(1.0f);
   EXPECT_LT(Round().roundTime, Round().maxRoundTime) << "the clock runs";
   EXPECT_FALSE(Shown(Screen().guidePanel));
+}
+
+// The first drag's finger reads one way: it presses and holds on the block, moves to the
+// target and fades out there without a hold, over a trail whose head is on the target.
+TEST_F(FirstRunTest, TheFirstFingerHoldsOnTheBlockAndLetsGoOnTheTarget) {
+  OpenTutorial();
+  ASSERT_TRUE(AtStep(GuideStep::GuideMerge2));
+  engine::Node* panel = Screen().guidePanel;
+  const engine::Vec3 a = Reframe(Screen().blockParent, panel, Cell(0, 0));
+  const engine::Vec3 b = Reframe(Screen().blockParent, panel, Cell(0, 2));
+  engine::Node* finger = Screen().guideFinger;
+  engine::Image* hand = ImageOf(finger->Find("hand"));
+  ASSERT_NE(hand, nullptr);
+  auto near = [](const engine::Vec3& p, const engine::Vec3& q) {
+    return std::hypot(p.x - q.x, p.y - q.y) < 3;
+  };
+
+  Screen().RefreshGuideAnima();  // the step's finger from its start
+  float heldAtBlock = 0, fullAtTarget = 0, leftBlock = -1, reachedTarget = -1, gone = -1, backAtBlock = -1;
+  for (float t = 0; t < 3.5f; t += kFrame) {
+    const engine::Vec3 p = finger->localPosition;
+    const float alpha = hand->color.a;
+    if (leftBlock < 0) {
+      if (near(p, a))
+        heldAtBlock += kFrame;
+      else
+        leftBlock = t;
+    } else if (reachedTarget < 0 && near(p, b)) {
+      reachedTarget = t;
+    }
+    if (reachedTarget >= 0 && gone < 0) {
+      EXPECT_TRUE(near(p, b)) << "the finger lets go where it arrived, at " << t;
+      if (alpha >= 0.99f) fullAtTarget += kFrame;
+      if (alpha <= 0.01f) gone = t;
+    }
+    // Whole on its way; it may start to fade as it lands, within half a cell.
+    if (reachedTarget < 0 && std::hypot(p.x - b.x, p.y - b.y) > GameConfig::blockSize / 2.0f) {
+      EXPECT_GE(alpha, 0.99f) << "seen whole on its way, at " << t;
+    }
+    if (gone >= 0 && backAtBlock < 0 && near(p, a) && alpha > 0.5f) backAtBlock = t;
+    Frame();
+  }
+  EXPECT_GE(heldAtBlock, 0.4f) << "the press holds on the block first";
+  ASSERT_GE(reachedTarget, 0) << "the finger reaches the target";
+  EXPECT_LE(fullAtTarget, 2 * kFrame) << "no hold on the target: it fades as it arrives";
+  ASSERT_GE(gone, 0) << "the finger fades out on the target";
+  EXPECT_GT(backAtBlock, gone) << "the next pass starts on the block again";
+
+  engine::Node* trail = panel->Find("guide_trail");
+  ASSERT_NE(trail, nullptr);
+  EXPECT_TRUE(Shown(trail));
+  EXPECT_TRUE(near(trail->localPosition, (a + b) * 0.5f)) << "the trail spans block to target";
+  const float turn = trail->localRotation * 3.14159265f / 180;
+  const float dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+  // The picture's top, turned, points at the target.
+  EXPECT_NEAR((-std::sin(turn) * dx + std::cos(turn) * dy) / length, 1, 1e-3);
+  EXPECT_NEAR(ImageOf(trail)->size.y, length, 1);
+
+  // A look on the way: the trail drawn between the frames, the finger over it.
+  Screen().RefreshGuideAnima();
+  Frames(0.9f);
+  // The trail's bright head, near the target.
+  test::ShotShows(*app_, "tutorial-first-drag",
+                  {{"the trail's head by the target",
+                    panel->TransformPoint((a + b * 3) * 0.25f),
+                    {20, 30},
+                    test::Golden,
+                    0.3}});
 }
 
 TEST_F(FirstRunTest, EveryStepLetsOnlyItsBlockMoveAndPutsAWrongDropBack) {

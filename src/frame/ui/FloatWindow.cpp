@@ -44,8 +44,8 @@ void FloatWindow::ShowFloatMsg(const std::string& message) {
   floatAnima = engine::Sequence::Create();
   floatAnima.SetId("float")
       .SetAutoKill(false)
-      .Insert(0, engine::Tween::LocalMoveY(floatGo, kRise, kDuration))
-      .Insert(0, engine::Tween::Fade(canvasGroup, 0, kDuration));
+      .Insert(kHold, engine::Tween::LocalMoveY(floatGo, kRise, kDuration))
+      .Insert(kHold, engine::Tween::Fade(canvasGroup, 0, kDuration));
 }
 
 }  // namespace bm
