@@ -71,6 +71,23 @@ TEST_F(BoardLookTest, AFloatingMessageReadsOverAFullBoard) {
        {"the message's letters", message->text->node(), test::Lit, 0.05}});
 }
 
+// The video-gold button and the gold display both show a coin: a clear gap tells them apart.
+TEST_F(BoardLookTest, TheVideoGoldButtonStandsApartFromTheGoldDisplay) {
+  Board({"2 - - - - -"});
+  Open();
+  engine::Node* button = Screen().videoGoldBtn;
+  engine::Node* coin = Screen().View()->Find("Gold/icon");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(coin, nullptr);
+  ASSERT_TRUE(button->activeInHierarchy());
+  EXPECT_FALSE(test::BoxOf(button).Overlaps(test::BoxOf(coin), 24));
+  // Between the two only the sky shows.
+  const engine::Vec3 between{coin->position().x - 50, coin->position().y, 0};
+  test::ShotShows(
+      *app_, "game-top",
+      {{"the button", button, test::Green, 0.3}, {"the sky between", between, {20, 40}, test::Dark, 0.9}});
+}
+
 TEST_F(BoardLookTest, ABlockPulledToAnyBorderIsShownWholeOrGoesUnderTheRim) {
   struct Case {
     const char* what;
