@@ -1,6 +1,9 @@
 // How the board reads on the game screen: what the danger glow, the board's
 // clip and the make-20 counter leave visible; screenshots of a combo and a burst.
 
+#include <algorithm>
+#include <utility>
+
 #include "GameScreenFixture.h"
 #include "engine/ui/DrawOrder.h"
 #include "frame/EventManager.h"
@@ -86,6 +89,34 @@ TEST_F(BoardLookTest, TheVideoGoldButtonStandsApartFromTheGoldDisplay) {
   test::ShotShows(
       *app_, "game-top",
       {{"the button", button, test::Green, 0.3}, {"the sky between", between, {20, 40}, test::Dark, 0.9}});
+}
+
+// The highest number's glow is seen whole wherever its block stands, in the bottom
+// row and the right-hand column too: the board's clip is for blocks, not their glow.
+TEST_F(BoardLookTest, TheHighestGlowShowsWholeAtTheWellsEdges) {
+  Board({"- - - - - -", "9 - - - - -", "2 3 4 5 6 9"});
+  Open();
+  Frames(0.3f);
+  for (const auto& [r, c] : {std::pair{0, 5}, std::pair{1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
+    Block* view = View(r, c);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->HasHighEft());
+    const engine::Node* glow = view->go->Find("highestEft");
+    ASSERT_NE(glow, nullptr);
+    std::vector<engine::DrawItem> order;
+    engine::CollectDrawOrder(*app_->root(), order);
+    const auto item =
+        std::find_if(order.begin(), order.end(), [&](const engine::DrawItem& d) { return d.node == glow; });
+    ASSERT_NE(item, order.end()) << "the glow is drawn";
+    EXPECT_EQ(item->clip, nullptr) << "and not clipped by the board";
+  }
+  // Under the bottom row's glow, past the well's lower rim, its light shows.
+  const Block* corner = View(0, 5);
+  const engine::Vec3 at = corner->go->position();
+  test::ShotShows(*app_, "game-highest-corner",
+                  {{"the glow under the block", at + engine::Vec3{0, -66, 0}, {40, 6}, test::Lit, 0.3},
+                   {"the glow right of the block", at + engine::Vec3{66, 0, 0}, {6, 40}, test::Lit, 0.3}});
 }
 
 TEST_F(BoardLookTest, ABlockPulledToAnyBorderIsShownWholeOrGoesUnderTheRim) {
