@@ -556,8 +556,9 @@ def prop_star():
     for i in range(4):
         phase = i / 4
         parts.append(part(f"sparkle{i}", "fx/twinkle", [44, 44], mix(GOLD_FACE, WHITE, 0.4),
+                          # a flat orbit: the window's words sit close above and under the prop
                           position=looping(PROP_HALO, lambda t, p=phase: [
-                              r(95 * math.cos(2 * math.pi * (t + p))), r(95 * math.sin(2 * math.pi * (t + p)))]),
+                              r(95 * math.cos(2 * math.pi * (t + p))), r(60 * math.sin(2 * math.pi * (t + p)))]),
                           alpha=looping(PROP_HALO, lambda t, p=phase: r(0.5 + 0.5 * math.sin(2 * math.pi * (2 * t + p))))))
     return {"animations": {"animation": {"duration": PROP_HALO, "parts": parts}}}
 

@@ -8,6 +8,7 @@
 #include "data/SoundType.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "frame/MgrEventType.h"
 #include "frame/Timer.h"
 #include "frame/audio/AudioManager.h"
@@ -44,6 +45,11 @@ void ResultWindow::OnInit() {
   doubleBtn = Find("double");
   if (!continueBtn)
     engine::Log::Error("ResultWindow: the view lacks its play button; the round cannot be left");
+  if (continueBtn) playAt_ = continueBtn->localPosition;
+  if (engine::Image* panel = Find<engine::Image>("bg")) {
+    panelAt_ = panel->node()->localPosition;
+    panelSize_ = panel->size;
+  }
   Window::OnInit();
 }
 
@@ -86,8 +92,20 @@ void ResultWindow::OnShow(const EventParam& param) {
   shownGold_ = m_gold;
   SetText(earnGoldTxt, std::to_string(m_gold));
   SetShown(doubleBtn, m_gold != 0);
+  FitToButtons(m_gold != 0);
   PopIn(View());
   Window::OnShow(param);
+}
+
+void ResultWindow::FitToButtons(bool withDouble) {
+  if (!continueBtn || !doubleBtn) return;
+  const float rise = withDouble ? 0 : doubleBtn->localPosition.y - playAt_.y;
+  continueBtn->localPosition = playAt_ + engine::Vec3{0, rise, 0};
+  // The panel's top stays; its foot rises with the button.
+  if (engine::Image* panel = Find<engine::Image>("bg")) {
+    panel->size = panelSize_ - engine::Vec2{0, rise, 0};
+    panel->node()->localPosition = panelAt_ + engine::Vec3{0, rise / 2, 0};
+  }
 }
 
 void ResultWindow::OnUpdate() {

@@ -59,6 +59,13 @@ class ResultWindow : public SingletonWindow<ResultWindow> {
   bool claiming_ = false;
   bool doubled_ = false;
   int showing_ = 0;
+  // Where the view puts the continue button and the panel under both buttons.
+  engine::Vec3 playAt_{};
+  engine::Vec3 panelAt_{};
+  engine::Vec2 panelSize_{};
+
+  // With no double button, continue takes its place and the panel closes up under it.
+  void FitToButtons(bool withDouble);
 
   // Pays through the window's own gold display; `then` runs when its coins have landed.
   void GrantGold(int amount, std::function<void()> then);

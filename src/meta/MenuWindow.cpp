@@ -72,11 +72,14 @@ void MenuWindow::OnShow(const EventParam& param) {
     SetShown(leftGroup, false);
     SetShown(goldGo, false);
     SetShown(Find("mode"), false);
+    // Dimmed behind the login button it would read as a second plate under it.
+    SetShown(startBtn, false);
     SetShown(loginPanel, true);
     DoTavroLogin(param);
     return;
   }
   SetShown(loginPanel, false);
+  SetShown(startBtn, true);
   SetShown(leftGroup, Player().playTime != 0);
 
   DailyRenewal::Run();

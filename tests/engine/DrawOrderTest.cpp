@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 
 using namespace engine;
 
@@ -37,6 +38,30 @@ TEST(DrawOrder, CanvasesSortByOrderAndGroupsMultiplyAlpha) {
   EXPECT_EQ(items[1].node, child);
   EXPECT_FLOAT_EQ(items[1].alpha, 0.25f);
   EXPECT_EQ(items[2].node, top);
+}
+
+// A mask clips all below it, except a picture marked overMask; that picture's own children keep the clip.
+TEST(DrawOrder, AnOverMaskPictureEscapesItsMaskButNotItsChildren) {
+  App app({.headless = true});
+  Node* board = app.root()->CreateChild("board");
+  board->AddComponent<Image>();
+  board->AddComponent<Mask>();
+  Node* block = board->CreateChild("block");
+  block->AddComponent<Image>();
+  Node* glow = block->CreateChild("glow");
+  glow->AddComponent<Image>()->overMask = true;
+  Node* spark = glow->CreateChild("spark");
+  spark->AddComponent<Image>();
+
+  std::vector<DrawItem> items;
+  CollectDrawOrder(*app.root(), items);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[1].node, block);
+  EXPECT_EQ(items[1].clip, board);
+  EXPECT_EQ(items[2].node, glow);
+  EXPECT_EQ(items[2].clip, nullptr);
+  EXPECT_EQ(items[3].node, spark);
+  EXPECT_EQ(items[3].clip, board);
 }
 
 TEST(Viewport, LetterboxesAndRoundTrips) {

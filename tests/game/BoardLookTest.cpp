@@ -1,6 +1,9 @@
 // How the board reads on the game screen: what the danger glow, the board's
 // clip and the make-20 counter leave visible; screenshots of a combo and a burst.
 
+#include <algorithm>
+#include <utility>
+
 #include "GameScreenFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawOrder.h"
@@ -77,6 +80,51 @@ TEST_F(BoardLookTest, AFloatingMessageReadsOverAFullBoard) {
       *app_, "game-float-message-held",
       {{"the pill's ground", pill->position() + engine::Vec3{-240, 0, 0}, {20, 30}, test::Dark, 0.8},
        {"the message's letters", message->text->node(), test::Lit, 0.05}});
+}
+
+// The video-gold button and the gold display both show a coin: a clear gap tells them apart.
+TEST_F(BoardLookTest, TheVideoGoldButtonStandsApartFromTheGoldDisplay) {
+  Board({"2 - - - - -"});
+  Open();
+  engine::Node* button = Screen().videoGoldBtn;
+  engine::Node* coin = Screen().View()->Find("Gold/icon");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(coin, nullptr);
+  ASSERT_TRUE(button->activeInHierarchy());
+  EXPECT_FALSE(test::BoxOf(button).Overlaps(test::BoxOf(coin), 24));
+  // Between the two only the sky shows.
+  const engine::Vec3 between{coin->position().x - 50, coin->position().y, 0};
+  test::ShotShows(
+      *app_, "game-top",
+      {{"the button", button, test::Green, 0.3}, {"the sky between", between, {20, 40}, test::Dark, 0.9}});
+}
+
+// The highest number's glow is seen whole wherever its block stands, in the bottom
+// row and the right-hand column too: the board's clip is for blocks, not their glow.
+TEST_F(BoardLookTest, TheHighestGlowShowsWholeAtTheWellsEdges) {
+  Board({"- - - - - -", "9 - - - - -", "2 3 4 5 6 9"});
+  Open();
+  Frames(0.3f);
+  for (const auto& [r, c] : {std::pair{0, 5}, std::pair{1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
+    Block* view = View(r, c);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->HasHighEft());
+    const engine::Node* glow = view->go->Find("highestEft");
+    ASSERT_NE(glow, nullptr);
+    std::vector<engine::DrawItem> order;
+    engine::CollectDrawOrder(*app_->root(), order);
+    const auto item =
+        std::find_if(order.begin(), order.end(), [&](const engine::DrawItem& d) { return d.node == glow; });
+    ASSERT_NE(item, order.end()) << "the glow is drawn";
+    EXPECT_EQ(item->clip, nullptr) << "and not clipped by the board";
+  }
+  // Under the bottom row's glow, past the well's lower rim, its light shows.
+  const Block* corner = View(0, 5);
+  const engine::Vec3 at = corner->go->position();
+  test::ShotShows(*app_, "game-highest-corner",
+                  {{"the glow under the block", at + engine::Vec3{0, -66, 0}, {40, 6}, test::Lit, 0.3},
+                   {"the glow right of the block", at + engine::Vec3{66, 0, 0}, {6, 40}, test::Lit, 0.3}});
 }
 
 TEST_F(BoardLookTest, ABlockPulledToAnyBorderIsShownWholeOrGoesUnderTheRim) {

@@ -1,8 +1,10 @@
 // The one-time explanations of a normal round: the star tutorial at the first
 // charge, the scissors at the first link, and the props unlocked by merges.
 #include "TutorialFixture.h"
+#include "engine/skeleton/SkeletonParts.h"
 #include "game/PropGuideWindow.h"
 #include "game/SkillUsageWindow.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -176,6 +178,32 @@ TEST_F(ExplanationsTest, AnUnlockDueWhileAnotherShowsWaitsForItsClose) {
   EXPECT_EQ(PropGuideWindow::instance()->itemType, ItemType::Cut);
   EXPECT_EQ(Stock(ItemType::Time), 2);
   EXPECT_EQ(Stock(ItemType::Cut), 2);
+}
+
+// The unlock's sparkles circle the prop through a whole loop without crossing
+// the window's words above and under it.
+TEST_F(ExplanationsTest, TheUnlockSparklesKeepOffTheWords) {
+  MergeAsNumber(18);
+  ASSERT_TRUE(IsShown(WindowType::PropGuideWindow));
+  engine::Node* view = PropGuideWindow::instance()->View();
+  engine::Node* effect = view->Find("prop/effect");
+  ASSERT_NE(effect, nullptr);
+  const std::pair<const char*, engine::Node*> words[] = {{"the caption", view->Find("frame/unlocked")},
+                                                         {"the prop's line", view->Find("content")}};
+  int seen = 0;
+  for (int step = 0; step < 16; ++step) {
+    Frames(0.1f);
+    for (int i = 1; i <= 4; ++i) {  // part 0 is the soft halo behind the prop
+      const engine::Node* sparkle = effect->Find(engine::SkeletonParts::NodeName(i));
+      if (!sparkle || !sparkle->activeInHierarchy()) continue;
+      ++seen;
+      for (const auto& [what, node] : words)
+        EXPECT_FALSE(test::BoxOf(sparkle).Overlaps(test::BoxOf(node)))
+            << "step " << step << ": sparkle " << i << " on " << what;
+    }
+    if (step % 4 == 3) test::ShotShows(*app_, "props-unlock-" + std::to_string(step / 4), {});
+  }
+  EXPECT_GT(seen, 0) << "the sparkles are drawn";
 }
 
 }  // namespace

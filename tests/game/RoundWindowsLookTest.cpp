@@ -60,5 +60,39 @@ TEST_F(RoundWindowsTest, ScreenshotsOfTheRoundWindows) {
                   {"the play button", Result().View()->Find("play"), Golden}});
 }
 
+// With gold to double or without, the result's first button sits the same gap under
+// the figures, and the panel ends the same way under the last one.
+TEST_F(RoundWindowsTest, TheResultClosesUpWhereNoDoubleButtonStands) {
+  struct Case {
+    int score;
+    bool doubles;
+  };
+  for (const Case k : {Case{500, true}, Case{50, false}}) {
+    SCOPED_TRACE(k.score);
+    TearDown();
+    SetUp();
+    Storage::instance().SetFreeRelive();
+    Lose(k.score);
+    GiveUp();
+    ASSERT_TRUE(IsShown(WindowType::ResultWindow));
+    Frames(1.0f);
+    engine::Node* view = Result().View();
+    ASSERT_EQ(Result().doubleBtn->activeSelf(), k.doubles);
+    const test::Box figures = test::BoxOf(view->Find("content/best/num"));
+    const test::Box first = test::BoxOf(k.doubles ? Result().doubleBtn : Result().continueBtn);
+    const test::Box play = test::BoxOf(Result().continueBtn);
+    const test::Box panel = test::BoxOf(view->Find("bg"));
+    const float gap = (figures.centre.y - figures.size.y / 2) - (first.centre.y + first.size.y / 2);
+    EXPECT_GT(gap, 0);
+    EXPECT_LT(gap, 120) << "no empty band between the figures and the buttons";
+    const float foot = (play.centre.y - play.size.y / 2) - (panel.centre.y - panel.size.y / 2);
+    EXPECT_GT(foot, 60);
+    EXPECT_LT(foot, 160) << "the panel ends under the play button";
+    test::ShotShows(*app_, k.doubles ? "windows-result-double" : "windows-result-no-double",
+                    {{"the first button", first.centre, {300, 60}, k.doubles ? Green : Golden},
+                     {"the play button", Result().continueBtn, Golden}});
+  }
+}
+
 }  // namespace
 }  // namespace bm

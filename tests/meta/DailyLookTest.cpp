@@ -1,6 +1,9 @@
 // Screenshots of the sign-in and the challenge windows mid-week and mid-day,
 // saved under the build folder for a person to look at.
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DailyFixture.h"
 #include "data/Storage.h"
@@ -30,6 +33,24 @@ TEST_F(DailyTest, ScreenshotsOfTheDailyWindows) {
   Frames(0.5f);
   const auto sign = shot("sign");
   SignWindow& w = *SignWindow::instance();
+  // On every card what is shown stands apart from the rest and clear of the card's rim.
+  for (int d = 0; d < SignWindow::kDays; ++d) {
+    engine::Node* card = w.signItem[d];
+    ASSERT_NE(card, nullptr);
+    std::vector<std::pair<std::string, const engine::Node*>> parts;
+    for (const char* path :
+         {"day/text", "normal/reward/gold/icon", "normal/reward/gold/num", "normal/reward/prop/icon",
+          "normal/reward/prop/num", "normal/signed", "getBtn_normal", "vip/vip", "vip/reward/gold/icon",
+          "vip/reward/gold/num", "vip/reward/prop/icon", "vip/reward/prop/num", "vip/signed", "getBtn_vip"})
+      if (const engine::Node* n = card->Find(path); n && n->activeInHierarchy()) parts.emplace_back(path, n);
+    const test::Box face = test::BoxOf(card->Find("bg"));
+    for (size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(face.Holds(test::BoxOf(parts[i].second), 8)) << "day " << d + 1 << ": " << parts[i].first;
+      for (size_t j = i + 1; j < parts.size(); ++j)
+        EXPECT_FALSE(test::BoxOf(parts[i].second).Overlaps(test::BoxOf(parts[j].second)))
+            << "day " << d + 1 << ": " << parts[i].first << " on " << parts[j].first;
+    }
+  }
   // Today's button is drawn in the primary colour where it stands.
   const SDL_Color today =
       sign->At(w.signItem[2]->Find("getBtn_normal")->position() + engine::Vec3{-60, 0, 0});

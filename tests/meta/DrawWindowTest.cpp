@@ -134,6 +134,11 @@ TEST_F(DrawTest, WithNoSpinLeftAVideoBuysTwo) {
   EXPECT_TRUE(Shown(Wheel().buyBtn));
   EXPECT_FALSE(Shown(Wheel().startBtn));
   EXPECT_EQ(TextAt(Wheel().buyBtn->Find("price/num")), std::to_string(GameConfig::buy3SpinPrice));
+  // The worth's figures start clear of its coin.
+  EXPECT_FALSE(test::BoxOf(Wheel().buyBtn->Find("price/icon"))
+                   .Overlaps(test::BoxOf(Wheel().buyBtn->Find("price/num"))));
+  Frames(0.5f);
+  test::ShotShows(*app_, "draw-buy", {{"the video button", Wheel().buyBtn, test::Green}});
   TapNode(Wheel().arrowBtn);
   EXPECT_FALSE(Wheel().isOpreate) << "no spin, no turn";
 

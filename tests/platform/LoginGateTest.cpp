@@ -10,6 +10,7 @@
 #include "platform/LoginCheck.h"
 #include "platform/LoginFixture.h"
 #include "platform/WebManager.h"
+#include "support/ShotPixels.h"
 
 namespace bm {
 namespace {
@@ -126,6 +127,11 @@ TEST_F(LoginGateTest, WhileTheServerChecksThePanelSaysSoAndASecondPressToo) {
   ASSERT_FALSE(LoginEnded()) << "the check is still with the server";
   EXPECT_TRUE(Shown(Menu().loginPanel));
   EXPECT_EQ(StateLine(), MenuWindow::kChecking);
+  // One button on the dimmed menu: no start plate shows round it.
+  EXPECT_FALSE(Shown(Menu().startBtn));
+  test::ShotShows(*app_, "menu-login",
+                  {{"the login button", Menu().loginPanel->Find("login"), test::Golden},
+                   {"the dimmed sky at its right", {215, -380, 0}, {30, 60}, test::Dark, 0.9}});
   const int inits = CallsOf("tavroSDKInit");
   TapNode(Menu().loginPanel->Find("login"));
   Frames(0.1f);

@@ -53,13 +53,28 @@ double ShotPixels::Share(const engine::Vec3& centre, engine::Vec2 size, bool (*k
 
 double ShotPixels::Share(const engine::Node* node, bool (*kind)(SDL_Color)) const {
   if (!node) return 0;
+  const Box box = BoxOf(node);
+  return Share(box.centre, box.size, kind);
+}
+
+Box BoxOf(const engine::Node* node) {
   engine::Vec2 size{0, 0};
   if (const auto* image = node->GetComponent<engine::Image>())
     size = image->size;
   else if (const auto* text = node->GetComponent<engine::Text>())
     size = text->size;
   const engine::Vec3 scale = node->lossyScale();
-  return Share(node->position(), {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)}, kind);
+  return {node->position(), {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)}};
+}
+
+bool Box::Overlaps(const Box& other, float gap) const {
+  return std::fabs(centre.x - other.centre.x) * 2 < size.x + other.size.x + 2 * gap &&
+         std::fabs(centre.y - other.centre.y) * 2 < size.y + other.size.y + 2 * gap;
+}
+
+bool Box::Holds(const Box& inner, float margin) const {
+  return std::fabs(centre.x - inner.centre.x) * 2 + inner.size.x + 2 * margin <= size.x &&
+         std::fabs(centre.y - inner.centre.y) * 2 + inner.size.y + 2 * margin <= size.y;
 }
 
 void ShotShows(engine::App& app, const std::string& name, const std::vector<Seen>& seen) {

@@ -24,6 +24,18 @@ bool Lit(SDL_Color c);     // anything drawn over the night-blue ground: blocks,
 bool Dark(SDL_Color c);    // the ground under a dimming, an empty cell
 bool White(SDL_Color c);   // the fill of a block's number
 
+// The box a node's picture covers, in design units: its Image's size (else its
+// Text's) times its scale, around where it stands.
+struct Box {
+  engine::Vec3 centre{};
+  engine::Vec2 size{};
+  // Whether the two boxes meet, or come nearer each other than `gap`.
+  bool Overlaps(const Box& other, float gap = 0) const;
+  // Whether `inner` lies inside this box kept `margin` in from every edge.
+  bool Holds(const Box& inner, float margin = 0) const;
+};
+Box BoxOf(const engine::Node* node);
+
 class ShotPixels {
  public:
   // An empty picture (every share 0) when the file cannot be read.
@@ -36,8 +48,7 @@ class ShotPixels {
   SDL_Color At(const engine::Vec3& design) const;
   // The share (0..1) of the pixels in the box of `size` around `centre` that `kind` takes.
   double Share(const engine::Vec3& centre, engine::Vec2 size, bool (*kind)(SDL_Color)) const;
-  // The same over the box a node's picture covers: its Image's size (else its
-  // Text's) times its scale, around where it stands.
+  // The same over the box of a node's picture (BoxOf).
   double Share(const engine::Node* node, bool (*kind)(SDL_Color)) const;
 
  private:

@@ -128,6 +128,7 @@ void BuildImage(Node& n, const Json& j, const Vec2* nodeSize, BuildContext& ctx,
   ReadField(j, "raycast", img->raycastTarget, ctx, where);
   ReadField(j, "preserveAspect", img->preserveAspect, ctx, where);
   ReadField(j, "cached", img->cached, ctx, where);
+  ReadField(j, "overMask", img->overMask, ctx, where);
 }
 
 void ReadText(Text* t, const Json& j, const Vec2* nodeSize, BuildContext& ctx, const std::string& where) {

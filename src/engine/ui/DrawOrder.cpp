@@ -33,7 +33,8 @@ struct Walker {
     if (auto* mask = n.GetComponent<Mask>(); mask && mask->enabled) clip = &n;
     int order = layers[layerIndex].sortingOrder;
     if (auto* img = n.GetComponent<Image>(); img && img->enabled)
-      layers[layerIndex].items.push_back({&n, img, nullptr, alpha, blocks, order, clip});
+      layers[layerIndex].items.push_back(
+          {&n, img, nullptr, alpha, blocks, order, img->overMask ? nullptr : clip});
     if (auto* txt = n.GetComponent<Text>(); txt && txt->enabled)
       layers[layerIndex].items.push_back({&n, nullptr, txt, alpha, blocks, order, clip});
     for (auto& ch : n.children()) Visit(*ch, layerIndex, alpha, blocks, clip);

@@ -26,6 +26,9 @@ class Image : public Component {
   // Never moves: drawn once into the renderer's still layer (LayerCache) and
   // reused while it stays the same.
   bool cached = false;
+  // Drawn whole past the clip of a Mask above it, as a glow round a clipped
+  // picture is; what lies under it keeps the clip.
+  bool overMask = false;
 
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
 };
