@@ -337,9 +337,11 @@ void GameWindow::CastBoomSkill(int center, int lineNum, int type) {
     shown = selectLineMask;
     if (engine::Image* image = ImageOf(selectLineMask))
       image->size = {kLineMaskWidth, static_cast<float>(lineNum) * kLineMaskRow};
-    if (selectLineMask)
-      SetText(TextOf(selectLineMask->Find("text")),
-              GameConfig::GetContext(lineNum == 3 ? "Relive_3Line" : "Relive_5Line"));
+    if (Node* text = selectLineMask ? selectLineMask->Find("text") : nullptr) {
+      SetText(TextOf(text), GameConfig::GetContext(lineNum == 3 ? "Relive_3Line" : "Relive_5Line"));
+      // On the top cleared row: the blocks above settle into the lower ones and would cover it.
+      text->localPosition.y = static_cast<float>(lineNum - 1) * kLineMaskRow / 2;
+    }
   }
   if (shown) shown->SetAsLastSibling();
   // The board trembles with the noted blocks until they go.

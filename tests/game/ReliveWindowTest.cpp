@@ -76,6 +76,11 @@ TEST_F(ReliveTest, TheReliveBannerGoesWithTheNextDrag) {
   ExpectSettledAfter(ReliveWindow::kGoldRows);
   test::ShotShows(*app_, "relive-cleared",
                   {{"the fallen blocks", View(0, 0)->go->Find("icon"), test::Lit, 0.3}});
+  // The banner stands where the settled blocks leave it readable.
+  const test::Box banner = test::BoxOf(Screen().selectLineMask->Find("text"));
+  for (const auto& [id, block] : Logic().blockObjDic)
+    EXPECT_FALSE(banner.Overlaps(test::BoxOf(block->go->Find("icon"))))
+        << "block " << id << " covers the banner";
   Drag(0, 0, GameConfig::blockSize, 0);
   EXPECT_FALSE(Screen().selectLineMask->activeSelf());
   EXPECT_EQ(GameData::gameState, GameState::Running);
