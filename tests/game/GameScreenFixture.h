@@ -157,6 +157,17 @@ class GameScreenTest : public ::testing::Test {
   // --- The finger, as SDL mouse events at design points ---
 
   Uint32 WindowId() const { return SDL_GetWindowID(app_->renderer()->window()); }
+  // Escape (the back key) through the window's own event queue, then 0.3 s of frames.
+  void PressBack() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = WindowId();
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&e);
+    Frames(0.3f);
+  }
   SDL_Point Pixel(const engine::Vec3& design) const {
     engine::Vec3 p = engine::Viewport{720, 1600}.DesignToScreen(design);
     return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};

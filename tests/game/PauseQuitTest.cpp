@@ -18,15 +18,6 @@ class PauseQuitTest : public RoundWindowsTest {
     Frames(0.3f);
     ASSERT_TRUE(IsShown(WindowType::PauseWindow));
   }
-  void PressBack() {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = WindowId();
-    e.key.keysym.sym = SDLK_ESCAPE;
-    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    SDL_PushEvent(&e);
-    Frames(0.3f);
-  }
   static nlohmann::json SavedPlayer() {
     return nlohmann::json::parse(engine::KeyValueStore::Default().GetString("playerData"), nullptr, false);
   }

@@ -249,13 +249,7 @@ TEST_F(ReliveTest, TheBackKeyDoesNotPauseALostRound) {
   Props(0, 0);
   Lose();
   ASSERT_TRUE(IsShown(WindowType::ReliveWindow));
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.windowID = WindowId();
-  e.key.keysym.sym = SDLK_ESCAPE;
-  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-  SDL_PushEvent(&e);
-  Frames(0.3f);
+  PressBack();
   EXPECT_FALSE(IsShown(WindowType::PauseWindow));
   EXPECT_EQ(GameData::gameState, GameState::GameOver);
 }

@@ -86,16 +86,6 @@ class MenuTest : public RoundWindowsTest {
     TapNode(Menu().startBtn);
     Frames(0.3f);
   }
-  void PressBack() {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = WindowId();
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = SDLK_ESCAPE;
-    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    SDL_PushEvent(&e);
-    Frames(0.3f);
-  }
   static std::vector<WindowType> Opened() {
     std::vector<WindowType> types;
     for (const auto& o : ActivityStandIn::openings) types.push_back(o.type);
