@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
+#include "support/FrameDifferences.h"
 
 using namespace engine;
 
@@ -65,18 +66,6 @@ struct Screen {
     return px;
   }
 };
-
-int Differences(const FramePixels& a, const FramePixels& b, int tolerance = 0) {
-  if (a.width != b.width || a.height != b.height) return -1;
-  int n = 0;
-  for (size_t i = 0; i < a.rgba.size(); i += 4)
-    for (int k = 0; k < 3; ++k)
-      if (std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])) > tolerance) {
-        ++n;
-        break;
-      }
-  return n;
-}
 
 // Switches where the changed areas are drawn for one test: onto the window
 // (offscreen, presents keep it) or over the kept texture.
@@ -162,12 +151,12 @@ TEST(KeptFrame, FramesDrawnOverTheKeptOneAreThoseDrawnWhole) {
           ASSERT_TRUE(r.DrawIfChanged(*s.app.root(), true));
           EXPECT_FALSE(r.lastFrame().partial);
           const FramePixels want = s.Kept();
-          EXPECT_EQ(Differences(got, want), 0);
-          EXPECT_GT(Differences(got, start), 100) << "the frames did change";
+          EXPECT_EQ(bm::test::Differences(got, want, 0), 0);
+          EXPECT_GT(bm::test::Differences(got, start, 0), 100) << "the frames did change";
           // And it is the frame drawn straight into the window.
           FramePixels direct;
           ASSERT_TRUE(r.Capture(*s.app.root(), direct));
-          EXPECT_EQ(Differences(got, direct, 1), 0);
+          EXPECT_EQ(bm::test::Differences(got, direct, 1), 0);
         }
 }
 

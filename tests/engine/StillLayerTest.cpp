@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
+#include "support/FrameDifferences.h"
 
 using namespace engine;
 
@@ -74,19 +75,6 @@ struct LayerScene : LayerParts {
   }
 };
 
-// Count of pixels that differ by more than `tolerance` in a channel.
-int Differences(const FramePixels& a, const FramePixels& b, int tolerance = 1) {
-  if (a.width != b.width || a.height != b.height) return -1;
-  int n = 0;
-  for (size_t i = 0; i < a.rgba.size(); i += 4)
-    for (int k = 0; k < 3; ++k)
-      if (std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])) > tolerance) {
-        ++n;
-        break;
-      }
-  return n;
-}
-
 TEST(StillLayer, DrawsTheSamePicturesAsDrawingEverything) {
   struct Case {
     const char* what;
@@ -115,10 +103,10 @@ TEST(StillLayer, DrawsTheSamePicturesAsDrawingEverything) {
       FramePixels want = plain.Frame();
       FramePixels got = layered.Frame();
       EXPECT_EQ(layered.app.renderer()->lastFrame().layered, c.layered);
-      EXPECT_EQ(Differences(got, want), 0);
+      EXPECT_EQ(bm::test::Differences(got, want, 1), 0);
     }
     // The scene did change along the way, so equal frames mean something.
-    EXPECT_GT(Differences(plain.Frame(), before), 1000);
+    EXPECT_GT(bm::test::Differences(plain.Frame(), before, 1), 1000);
   }
 }
 
@@ -141,7 +129,7 @@ TEST(StillLayer, ReadiedAheadDrawsTheSameFrames) {
       FramePixels want = plain.Frame();
       FramePixels got = layered.Frame();
       EXPECT_TRUE(r.lastFrame().layered);
-      EXPECT_EQ(Differences(got, want), 0) << "frame " << frame;
+      EXPECT_EQ(bm::test::Differences(got, want, 1), 0) << "frame " << frame;
     }
     EXPECT_EQ(r.layerRedrawCount(), 1);
   }
@@ -199,7 +187,7 @@ TEST(StillLayer, DrawnAheadFromACopyServesTheFirstFrameThatLooksTheSame) {
       const FramePixels got = layered.Frame();
       EXPECT_TRUE(r.lastFrame().layered);
       EXPECT_EQ(r.layerRedrawCount() - 1, c.openingRedraws);
-      EXPECT_EQ(Differences(got, plain.Frame()), 0);
+      EXPECT_EQ(bm::test::Differences(got, plain.Frame(), 1), 0);
     }
 }
 
@@ -296,7 +284,7 @@ TEST(StillLayer, PicturesOverTheLayerLeaveOutOnlyPixelsTheyCannotChange) {
     const FrameStats& stats = layered.app.renderer()->lastFrame();
     SCOPED_TRACE(software ? "software" : "accelerated");
     EXPECT_TRUE(stats.layered);
-    EXPECT_EQ(Differences(got, want, 0), 0);
+    EXPECT_EQ(bm::test::Differences(got, want, 0), 0);
     // Five tiles of about 70 x 70 pixels, most of each left out of the copy,
     // and five spots each clipped to a small part of its box. The software
     // renderer's triangles follow rules of their own: there nothing is left out.
