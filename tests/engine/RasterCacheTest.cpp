@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -239,3 +240,34 @@ TEST_F(RasterCacheTest, ASecondStartRasterisesNothingUntilThePictureChanges) {
 }
 
 }  // namespace
+
+// Rasters of art no longer shipped do not pile up: over its budget the folder
+// loses the entries read least lately, and a write cut short long ago.
+TEST_F(RasterCacheTest, PruningKeepsTheEntriesReadLatelyWithinTheBudget) {
+  const std::vector<std::string> pictures = {kRed, kBlue, kRed + " ", kBlue + " "};
+  SDL_Surface* raster = Filled(16, 16, 5);
+  for (const auto& p : pictures) ASSERT_TRUE(RasterCache::Store(p, 16, 16, raster));
+  SDL_FreeSurface(raster);
+  const auto entrySize = fs::file_size(RasterCache::EntryPath(kRed, 16, 16));
+  // Every entry was last read days ago, the first most lately, the last longest ago.
+  const auto now = fs::file_time_type::clock::now();
+  for (size_t i = 0; i < pictures.size(); ++i)
+    fs::last_write_time(RasterCache::EntryPath(pictures[i], 16, 16), now - std::chrono::hours(48 + 24 * i));
+  // Reading the last one makes it the newest.
+  SDL_Surface* back = RasterCache::Load(pictures[3], 16, 16);
+  ASSERT_NE(back, nullptr);
+  SDL_FreeSurface(back);
+  const std::string oldTmp = dir_ + "/left.raster.1.0.tmp", newTmp = dir_ + "/writing.raster.2.0.tmp";
+  std::ofstream(oldTmp) << "half";
+  std::ofstream(newTmp) << "half";
+  fs::last_write_time(oldTmp, now - std::chrono::hours(2));
+
+  EXPECT_EQ(RasterCache::Prune(2 * entrySize), 3) << "two entries and the old leftover";
+  EXPECT_TRUE(fs::exists(RasterCache::EntryPath(pictures[3], 16, 16))) << "read just now";
+  EXPECT_TRUE(fs::exists(RasterCache::EntryPath(pictures[0], 16, 16))) << "read most lately before";
+  EXPECT_FALSE(fs::exists(RasterCache::EntryPath(pictures[1], 16, 16)));
+  EXPECT_FALSE(fs::exists(RasterCache::EntryPath(pictures[2], 16, 16)));
+  EXPECT_FALSE(fs::exists(oldTmp));
+  EXPECT_TRUE(fs::exists(newTmp)) << "another start may be writing it";
+  EXPECT_EQ(RasterCache::Prune(2 * entrySize), 0) << "within the budget nothing goes";
+}

@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -130,6 +133,19 @@ bool WriteAll(int fd, const void* data, size_t n) {
   return true;
 }
 
+// Marks an entry as read now, for Prune; at most once an hour, so a start
+// does not rewrite every entry's time.
+void Refresh(const std::string& path) {
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  const auto then = fs::last_write_time(path, ec);
+  if (!ec && now - then > std::chrono::hours(1)) fs::last_write_time(path, now, ec);
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 void RasterCache::SetDir(const std::string& dir) {
@@ -200,7 +216,49 @@ SDL_Surface* RasterCache::Load(const std::string& content, int w, int h) {
     std::memcpy(static_cast<char*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
                 pixels + size_t(y * rw * 4), size_t(rw) * 4);
   ++Tally().hits;
+  Refresh(path);
   return surface;
+}
+
+int RasterCache::Prune(std::uintmax_t maxBytes) {
+  if (Folder().empty()) return 0;
+  struct Entry {
+    fs::path path;
+    fs::file_time_type time;
+    std::uintmax_t size;
+  };
+  std::vector<Entry> entries;
+  std::uintmax_t total = 0;
+  int removed = 0;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(Folder(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code e;
+    const auto time = fs::last_write_time(it->path(), e);
+    if (e) continue;
+    if (EndsWith(name, ".tmp")) {
+      // Another start may be writing this one now; only an old one is left over.
+      if (now - time > std::chrono::minutes(10) && fs::remove(it->path(), e)) ++removed;
+      continue;
+    }
+    if (!EndsWith(name, ".raster")) continue;
+    const auto size = fs::file_size(it->path(), e);
+    if (e) continue;
+    entries.push_back({it->path(), time, size});
+    total += size;
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+  for (const Entry& entry : entries) {
+    if (total <= maxBytes) break;
+    std::error_code e;
+    if (fs::remove(entry.path, e)) ++removed;
+    total -= entry.size;
+  }
+  if (removed > 0)
+    Log::Info("raster cache: " + std::to_string(removed) + " old files removed, " +
+              std::to_string(total / 1024) + " KB kept");
+  return removed;
 }
 
 bool RasterCache::Store(const std::string& content, int askedWidth, int askedHeight, SDL_Surface* surface) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -24,6 +25,12 @@ class RasterCache {
   // at askedWidth x askedHeight. False when it is not kept (no folder, an
   // unwritable one: logged once).
   static bool Store(const std::string& content, int askedWidth, int askedHeight, SDL_Surface* surface);
+
+  // Keeps the folder within `maxBytes`, so rasters of art a newer version no
+  // longer has do not pile up: the entries read least lately go first (a read
+  // refreshes an entry's time), and leftovers of a write cut short with them.
+  // Returns how many files went.
+  static int Prune(std::uintmax_t maxBytes);
 
   // The entry file for `content` at w x h (tests).
   static std::string EntryPath(const std::string& content, int w, int h);

@@ -58,6 +58,7 @@ void ResourceManager::Awake() {
   RegisterViewComponents();
   // Rasters of the vector art are kept between runs in the data folder.
   engine::RasterCache::SetDir(engine::Paths::DataDir() + "/" + kRasterCacheFolder);
+  engine::RasterCache::Prune(kRasterCacheBudget);
   engine::SkeletonAnimation::spriteResolver = [this](const std::string& name) { return GetSprite(name); };
 }
 

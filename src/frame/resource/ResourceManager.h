@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +39,8 @@ class ResourceManager : public engine::Component {
   static constexpr int kPreloadCount = 21;
   // Where in the data folder rasters of the vector art are kept between runs.
   static constexpr const char* kRasterCacheFolder = "cache/pictures";
+  // About five versions' worth of the art's rasters (one is about 13 MB).
+  static constexpr std::uintmax_t kRasterCacheBudget = 64ull << 20;
 
   // Start-up: the preload, then "[Res Init]" and resolve.
   void Init(const ResolveFunc& resolve, const RejectFunc& reject = nullptr);
