@@ -9,7 +9,7 @@ PACKAGES=(
   libfontconfig1-dev libfreetype-dev libharfbuzz-dev fonts-wqy-microhei fonts-comfortaa
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  python3 tzdata clang-format
+  python3 tzdata clang-format vorbis-tools
   libegl-mesa0 libgl1-mesa-dri
 )
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Synthesizes every sound of the game into assets/Audio/ as 16-bit mono WAV.
+"""Synthesizes every sound of the game into assets/Audio/ as 16-bit mono WAV;
+the music, which is most of the bytes, is then encoded as Ogg Vorbis (oggenc,
+Debian's vorbis-tools) so the browser's download stays small.
 
 Run from anywhere: python3 tools/make_audio.py [output-dir]
 Only the standard library is used and the noise generator has a fixed seed,
@@ -10,7 +12,9 @@ import math
 import os
 import random
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
 RATE = 44100
@@ -152,6 +156,16 @@ def write_wav(path, buf, rate=RATE):
         w.setsampwidth(2)
         w.setframerate(rate)
         w.writeframes(bytes(frames))
+
+
+def write_ogg(path, buf, rate=RATE):
+    """Music as Ogg Vorbis. A fixed stream serial makes the same samples the
+    same file; effects stay WAV, since a clip is decoded whole when it loads."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, 'music.wav')
+        write_wav(wav, buf, rate)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        subprocess.run(['oggenc', '-Q', '-q', '4', '--serial', '1', '-o', path, wav], check=True)
 
 
 # ---- effects -------------------------------------------------------------
@@ -422,8 +436,15 @@ def main():
     for name, make in list(EFFECTS.items()) + list(MUSIC.items()):
         peak = MUSIC_PEAK_DB if name in MUSIC else EFFECT_PEAK_DB
         buf = normalise(make(), peak)
-        path = os.path.join(out_dir, name + '.wav')
-        write_wav(path, buf)
+        if name in MUSIC:
+            path = os.path.join(out_dir, name + '.ogg')
+            write_ogg(path, buf)
+            stale = os.path.join(out_dir, name + '.wav')
+            if os.path.exists(stale):
+                os.remove(stale)
+        else:
+            path = os.path.join(out_dir, name + '.wav')
+            write_wav(path, buf)
         size = os.path.getsize(path)
         total += size
         print('%-16s %6.2f s %8d bytes' % (name, len(buf) / RATE, size))

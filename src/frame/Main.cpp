@@ -3,10 +3,12 @@
 #include <string>
 
 #include "data/GameConfig.h"
+#include "data/SoundType.h"
 #include "data/Storage.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/routine/Routine.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/EventManager.h"
 #include "frame/GameManager.h"
@@ -20,6 +22,14 @@ namespace {
 constexpr int kTargetFrameRate = 120;
 // Said on screen too: a player in a window never reads the log.
 constexpr const char* kProgressNotKeptMsg = "存档无法写入，本次进度不会保存";
+
+// The round's music is decoded (about 8 ms) once the game screen's pictures
+// are ready, in a frame where the menu rests, not before the menu shows.
+engine::Routine PrepareGameMusicLater(ResourceManager* res) {
+  auto prepared = engine::WaitUntil([res] { return !res->preparing(WindowType::GameWindow); });
+  co_await prepared;
+  AudioManager::instance().PrepareMusic(BgmType::GameBgm);
+}
 }  // namespace
 
 void Main::Awake() {
@@ -55,7 +65,8 @@ void Main::GameInit() {
     // rests, so neither the menu's first frame nor the one opening the game
     // screen waits on them.
     ResManager->PrepareWindowLater(WindowType::GameWindow);
-    AudioManager::instance().PrepareMusic();
+    AudioManager::instance().PrepareMusic(BgmType::MenuBgm);
+    Mono->StartRoutine(PrepareGameMusicLater(ResManager));
     WindowManager::instance().Init([this] { OnInit(); });
   });
 }

@@ -1,10 +1,14 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Paths.h"
 
 using namespace engine;
@@ -32,7 +36,37 @@ struct Samples {
   }
 };
 
-// Reads a clip the way the game ships it: 16-bit mono WAV.
+// Music ships as Ogg Vorbis: decoded by the mixer the game plays it with, on
+// the dummy device opened as 16-bit mono at the game's rate.
+Samples ReadMusic(const std::string& name) {
+  Samples s;
+  const std::string path = Paths::AssetsDir() + "/Audio/" + name + ".ogg";
+  EXPECT_FALSE(std::filesystem::exists(Paths::AssetsDir() + "/Audio/" + name + ".wav")) << "no stale WAV";
+  auto clip = AudioClip::Load(path);
+  EXPECT_TRUE(clip) << name;
+  if (!clip) return s;
+  if (!AudioSystem::Instance().Init()) {
+    ADD_FAILURE() << "the dummy sound device did not open";
+    return s;
+  }
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  Mix_Chunk* chunk = clip->chunk();
+  if (!chunk) {
+    ADD_FAILURE() << name << ": " << Mix_GetError();
+    return s;
+  }
+  EXPECT_EQ(format, AUDIO_S16LSB);
+  s.rate = freq;
+  auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
+  for (Uint32 i = 0; i < chunk->alen / 2; i += Uint32(channels)) s.data.push_back(pcm[i] / 32768.0f);
+  // The length known without decoding is the decoded one.
+  EXPECT_NEAR(clip->length(), s.Seconds(), 0.01) << name;
+  return s;
+}
+
+// Reads an effect the way the game ships it: 16-bit mono WAV.
 Samples Read(const std::string& name) {
   Samples s;
   std::string path = Paths::AssetsDir() + "/Audio/" + name + ".wav";
@@ -83,9 +117,10 @@ TEST(AudioAssets, MergesClimbAndMusicLoopsQuietlyUnderTheEffects) {
     last = z;
   }
   float effectRms = Read("merge/0").Rms();
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   for (const char* name : {"bgm/menuBgm", "bgm/gameBgm"}) {
     SCOPED_TRACE(name);
-    Samples m = Read(name);
+    Samples m = ReadMusic(name);
     EXPECT_GE(m.Seconds(), 8);
     EXPECT_LE(m.Seconds(), 16);
     EXPECT_LT(Db(m.Peak()), -9);
@@ -93,6 +128,7 @@ TEST(AudioAssets, MergesClimbAndMusicLoopsQuietlyUnderTheEffects) {
     // The loop point joins smoothly: the last sample leads into the first.
     EXPECT_LT(std::fabs(m.data.back() - m.data.front()), 0.01f);
   }
+  AudioSystem::Instance().Shutdown();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,11 @@ class Audio : public ::testing::Test {
     AudioSystem::Instance().Shutdown();
     AudioClip::ClearCache();
   }
-  static std::string Asset(const std::string& name) { return Paths::AssetsDir() + "/" + name + ".wav"; }
+  // As the game names its sounds: music is Ogg Vorbis, effects WAV.
+  static std::string Asset(const std::string& name) {
+    const std::string path = Paths::AssetsDir() + "/" + name;
+    return path + (std::filesystem::exists(path + ".ogg") ? ".ogg" : ".wav");
+  }
   // Waits for the mixer thread; the dummy driver plays in real time.
   template <class F>
   static bool WaitFor(F done) {

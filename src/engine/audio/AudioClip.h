@@ -6,16 +6,16 @@ struct Mix_Chunk;
 
 namespace engine {
 
-// A sound effect loaded from a WAV file, shared by every source that plays
+// A sound loaded from a WAV or an Ogg Vorbis file, shared by every source that plays
 // it and cached by path. While the device is silent only its length is
 // known; the samples are loaded when a device is there to play them.
 class AudioClip {
  public:
   // The clip at `path`, loaded once; null (with a warning) when the file is
-  // missing or not a WAV file.
+  // missing or neither a WAV nor an Ogg Vorbis file.
   static std::shared_ptr<AudioClip> Load(const std::string& path);
   // A built-in clip by resource name, e.g. "Audio/click" or "Audio/merge/0"
-  // (the ".wav" is added), from the assets folder.
+  // (".ogg" is added where that file is there, else ".wav"), from the assets folder.
   static std::shared_ptr<AudioClip> LoadResource(const std::string& resourceName);
   static void ClearCache();
   static int CacheSize();

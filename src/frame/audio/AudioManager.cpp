@@ -36,9 +36,8 @@ bool AudioManager::IsReady() const {
   return m_audioRoot && !rootLife_.expired() && !m_audioRoot->isDestroyed();
 }
 
-void AudioManager::PrepareMusic() {
-  for (const char* name : {BgmType::MenuBgm, BgmType::GameBgm})
-    if (auto clip = engine::AudioClip::LoadResource(std::string("Audio/") + name)) clip->chunk();
+void AudioManager::PrepareMusic(const std::string& name) {
+  if (auto clip = engine::AudioClip::LoadResource("Audio/" + name)) clip->chunk();
 }
 
 void AudioManager::PlayBgm(const std::string& name) {

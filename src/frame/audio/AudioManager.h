@@ -30,9 +30,9 @@ class AudioManager : public Singleton<AudioManager> {
   void Init();
   // Loops a music clip, unless music is switched off.
   void PlayBgm(const std::string& name);
-  // Reads the music of the menu and the game screen ahead of their screens
-  // (read as a screen opens, it stalls that frame).
-  void PrepareMusic();
+  // Reads a screen's music ahead of it (read as the screen opens, it stalls
+  // that frame).
+  void PrepareMusic(const std::string& name);
   // Plays an effect clip on an idle source, unless effects are switched off.
   void PlaySound(const std::string& name, bool isLoop = false);
   void StopBgm();
