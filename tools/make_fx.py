@@ -399,13 +399,14 @@ def sign_gift_open(duration=1.2, pop=0.55):
 # ---------------------------------------------------------------- combo banner
 BANNER = 2.5
 # Cool to hot as the combo grows: (word, number shown, fill, font size, pop peak)
+# The words are Chinese, shown in the player's language like every text (the English table has them).
 COMBOS = [
-    ("good", 3, "#7CE3FF", 84, 1.15),
-    ("great", 4, "#6CF08A", 88, 1.18),
-    ("amazing", 5, "#FFE066", 84, 1.2),
-    ("perfect", 6, "#FFB830", 88, 1.22),
-    ("awesome", 7, "#FF8A4C", 90, 1.25),
-    ("fantastic", 8, "#FF5C7A", 76, 1.28),
+    ("good", 3, "#7CE3FF", 84, 1.15, "不错！"),
+    ("great", 4, "#6CF08A", 88, 1.18, "很棒！"),
+    ("amazing", 5, "#FFE066", 84, 1.2, "厉害！"),
+    ("perfect", 6, "#FFB830", 88, 1.22, "完美！"),
+    ("awesome", 7, "#FF8A4C", 90, 1.25, "太棒了！"),
+    ("fantastic", 8, "#FF5C7A", 76, 1.28, "无敌了！"),
 ]
 
 
@@ -447,25 +448,28 @@ def twinkles(fill, spread):
 
 def combo_word():
     animations = {}
-    for level, (word, _, fill, size, peak) in enumerate(COMBOS):
+    for level, (word, _, fill, size, peak, text) in enumerate(COMBOS):
         outline = mix(fill, "#000000", 0.62)
-        text = word.upper() + "!"
         parts = [part("rays", "fx/starburst", [240, 240], fill,
                       scale=[[0, 0.2, "OutBack"], [0.3, 1.8 + 0.15 * level], [BANNER, 2.0 + 0.15 * level]],
                       rotation=[[0, 0], [BANNER, 40 + 8 * level]],
                       alpha=[[0, 0], [0.1, 0.45], [2.0, 0.35, "InQuad"], [BANNER, 0]])]
-        parts += lettering("word", text, size, fill, outline, 7, 0.0, peak, 1.0 + 0.02 * level)
-        parts += twinkles(fill, 40 + len(text) * size * 0.3)
+        # Chinese words are a few broad glyphs: a size up, so they fill the banner as the English do.
+        parts += lettering("word", text, round(size * 1.15), fill, outline, 7, 0.0, peak, 1.0 + 0.02 * level,
+                           face="chinese")
+        # Spread as wide as the English word the table shows, the longer of the two.
+        parts += twinkles(fill, 40 + (len(word) + 1) * size * 0.3)
         animations[word] = {"duration": BANNER, "parts": parts}
     return {"animations": animations}
 
 
 def combo_number():
     animations = {}
-    for level, (_, count, fill, _, peak) in enumerate(COMBOS):
+    for level, (_, count, fill, _, peak, _) in enumerate(COMBOS):
         outline = mix(fill, "#000000", 0.62)
         size = 50 + 3 * level
-        parts = lettering("number", f"COMBO x{count}", size, WHITE, outline, 6, 0.2, peak, 1.0 + 0.02 * level)
+        parts = lettering("number", f"连击 x{count}", size, WHITE, outline, 6, 0.2, peak, 1.0 + 0.02 * level,
+                          face="chinese")
         animations[f"combo{count}"] = {"duration": BANNER, "parts": parts}
     return {"animations": animations}
 

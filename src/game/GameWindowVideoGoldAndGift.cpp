@@ -45,12 +45,10 @@ void GameWindow::RefreshVideoBtnState() {
   Node* time = videoGoldTimeTxt ? videoGoldTimeTxt->node()->parent() : nullptr;
   Timer::instance().Clear(videoTimer_);
   videoTimer_ = 0;
-  if (DayCapReached()) {
-    SetShown(time, false);
-    return;
-  }
+  // Asked every second, the day's cap too: a day that turns while the round runs
+  // shows its own videos, and the countdown that crosses midnight with them.
   auto refresh = [this, time] {
-    const int left = LogicMgr::instance().GetVideoLeftTime();
+    const int left = DayCapReached() ? 0 : LogicMgr::instance().GetVideoLeftTime();
     SetText(videoGoldTimeTxt, Util::sec2hhmmss(left));
     SetShown(time, left > 0);
   };

@@ -73,6 +73,7 @@ void ChallengeWindow::OnShow(const EventParam& param) {
       Param::Is<std::function<void()>>(param, 0) ? Param::Get<std::function<void()>>(param, 0) : nullptr;
   watchingVip_ = -1;
   DailyRenewal::IfDayTurned();
+  day_.Seen();
   EventManager::instance().NotifyUIEvent(UIEventType::HideMenuGold);
   if (gold) gold->RefreshGold();
   Refresh();
@@ -144,6 +145,7 @@ void ChallengeWindow::OnUpdate() {
     watchingVip_ = -1;
     RefreshRow(true);
   }
+  if (day_.Step(UnscaledFrameDelta())) Refresh();
 }
 
 void ChallengeWindow::Grant(int idx, bool isVip) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Lifetime.h"
 #include "frame/window/SingletonWindow.h"
+#include "meta/DailyRenewal.h"
 
 namespace engine {
 class Image;
@@ -40,7 +41,8 @@ class ChallengeWindow : public SingletonWindow<ChallengeWindow> {
   void RegistEvents() override;
   // [continuation] when opened by the pop-up chain.
   void OnShow(const EventParam& param) override;
-  // Gives a video button back once its video ended without the reward.
+  // Gives a video button back once its video ended without the reward; shows the
+  // new day's record when midnight passes while the window is open.
   void OnUpdate() override;
   // Runs the continuation once.
   void OnHide() override;
@@ -57,6 +59,7 @@ class ChallengeWindow : public SingletonWindow<ChallengeWindow> {
   int watchingVip_ = -1;  // the step whose video plays, or -1
   float barBottom_ = 0;   // the bar grows up from here (its parent's space)
   engine::Lifetime lifetime_;
+  DailyRenewal::DayWatch day_;
   // Pays reward idx of the row: gold through the bank, a prop into the stock (saved), then its flight.
   void Grant(int idx, bool isVip);
 };

@@ -30,4 +30,19 @@ bool IfDayTurned() {
   return true;
 }
 
+void DayWatch::Seen() {
+  tick_ = 0;
+  day_ = GameData::playData.latestDayTime;
+}
+
+bool DayWatch::Step(float dt) {
+  tick_ += dt;
+  if (tick_ < 1) return false;
+  tick_ = 0;
+  IfDayTurned();
+  if (GameData::playData.latestDayTime == day_) return false;
+  day_ = GameData::playData.latestDayTime;
+  return true;
+}
+
 }  // namespace bm::DailyRenewal

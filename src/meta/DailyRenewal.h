@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace bm {
 
@@ -15,6 +16,21 @@ bool Run();
 // windows, the wheel's countdown, task and challenge counts). True when it renewed;
 // the red tips are told then.
 bool IfDayTurned();
+
+// What an open daily window keeps to follow a midnight that passes while it stands:
+// about once a second it asks IfDayTurned, and tells when the counted day moved on
+// since the window last showed it (renewed there or anywhere else).
+class DayWatch {
+ public:
+  // The day counted now is the one shown.
+  void Seen();
+  // True once per day that turned since Seen; the window then shows the new day.
+  bool Step(float dt);
+
+ private:
+  float tick_ = 0;
+  int64_t day_ = 0;
+};
 
 }  // namespace DailyRenewal
 }  // namespace bm

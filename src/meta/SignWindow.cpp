@@ -56,6 +56,7 @@ void SignWindow::OnShow(const EventParam& param) {
   if (DailyReward::KeptAway(WindowType::SignWindow, closeFunc)) return;
   if (Param::Is<std::function<void()>>(param, 0)) closeFunc = Param::Get<std::function<void()>>(param, 0);
   DailyRenewal::IfDayTurned();
+  day_.Seen();
   todayIdx = SignManager::instance().GetDayIdx();
   isAnima = false;
   watching_ = false;
@@ -161,6 +162,11 @@ void SignWindow::OnUpdate() {
   if (watching_ && !AdManager::instance().IsShowingVideo()) {
     watching_ = false;
     if (!rewarded_) EndAnima();
+  }
+  // A reward on its way shows the new day when it has arrived (EndAnima).
+  if (day_.Step(UnscaledFrameDelta()) && !isAnima) {
+    todayIdx = SignManager::instance().GetDayIdx();
+    RefreshPanel();
   }
 }
 

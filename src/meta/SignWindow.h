@@ -10,6 +10,7 @@
 #include "engine/routine/Routine.h"
 #include "frame/window/SingletonWindow.h"
 #include "game/DecorationClock.h"
+#include "meta/DailyRenewal.h"
 
 namespace engine {
 class Node;
@@ -48,7 +49,8 @@ class SignWindow : public SingletonWindow<SignWindow> {
   void RegistEvents() override;
   // [continuation] when opened by the pop-up chain.
   void OnShow(const EventParam& param) override;
-  // Frees the panel once a video ended without its reward.
+  // Frees the panel once a video ended without its reward; shows the new day when
+  // midnight passes while the window is open.
   void OnUpdate() override;
   // ShowMenuGold, then the continuation once.
   void OnHide() override;
@@ -62,6 +64,7 @@ class SignWindow : public SingletonWindow<SignWindow> {
   bool watching_ = false;  // a VIP video of this window plays
   bool rewarded_ = false;  // and reported its reward
   engine::Lifetime lifetime_;
+  DailyRenewal::DayWatch day_;
 
   void RefreshDay(int day);
   void ShowReward(engine::Node* goldGroup, engine::Node* propGroup, const Pair& reward, bool alone);

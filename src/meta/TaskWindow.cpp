@@ -92,6 +92,7 @@ void TaskWindow::OnShow(const EventParam& param) {
   if (Param::Is<std::function<void()>>(param, 0)) closeFunc = Param::Get<std::function<void()>>(param, 0);
   EventManager::instance().NotifyUIEvent(UIEventType::HideMenuGold);
   DailyRenewal::IfDayTurned();
+  day_.Seen();
   if (goldCom) goldCom->RefreshGold();
   // Chosen before listing: items made and dropped in one frame would still wait to start.
   const bool onlyAchievements = !TaskManager::instance().IsRed() && AchieveManager::instance().IsRed();
@@ -107,6 +108,13 @@ void TaskWindow::OnHide() {
   EventManager::instance().NotifyUIEvent(UIEventType::ShowMenuGold);
   if (auto run = std::exchange(closeFunc, nullptr)) run();
   Window::OnHide();
+}
+
+void TaskWindow::OnUpdate() {
+  Window::OnUpdate();
+  if (!day_.Step(UnscaledFrameDelta())) return;
+  ShowList();
+  RefreshRed();
 }
 
 void TaskWindow::OnClickTab(int idx) {

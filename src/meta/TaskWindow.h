@@ -6,6 +6,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"
 #include "frame/window/SingletonWindow.h"
+#include "meta/DailyRenewal.h"
 
 namespace engine {
 class Node;
@@ -46,6 +47,8 @@ class TaskWindow : public SingletonWindow<TaskWindow> {
   void OnShow(const EventParam& param) override;
   // Drops the items, gives the menu its gold back and runs closeFunc once.
   void OnHide() override;
+  // Midnight passing while the window is open lists the new day's tasks.
+  void OnUpdate() override;
 
   // A tab not shown switches the list; the one shown does nothing.
   void OnClickTab(int idx);
@@ -56,6 +59,7 @@ class TaskWindow : public SingletonWindow<TaskWindow> {
 
  private:
   engine::Lifetime lifetime_;
+  DailyRenewal::DayWatch day_;
   void RefreshTabs();
   void ShowList();
   void ClearItems();

@@ -142,6 +142,41 @@ TEST_F(VideoGoldTest, TenADayFiveMinutesApart) {
   EXPECT_EQ(Storage::instance().GetTodayVedioGoldTime(), GameWindow::kVideoGoldPerDay);
 }
 
+// The day's last video watched two minutes before midnight: the button rests, and
+// once the day turns under the running round it counts down to the new day's first.
+TEST_F(VideoGoldTest, TheDaysCapEndsAtMidnightWhileTheRoundRuns) {
+  // 23:58 of the fixture's own day (2024-06-12) in the tests' zone, UTC+8: an earlier
+  // day would stand behind the latest one seen, which renews nothing.
+  now_ = 1718150400000 + (15 * 60 + 58) * 60000;
+  engine::Clock::SetNowMs(now_);
+  for (int n = 1; n < GameWindow::kVideoGoldPerDay; ++n) Storage::instance().GainVideoGold();
+  Board({"3 5 7 9 2 4"});
+  Props(0, 0);
+  Open();
+  Run();
+  Watch();
+  ASSERT_EQ(Storage::instance().GetTodayVedioGoldTime(), GameWindow::kVideoGoldPerDay);
+  engine::Node* time = Screen().videoGoldTimeTxt->node()->parent();
+  Frames(1.1f);
+  EXPECT_FALSE(time->activeInHierarchy()) << "the day's videos are spent";
+
+  Later(120);  // just past midnight, the cooldown of the last one still running
+  Frames(1.1f);
+  EXPECT_EQ(Storage::instance().GetTodayVedioGoldTime(), 0);
+  const int left = LogicMgr::instance().GetVideoLeftTime();
+  ASSERT_GT(left, 0);
+  EXPECT_TRUE(time->activeInHierarchy()) << "the new day's first video counts down";
+  EXPECT_EQ(Screen().videoGoldTimeTxt->text, Util::sec2hhmmss(left));
+
+  Later(left + 1);
+  Frames(1.1f);
+  EXPECT_FALSE(time->activeInHierarchy()) << "nothing to wait for";
+  const int gold = Player().Gold();
+  Watch();
+  EXPECT_GE(Player().Gold() - gold, GameConfig::videoGoldRange[0]) << "the new day pays";
+  EXPECT_EQ(Storage::instance().GetTodayVedioGoldTime(), 1);
+}
+
 class RewardVideoTest : public PropsTest {
  protected:
   void SetUp() override {

@@ -225,12 +225,11 @@ TEST_F(ChallengeTest, TheDayTurnsAtTheNextMenuShowing) {
   Record().vipReward = {1, 0, 0, 0, 0, 0};
   Storage::instance().SaveChallengeData();
   OpenChallenge();
+  ASSERT_TRUE(Shown(GetBtn(3, false)));
   NextDay();
-  Frames(0.5f);
-  EXPECT_EQ(Record().progress, 7) << "the open window keeps the day it showed";
-  TapNode(GetBtn(3, false));
   Frames(1.5f);
-  EXPECT_EQ(Record().freeReward[3], 1);
+  EXPECT_EQ(Record().progress, 0) << "the open window follows the day within a second";
+  EXPECT_FALSE(Shown(GetBtn(3, false))) << "yesterday's reward is not offered on the new day";
   TapNode(Window().closeBtn);
   ShowMenu();
   EXPECT_EQ(Record().progress, 0);

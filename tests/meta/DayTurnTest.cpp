@@ -9,6 +9,7 @@
 #include "data/Storage.h"
 #include "meta/DrawManager.h"
 #include "meta/DrawWindow.h"
+#include "meta/SignWindow.h"
 #include "meta/TaskManager.h"
 #include "meta/TaskWindow.h"
 
@@ -103,6 +104,50 @@ TEST_F(DayTurnTest, ADayTurnedWhileTheGameRanIsNewForEverythingDailyAtTheFirstTh
     EXPECT_TRUE(SignManager::instance().Sign(SignManager::instance().GetDayIdx())) << "today's sign-in";
     EXPECT_EQ(Player().lastSignTime, Util::Today());
   }
+}
+
+// A daily window left open over midnight shows the new day within a second, without
+// being opened again: yesterday's stars, claims and ticks go.
+TEST_F(DayTurnTest, AnOpenDailyWindowShowsTheNewDayWhenMidnightPassesUnderIt) {
+  struct Case {
+    const char* name;
+    WindowType type;
+    std::function<bool()> showsYesterday;  // any trace of the day that ended
+  };
+  auto challengeItem = [](int i) { return ChallengeWindow::instance()->m_freeItemList[i]; };
+  auto signCard = [](int d) { return SignWindow::instance()->signItem[d]; };
+  const Case cases[] = {
+      {"the challenge", WindowType::ChallengeWindow,
+       [&] {
+         engine::Image* star = ImageOf(ChallengeWindow::instance()->m_targetList[0]);
+         return star->sprite->name == "common/star_1" || Shown(challengeItem(0)->Find("got"));
+       }},
+      {"the tasks", WindowType::TaskWindow,
+       [] {
+         for (engine::Node* item : TaskWindow::instance()->taskItemList)
+           if (Shown(item->Find("NotFinish"))) return false;
+         return !TaskWindow::instance()->taskItemList.empty();
+       }},
+      {"the sign-in", WindowType::SignWindow,
+       [&] {
+         return TextAt(signCard(0)->Find("day/text")) == "今天" || !Shown(signCard(1)->Find("getBtn_normal"));
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TearDown();
+    SetUp();
+    UseUpTheDay(10);
+    ASSERT_TRUE(ChallengeManager::instance().GetFreeReward(0));
+    ShowWindow(k.type);
+    EXPECT_TRUE(k.showsYesterday()) << "the day that ends";
+    Frames(12);  // past midnight, the window still open
+    ASSERT_TRUE(IsShown(k.type));
+    EXPECT_FALSE(k.showsYesterday()) << "the new day";
+  }
+  // What the new day shows, one by one.
+  EXPECT_TRUE(Shown(signCard(1)->Find("getBtn_normal")));
+  EXPECT_EQ(TextAt(signCard(1)->Find("day/text")), "今天");
 }
 
 // Each day is still counted once: the clock set back across the midnight that was

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Texts.h"
 #include "frame/ui/FloatWindow.h"
 #include "game/FlauntWindow.h"
+#include "game/GameWindow.h"
 #include "meta/AchieveManager.h"
 #include "meta/TaskManager.h"
 #include "meta/TaskWindow.h"
@@ -79,6 +81,17 @@ TEST_F(EnglishTextsTest, LangPicksTheTextsOfTheMenuAWindowAndAFloatingMessage) {
       Frames(0.5f);
       EXPECT_EQ(SkeletonWords(FlauntWindow::instance()->Find("anima")), InLanguage(lang, word)) << kind;
       WindowManager::instance().CloseWindow(WindowType::FlauntWindow);
+    }
+    // And the combo banner's, its word and its count alike.
+    Open();
+    for (const auto& [count, word, number] :
+         {std::tuple{3, "不错！", "连击 x3"}, std::tuple{6, "完美！", "连击 x6"},
+          std::tuple{9, "无敌了！", "连击 x8"}}) {
+      GameWindow::instance()->PlayComboAnima(count);
+      Frames(0.5f);
+      EXPECT_EQ(SkeletonWords(GameWindow::instance()->comboAnima->node()), InLanguage(lang, word)) << count;
+      EXPECT_EQ(SkeletonWords(GameWindow::instance()->comboTxtAnima->node()), InLanguage(lang, number))
+          << count;
     }
 
     // Log lines are for the developer: the same words whatever the player reads.
