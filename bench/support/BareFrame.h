@@ -6,7 +6,6 @@
 // they share the textures.
 #pragma once
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -16,20 +15,19 @@
 #include <tuple>
 #include <vector>
 
+#include "BarePictures.h"
 #include "BarePieces.h"
-#include "engine/core/Paths.h"
 
 namespace bench {
 
 class BareFrame {
  public:
-  explicit BareFrame(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit BareFrame(SDL_Renderer* renderer) : renderer_(renderer), pictures_(renderer) {}
   BareFrame(SDL_Renderer* renderer, engine::Node& root, const engine::Viewport& viewport)
-      : renderer_(renderer) {
+      : renderer_(renderer), pictures_(renderer) {
     Add(CollectPieces(root, viewport));
   }
   ~BareFrame() {
-    for (auto& [key, tex] : textures_) SDL_DestroyTexture(tex);
     for (auto& [key, tex] : words_) SDL_DestroyTexture(tex);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   }
@@ -46,7 +44,7 @@ class BareFrame {
         copy.texture = Words(p, &w, &h);
         if (!copy.texture) continue;
       } else if (!p.picture.empty()) {
-        copy.texture = Picture(p.picture, int(std::ceil(w)), int(std::ceil(h)));
+        copy.texture = pictures_.Get(p.picture, int(std::ceil(w)), int(std::ceil(h)));
         if (!copy.texture) continue;
       }
       if (w < 1 || h < 1) continue;
@@ -98,7 +96,7 @@ class BareFrame {
   };
   SDL_Renderer* renderer_;
   std::vector<Frame> frames_;
-  std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;
+  BarePictures pictures_;
   std::map<std::tuple<std::string, std::string, int>, SDL_Texture*> words_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 
@@ -108,23 +106,6 @@ class BareFrame {
     float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
     float x1 = std::min(r.x + r.w, float(width)), y1 = std::min(r.y + r.h, float(height));
     return double(std::max(0.0f, x1 - x0)) * std::max(0.0f, y1 - y0);
-  }
-
-  SDL_Texture* Picture(const std::string& path, int w, int h) {
-    auto key = std::make_tuple(path, w, h);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    std::string bytes;
-    SDL_Texture* tex = nullptr;
-    if (engine::Paths::ReadFile(path, bytes)) {
-      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-      if (SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, w, h)) {
-        tex = SDL_CreateTextureFromSurface(renderer_, surf);
-        SDL_FreeSurface(surf);
-      }
-      SDL_RWclose(rw);
-    }
-    textures_[key] = tex;
-    return tex;
   }
 
   SDL_Texture* Words(const BarePiece& p, float* w, float* h) {

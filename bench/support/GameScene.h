@@ -20,6 +20,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
+#include "engine/render/DrawRecord.h"
+#include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tween.h"
@@ -57,10 +59,13 @@ struct GameScene {
   bool combo = false;
   int popId = 0;
   std::string error;
+  // What the renderer drew, from its first frame on, when asked for.
+  std::unique_ptr<engine::DrawRecord> drawn;
 
   // Starts the game up to its first screen; OpenScreen() then opens the round.
   // `logIn` false: the menu waits at the login, as for a player who has not logged in yet.
-  GameScene(bool software, bool busyBoard, bool logIn = true) : busy(busyBoard) {
+  // `record`: the renderer keeps what it draws in `drawn`.
+  GameScene(bool software, bool busyBoard, bool logIn = true, bool record = false) : busy(busyBoard) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto data = std::filesystem::temp_directory_path() / "blockmerge-bench-data";
     std::filesystem::remove_all(data);
@@ -72,6 +77,10 @@ struct GameScene {
     if (!app->Init()) {
       error = "no renderer";
       return;
+    }
+    if (record) {
+      drawn = std::make_unique<engine::DrawRecord>();
+      app->renderer()->Record(drawn.get());
     }
     engine::Node* canvas = app->root()->CreateChild("Canvas");
     canvas->AddComponent<engine::Canvas>();
@@ -93,6 +102,7 @@ struct GameScene {
     // Everything the game keeps in statics goes with the scene, so the next one starts clean.
     Main::ResetStatics();
     Singletons::ResetAll();
+    if (app && app->renderer()) app->renderer()->Record(nullptr);
     app.reset();
     GameData::Reset();
     GameConfig::Reset();

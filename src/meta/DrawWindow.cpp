@@ -6,6 +6,7 @@
 #include "data/SoundType.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "frame/EventManager.h"
@@ -41,6 +42,7 @@ void DrawWindow::OnInit() {
   arrowBtn = Find("rotate/arrow");
   buyBtn = Find("btnGroup/buyBtn");
   itemParent = Find("rotate/content");
+  lights_ = Find<engine::SkeletonAnimation>("rotate/lights");
   spinPanel = Find("spin");
   resultPanel = Find("result");
   result_doubleBtn = Find("result", "double");
@@ -88,7 +90,10 @@ void DrawWindow::OnShow(const EventParam& param) {
 
 void DrawWindow::OnUpdate() {
   Window::OnUpdate();
-  if (const float dt = idleClock_.Step(FrameDelta()); !isOpreate && dt > 0) DrawWheel::Idle(itemParent, dt);
+  const float due = idleClock_.Step(FrameDelta());
+  if (!isOpreate && due > 0) DrawWheel::Idle(itemParent, due);
+  // The lights blink on the turn's steps: the window changes 30 times a second and rests with it.
+  StepLoopWith(lights_, due, FrameDelta());
   secondTick_ += UnscaledFrameDelta();
   while (secondTick_ >= 1) {
     secondTick_ -= 1;

@@ -67,7 +67,8 @@ class DrawWindow : public SingletonWindow<DrawWindow> {
   void RefreshSpin();
 
  private:
-  DecorationClock idleClock_;  // the idle turn moves 30 times a second
+  DecorationClock idleClock_;  // the idle turn and the lights move 30 times a second
+  engine::SkeletonAnimation* lights_ = nullptr;
   engine::Lifetime lifetime_;
   float secondTick_ = 0;
   bool watching_ = false;  // a video of this window plays

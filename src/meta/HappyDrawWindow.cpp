@@ -7,6 +7,7 @@
 #include "data/SoundType.h"
 #include "data/Storage.h"
 #include "engine/core/Log.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Tween.h"
 #include "frame/EventManager.h"
 #include "frame/audio/AudioManager.h"
@@ -39,6 +40,7 @@ void HappyDrawWindow::OnInit() {
   arrowBtn = Find("rotate/arrow");
   scalePanel = Find("rotate");
   itemParent = Find("rotate/content");
+  lights_ = Find<engine::SkeletonAnimation>("rotate/lights");
   fadePanel = Find("content");
   countPanel = Find("countDown");
   countDownTxt = Find<engine::Text>("countDown/time");
@@ -123,7 +125,10 @@ void HappyDrawWindow::OnUpdate() {
       Btns(true);
     }
   }
-  if (const float dt = idleClock_.Step(FrameDelta()); !isOpreate && dt > 0) DrawWheel::Idle(itemParent, dt);
+  const float due = idleClock_.Step(FrameDelta());
+  if (!isOpreate && due > 0) DrawWheel::Idle(itemParent, due);
+  // The lights blink on the turn's steps, and rest with it.
+  StepLoopWith(lights_, due, FrameDelta());
   if (!isZoomIn || isOpreate) return;
   leftTime -= FrameDelta();
   ShowCount();

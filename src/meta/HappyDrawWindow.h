@@ -76,7 +76,8 @@ class HappyDrawWindow : public SingletonWindow<HappyDrawWindow> {
   bool RoundGone() const;
 
  private:
-  DecorationClock idleClock_;  // the idle turn moves 30 times a second
+  DecorationClock idleClock_;  // the idle turn and the lights move 30 times a second
+  engine::SkeletonAnimation* lights_ = nullptr;
   std::weak_ptr<_roundData> round_;
   engine::Lifetime lifetime_;
   bool paying_ = false;  // the start took its click: a video plays or the spin runs

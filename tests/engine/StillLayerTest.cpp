@@ -7,6 +7,7 @@
 
 #include "TempAssets.h"
 #include "engine/core/App.h"
+#include "engine/render/DrawRecord.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -307,6 +308,42 @@ TEST(StillLayer, CoversFewerPixelsThanDrawingEverything) {
   // The copy of the layer stands in for the background; the well and slot go.
   EXPECT_LT(l.pixels, p.pixels);
   EXPECT_LT(l.draws, p.draws);
+}
+
+// What a recorded frame holds accounts for every pixel the frame's figures
+// count: the layer's bands and each piece, the pieces where the frame put them.
+TEST(StillLayer, ARecordedFrameHoldsWhatTheFrameDrew) {
+  for (bool software : {false, true}) {
+    SCOPED_TRACE(software ? "software" : "accelerated");
+    LayerScene s(true, software);
+    DrawRecord record;
+    s.app.renderer()->Record(&record);
+    s.app.renderer()->Draw(*s.app.root());
+    s.block->localPosition.x += 40;
+    s.app.renderer()->Draw(*s.app.root());
+    s.app.renderer()->Record(nullptr);
+    const FrameStats& stats = s.app.renderer()->lastFrame();
+    ASSERT_TRUE(stats.layered);
+    ASSERT_TRUE(record.layered);
+    ASSERT_EQ(record.layers.count(record.layer), 1u) << "the layer's own pieces were kept when it was drawn";
+    EXPECT_FALSE(record.layers.at(record.layer).empty());
+    double pixels = 0;
+    for (const SDL_Rect& r : record.layerCopies) pixels += double(r.w) * r.h;
+    for (const DrawnPiece& p : record.pieces) pixels += p.pixels;
+    EXPECT_NEAR(pixels, stats.pixels, 1e-6 * stats.pixels);
+    EXPECT_EQ(int(record.pieces.size()), stats.draws);
+    EXPECT_EQ(record.pixels, stats.pixels);
+    // The block moved on: its piece stands where it was drawn this frame.
+    const Vec3 centre = s.app.renderer()->viewport().DesignToScreen(s.block->WorldMatrix().Apply({0, 0, 0}));
+    bool found = false;
+    for (const DrawnPiece& p : record.pieces) {
+      if (p.vertices.size() != 4) continue;
+      const float cx = (p.vertices[0].position.x + p.vertices[2].position.x) / 2;
+      const float cy = (p.vertices[0].position.y + p.vertices[2].position.y) / 2;
+      found = found || (std::fabs(cx - centre.x) < 1 && std::fabs(cy - centre.y) < 1);
+    }
+    EXPECT_TRUE(found);
+  }
 }
 
 }  // namespace

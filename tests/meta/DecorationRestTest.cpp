@@ -126,5 +126,33 @@ TEST_F(DrawTest, TheIdleWheelTurns30TimesASecondAtItsOwnSpeed) {
   EXPECT_NEAR(turned, DrawWheel::kIdleSpeed, std::fabs(DrawWheel::kIdleSpeed) / 30 + 0.01f);
 }
 
+// Where every part of a window stands and how see-through it is now.
+std::vector<float> TreePose(const engine::Node& root) {
+  std::vector<float> pose;
+  std::function<void(const engine::Node&)> walk = [&](const engine::Node& n) {
+    for (float v : {n.localPosition.x, n.localPosition.y, n.localScale.x, n.localScale.y, n.localRotation})
+      pose.push_back(v);
+    if (const auto* img = n.GetComponent<engine::Image>()) pose.push_back(img->color.a);
+    for (const auto& c : n.children()) walk(*c);
+  };
+  walk(root);
+  return pose;
+}
+
+// The lights blink on the turn's steps, so the window as a whole changes 30
+// times a second, not more; and left alone, all of it rests.
+TEST_F(DrawTest, TheWheelsLightsBlinkOnTheTurnsStepsAndRestWithIt) {
+  OpenWheel();
+  const engine::Node* window = Wheel().View();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->Find("rotate/lights"), nullptr);
+  const auto lights = [window] { return TreePose(*window->Find("rotate/lights")); };
+  const auto frame = [this] { Frame(1.0f / 120); };
+  EXPECT_GT(Moves(lights, frame), 0) << "the lights blink";
+  EXPECT_EQ(Moves([window] { return TreePose(*window); }, frame), 30);
+  Frames(static_cast<float>(DecorationClock::kRestAfter));
+  EXPECT_EQ(Moves([window] { return TreePose(*window); }, frame), 0) << "left alone, nothing moves";
+}
+
 }  // namespace
 }  // namespace bm

@@ -163,10 +163,11 @@ void LayerCache::Rehearse(int width, int height) {
   --redraws_;  // nothing of a frame was drawn
 }
 
-double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes) {
+double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes, std::vector<SDL_Rect>* copied) {
   if (!live_.texture) return 0;
   if (holes.empty()) {
     DrawOnto();
+    if (copied) copied->push_back({0, 0, live_.width, live_.height});
     return double(live_.width) * live_.height;
   }
   // The window in bands between the holes' top and bottom edges; in each
@@ -220,6 +221,7 @@ double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes) {
   done.insert(done.end(), open.begin(), open.end());
   double area = 0;
   for (const SDL_Rect& r : done) area += double(r.w) * r.h;
+  if (copied) copied->insert(copied->end(), done.begin(), done.end());
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!flipped_) {
     // Blits, texel for pixel: a software renderer's triangles sample another way.

@@ -50,8 +50,8 @@ class LayerCache {
   // Copies the layer over the whole window, replacing the frame's clear.
   void DrawOnto();
   // The same but for `holes` (window pixels that opaque pictures drawn next
-  // cover whole); the pixels copied.
-  double DrawOnto(const std::vector<SDL_Rect>& holes);
+  // cover whole); the pixels copied. `copied`, if given, gets the rectangles.
+  double DrawOnto(const std::vector<SDL_Rect>& holes, std::vector<SDL_Rect>* copied = nullptr);
   // Copies the layer under `area` (window pixels) texel for pixel onto the
   // window, or into a target drawn the same way up as the layer (the kept frame).
   void CopyArea(const SDL_Rect& area, bool ontoWindow);

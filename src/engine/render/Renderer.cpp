@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/DrawRecord.h"
 #include "engine/render/DrawSignature.h"
 #include "engine/render/GlyphRuns.h"
 #include "engine/render/KeptFrame.h"
@@ -390,6 +391,11 @@ void Renderer::MeasureItems(bool withSolids) {
 
 void Renderer::RenderCollected(bool keep, bool force) {
   stats_ = {};
+  if (record_) {
+    record_->pieces.clear();
+    record_->layerCopies.clear();
+    record_->layered = false;
+  }
   MeasureItems(true);
   const SDL_Rect whole = ViewportRect();
   NoteChanges();
@@ -407,7 +413,7 @@ void Renderer::RenderCollected(bool keep, bool force) {
         // would (edges on pixel centres round the same way) and is copied
         // back flipped.
         if (layer_->flipped()) flipHeight_ = float(h);
-        DrawList(layerItems_, whole);
+        DrawLayerList(whole, signature);
         flipHeight_ = 0;
         layer_->EndRedraw(signature);
       } else {
@@ -447,12 +453,18 @@ void Renderer::RenderCollected(bool keep, bool force) {
   heldHeight_ = h;
   if (intoKept && kept_->flipped()) flipHeight_ = float(h);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (record_) {
+    recordInto_ = &record_->pieces;
+    record_->layered = layered;
+    record_->layer = layered ? LayerSignature() : 0;
+  }
   if (areasOnly) {
     stats_.damaged = 0;
     stats_.partial = true;
     stats_.layered = layered;
     for (const SDL_Rect& area : damage_) {
       stats_.damaged += double(area.w) * area.h;
+      if (record_ && layered) record_->layerCopies.push_back(area);
       Underlay(area, layered, !intoKept);
       areaItems_.clear();
       for (size_t i : layered ? restItems_ : allItems_)
@@ -464,6 +476,7 @@ void Renderer::RenderCollected(bool keep, bool force) {
     stats_.pixels += stats_.damaged;
   } else if (layered && intoKept) {
     Underlay({0, 0, w, h}, true, false);
+    if (record_) record_->layerCopies.push_back({0, 0, w, h});
     stats_.pixels += double(w) * h;
     stats_.layered = true;
     DrawList(restItems_, whole);
@@ -473,7 +486,7 @@ void Renderer::RenderCollected(bool keep, bool force) {
     for (size_t i : restItems_)
       for (const SDL_Rect& r : solids_[i])
         if (r.w > 0 && r.h > 0) holes_.push_back(r);
-    stats_.pixels += layer_->DrawOnto(holes_);
+    stats_.pixels += layer_->DrawOnto(holes_, record_ ? &record_->layerCopies : nullptr);
     stats_.layered = true;
     DrawList(restItems_, whole);
   } else {
@@ -483,6 +496,10 @@ void Renderer::RenderCollected(bool keep, bool force) {
   }
   flipHeight_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (record_) {
+    recordInto_ = nullptr;
+    record_->pixels = stats_.pixels;
+  }
   if (intoKept) {
     kept_->End();
     kept_->Show();
@@ -559,6 +576,15 @@ uint64_t Renderer::LayerSignature() {
   return signature.value();
 }
 
+void Renderer::DrawLayerList(const SDL_Rect& whole, uint64_t signature) {
+  if (!record_) return DrawList(layerItems_, whole);
+  std::vector<DrawnPiece> pieces;
+  recordInto_ = &pieces;
+  DrawList(layerItems_, whole);
+  recordInto_ = nullptr;
+  record_->layers[signature] = std::move(pieces);
+}
+
 void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whole) {
   // Without a mask the clip is the window (or the area being redrawn).
   SetClip(whole);
@@ -584,6 +610,7 @@ void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whol
     stats_.pixels += areas_[index];
     const SDL_Rect& margin = margins_[index];
     if (margin.w > 0) SetClip(margin);
+    drawingIndex_ = index;
     if (item.image)
       DrawImage(item);
     else if (item.text)
@@ -695,7 +722,7 @@ bool Renderer::PrepareStillLayer(Node& view) {
       ready = layer_->BeginRedraw(w, h, true);
       if (ready) {
         if (layer_->flipped()) flipHeight_ = float(h);
-        DrawList(layerItems_, ViewportRect());
+        DrawLayerList(ViewportRect(), signature);
         flipHeight_ = 0;
         layer_->EndRedraw(signature);
         SDL_RenderSetClipRect(renderer_, nullptr);

@@ -16,6 +16,8 @@
 namespace engine {
 
 class Atlas;
+struct DrawRecord;
+struct DrawnPiece;
 class Sprite;
 struct SpriteTexture;
 class KeptFrame;
@@ -134,6 +136,9 @@ class Renderer {
   void UseGlyphRuns(bool on);
   // The shared pages small pictures and texts are drawn from.
   const Atlas* atlas() const { return atlas_.get(); }
+  // Keeps what every frame and still layer draws from now on in `into`
+  // (null: no more), for a benchmark's bare program to draw the same.
+  void Record(DrawRecord* into) { record_ = into; }
 
  private:
   using Solid = std::array<SDL_Rect, 9>;  // one per part of SolidParts
@@ -194,6 +199,10 @@ class Renderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<ClipEntry> clips_;
+  DrawRecord* record_ = nullptr;
+  std::vector<DrawnPiece>* recordInto_ = nullptr;  // while a frame or a layer is drawn
+  size_t drawingIndex_ = 0;                        // the item DrawList draws now
+  SDL_Rect clipNow_{};                             // the clip set last, in window pixels
 
   void UpdateViewport();
   SDL_Rect ViewportRect() const;
@@ -241,6 +250,11 @@ class Renderer {
            bool anticlockwise, SDL_Color color);
   // Moves texture coordinates 0..1 of the vertices into `uv`.
   void MapUv(const SDL_FRect& uv);
+  // Adds the draw of vertices_ (texture coordinates still 0..1) to the record.
+  void Note(const std::string& picture, int rasterWidth, int rasterHeight, const Text* text,
+            const int* indices, int count, bool blend, bool exact);
+  // Draws the still layer's items into the record's layer of `signature` too.
+  void DrawLayerList(const SDL_Rect& whole, uint64_t signature);
   SDL_FPoint ToScreen(const Affine& world, float x, float y) const;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Atlas.h"
+#include "engine/render/DrawRecord.h"
 #include "engine/render/GlyphRuns.h"
 #include "engine/render/RenderHelpers.h"
 #include "engine/render/Renderer.h"
@@ -29,6 +30,7 @@ void Renderer::Geometry(SDL_Texture* texture, const int* indices, int count) {
 void Renderer::SetClip(const SDL_Rect& given) {
   // Drawing one changed area of a kept frame: nothing reaches past it.
   const SDL_Rect rect = damageClip_.w > 0 ? Intersect(given, damageClip_) : given;
+  clipNow_ = rect;
   if (flipHeight_ <= 0) {
     SDL_RenderSetClipRect(renderer_, &rect);
     return;
@@ -43,6 +45,22 @@ void Renderer::MapUv(const SDL_FRect& uv) {
     v.tex_coord.x = uv.x + v.tex_coord.x * uv.w;
     v.tex_coord.y = uv.y + v.tex_coord.y * uv.h;
   }
+}
+
+void Renderer::Note(const std::string& picture, int rasterWidth, int rasterHeight, const Text* text,
+                    const int* indices, int count, bool blend, bool exact) {
+  DrawnPiece& p = recordInto_->emplace_back();
+  p.picture = picture;
+  p.rasterWidth = rasterWidth;
+  p.rasterHeight = rasterHeight;
+  if (text) p.text = std::make_shared<Text>(*text);
+  p.pixelsPerUnit = viewport_.Scale();
+  p.vertices = vertices_;
+  p.indices.assign(indices, indices + count);
+  p.clip = clipNow_;
+  p.blend = blend;
+  p.exact = exact;
+  p.pixels = areas_[drawingIndex_];
 }
 
 void Renderer::DrawImage(const DrawItem& item) {
@@ -76,16 +94,22 @@ void Renderer::DrawImage(const DrawItem& item) {
   }
   SDL_Texture* texture = st.texture;
   // Shared pages keep one blend mode for the whole page.
+  const bool unblended = texture && st.opaque && alpha >= 254.5f / 255.0f;
   auto setBlend = [&] {
     if (texture && (st.opaque || st.shared))
-      SDL_SetTextureBlendMode(
-          texture, st.opaque && alpha >= 254.5f / 255.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureBlendMode(texture, unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  };
+  auto note = [&](const int* indices, int count, bool exact) {
+    if (recordInto_)
+      Note(sprite ? sprite->path : std::string(), st.width, st.height, nullptr, indices, count, !unblended,
+           exact);
   };
   SDL_Color color{Byte(img.color.r), Byte(img.color.g), Byte(img.color.b), Byte(alpha)};
   float x0 = -w * 0.5f, x1 = w * 0.5f, y0 = -h * 0.5f, y1 = h * 0.5f;
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // v runs down the picture
   if (fill < 1.0f && img.fillMethod == FillMethod::Radial360) {
     Pie(world, w, h, u0, v0, u1, v1, fill, img.fillOrigin, color);
+    note(indices_.data(), static_cast<int>(indices_.size()), false);
     MapUv(st.uv);
     setBlend();
     Geometry(texture, indices_.data(), static_cast<int>(indices_.size()));
@@ -109,14 +133,13 @@ void Renderer::DrawImage(const DrawItem& item) {
     }
   }
   Quad(world, x0, y0, x1, y1, u0, v0, u1, v1, color);
-  MapUv(st.uv);
+  bool pixelExact = false;
   if (texture) {
     // A picture with no transparent pixel, drawn fully opaque, needs no blending
     // (the full-screen background is the biggest area of every frame).
     setBlend();
     // Drawn texel for pixel (the picture was rasterised at exactly this size),
     // it needs no filtering: snap it to whole pixels and sample the cheap way.
-    bool pixelExact = false;
     if (fill >= 1.0f && AxisAligned(world)) {
       float sw = std::fabs(vertices_[2].position.x - vertices_[0].position.x);
       float sh = std::fabs(vertices_[2].position.y - vertices_[0].position.y);
@@ -135,6 +158,8 @@ void Renderer::DrawImage(const DrawItem& item) {
     if (!st.shared) SetScaleMode(texture, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  note(kQuad, 6, pixelExact);
+  MapUv(st.uv);
   Geometry(texture, kQuad, 6);
 }
 
@@ -159,6 +184,15 @@ void Renderer::DrawText(const DrawItem& item) {
   if (pixelExact) {
     SDL_FPoint corner = ToScreen(world, x0, dh * 0.5f);
     snap = {std::round(corner.x) - corner.x, std::round(corner.y) - corner.y};
+  }
+  if (recordInto_) {
+    // The whole string in one quad, as it lands.
+    Quad(world, x0, -dh * 0.5f, x0 + dw, dh * 0.5f, 0, 0, 1, 1, color);
+    for (auto& v : vertices_) {
+      v.position.x += snap.x;
+      v.position.y += snap.y;
+    }
+    Note({}, r.width, r.height, &t, kQuad, 6, true, pixelExact);
   }
   if (r.run) {
     // Pieces sit on whole pixels of the box, so each lands where the same
