@@ -25,7 +25,7 @@ log() { echo "web-deps: $*"; }
 die() { echo "web-deps: error: $*" >&2; exit 1; }
 
 # Source package and version of each library, read from the installed -dev package.
-ORDER=(sdl2 freetype harfbuzz sdl2_ttf sdl2_image sdl2_mixer sqlite)
+ORDER=(sqlite sdl2 freetype harfbuzz sdl2_ttf sdl2_image sdl2_mixer)
 declare -A DEV=(
   [sdl2]=libsdl2-dev [freetype]=libfreetype-dev [harfbuzz]=libharfbuzz-dev
   [sdl2_ttf]=libsdl2-ttf-dev [sdl2_image]=libsdl2-image-dev [sdl2_mixer]=libsdl2-mixer-dev
@@ -93,6 +93,10 @@ cmake_build() {  # cmake_build PACKAGE CMAKE_ARGS...: configure, build and insta
 
 build_sdl2() {
   cmake_build sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=OFF
+  # Link flags SDL2 needs: no built-in SDL of the toolchain, and the JavaScript helpers its audio
+  # calls. A response file, because build tools mangle the '$' in these names.
+  printf '%s\n' '-sUSE_SDL=0' '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall' \
+    >"$P/lib/sdl2-link.rsp"
 }
 
 build_freetype() {
@@ -101,7 +105,8 @@ build_freetype() {
 }
 
 build_harfbuzz() {
-  cmake_build harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+  # The page runs on one thread; with Threads found its CMake config asks every user for them.
+  cmake_build harfbuzz -DCMAKE_DISABLE_FIND_PACKAGE_Threads=ON -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
     -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF
 }
 
@@ -111,9 +116,10 @@ build_sdl2_ttf() {
 
 build_sdl2_image() {
   # SVG through its own reader, PNG through the bundled stb_image: no image libraries needed.
+  # "Vendored" keeps its CMake config from asking the user's project for a libpng it never used.
   local off=()
   for f in AVIF GIF JPG JXL LBM PCX PNM QOI TGA TIF WEBP XCF XPM XV; do off+=("-DSDL2IMAGE_$f=OFF"); done
-  cmake_build sdl2_image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+  cmake_build sdl2_image -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_BACKEND_STB=ON \
     -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_BMP=ON "${off[@]}"
 }
@@ -135,9 +141,9 @@ build_sqlite() {
   (cd "$b" && "$SRCDIR/configure" --disable-tcl --disable-readline && make -j"$JOBS" sqlite3.c)
   emcc -O2 -c "$b/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
     -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_ENABLE_JSON1
+  mkdir -p "$P/include" "$P/lib/pkgconfig"
   rm -f "$P/lib/libsqlite3.a"
   emar rcs "$P/lib/libsqlite3.a" "$b/sqlite3.o"
-  mkdir -p "$P/include" "$P/lib/pkgconfig"
   cp "$b/sqlite3.h" "$b/sqlite3ext.h" "$P/include/"
   local v=${VER[sqlite]%-*}
   cat >"$P/lib/pkgconfig/sqlite3.pc" <<EOF
@@ -153,6 +159,42 @@ Cflags: -I\${includedir}
 EOF
 }
 
+write_use_notes() {
+  cat >"$P/README-USE.txt" <<EOF2
+Static WebAssembly builds of SDL2 ${VER[sdl2]}, SDL2_image ${VER[sdl2_image]} (SVG, PNG),
+SDL2_ttf ${VER[sdl2_ttf]} with HarfBuzz ${VER[harfbuzz]} and FreeType ${VER[freetype]},
+SDL2_mixer ${VER[sdl2_mixer]} (WAV, Ogg Vorbis) and SQLite ${VER[sqlite]} (no threads),
+made by scripts/web/build-deps.sh from Debian's sources.
+
+Environment: . scripts/web/env.sh [BUILD_WEB_DIR]
+  (exports NODE_PATH=/usr/share/nodejs, EM_CACHE=BUILD_WEB_DIR/emcache seeded with links to
+  Debian's prebuilt system libraries, and EM_FROZEN_CACHE= so that missing variants can be built)
+
+Configure:
+  emcmake cmake -S . -B build-web/game -DCMAKE_BUILD_TYPE=Release \\
+    -DCMAKE_PREFIX_PATH=$P -DCMAKE_FIND_ROOT_PATH=$P
+  (emcmake passes -DCMAKE_TOOLCHAIN_FILE=$BM_WEB_TOOLCHAIN)
+
+Find and link:
+  find_package(SDL2 REQUIRED CONFIG)        -> SDL2::SDL2-static (SDL2::SDL2main not needed)
+  find_package(SDL2_image REQUIRED CONFIG)  -> SDL2_image::SDL2_image-static
+  find_package(SDL2_ttf REQUIRED CONFIG)    -> SDL2_ttf::SDL2_ttf-static (pulls HarfBuzz, FreeType)
+  find_package(SDL2_mixer REQUIRED CONFIG)  -> SDL2_mixer::SDL2_mixer-static
+  find_package(SQLite3 REQUIRED)            -> SQLite::SQLite3
+  Include style: #include <SDL.h> (include/SDL2 is on the targets' include path).
+  pkg-config files are in lib/pkgconfig (sdl2, freetype2, harfbuzz, sqlite3).
+
+Link options (the executable):
+  "@$P/lib/sdl2-link.rsp"   (-sUSE_SDL=0 and the JS helpers SDL2's audio calls; required)
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web, and --preload-file DIR@/PATH for assets.
+  Not needed for SDL's GLES2 renderer: -sFULL_ES2, -sMAX_WEBGL_VERSION=2.
+  Never -sUSE_SDL=2 or other ports: they download from the internet.
+
+SQLite is built with SQLITE_THREADSAFE=0 and without extension loading (unix VFS on
+emscripten's file system; journal_mode=WAL opens, writes and reads back there).
+EOF2
+}
+
 STAMP="$P/.deps-stamp"
 key=start
 keys=()
@@ -160,10 +202,13 @@ for k in "${ORDER[@]}"; do
   key="$(key_of "$k" "$key")"
   keys+=("$k=$key")
 done
-if [ -f "$STAMP" ] && [ "$(tail -n1 "$STAMP")" = "${keys[-1]}" ]; then
+# The last line also covers the rest of this script (the notes).
+all="all=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)-$key"
+if [ -f "$STAMP" ] && [ "$(tail -n1 "$STAMP")" = "$all" ]; then
   log "prefix up to date: $P"
   exit 0
 fi
+[ ! -f "$STAMP" ] || sed -i '/^all=/d' "$STAMP"
 
 # A recipe is reused while its key and every key before it stay the same.
 start_all=$SECONDS
@@ -174,6 +219,11 @@ for i in "${!ORDER[@]}"; do
     log "$k ${VER[$k]}: reused"
     continue
   fi
+  if [ $rebuild -eq 0 ] && [ "$i" -eq 0 ]; then
+    # Everything gets built again: start from an empty prefix, with no files of older builds.
+    rm -rf "$P"
+    mkdir -p "$P"
+  fi
   rebuild=1
   t0=$SECONDS
   fetch_source "$k"
@@ -182,11 +232,18 @@ for i in "${!ORDER[@]}"; do
     awk -v stop="$k=" 'index($0, stop) == 1 { exit } { print }' "$STAMP" >"$STAMP.tmp"
     mv "$STAMP.tmp" "$STAMP"
   fi
-  "build_$k" >"$DEPS/logs/$k.log" 2>&1 || {
+  # Not under `||`: that would switch off -e inside the recipe.
+  set +e
+  (set -e; "build_$k") >"$DEPS/logs/$k.log" 2>&1
+  rc=$?
+  set -e
+  if [ $rc -ne 0 ]; then
     tail -n 30 "$DEPS/logs/$k.log" >&2
     die "$k ${VER[$k]} failed, see $DEPS/logs/$k.log"
-  }
+  fi
   echo "${keys[$i]}" >>"$STAMP"
   log "$k ${VER[$k]}: built in $((SECONDS - t0)) s"
 done
+write_use_notes
+echo "$all" >>"$STAMP"
 log "prefix ready in $((SECONDS - start_all)) s: $P"
