@@ -13,6 +13,10 @@
 set -euo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+for tool in emcc emcmake tclsh dpkg-source cc make cmake; do
+  command -v "$tool" >/dev/null ||
+    { echo "web-deps: error: $tool is missing (run scripts/install-deps.sh --web)" >&2; exit 1; }
+done
 # shellcheck source=env.sh
 . "$HERE/env.sh" "${1:-}"
 
