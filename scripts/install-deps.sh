@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Blockmerge needs to build, run and test.
 # Does nothing when everything is already there.
+#   scripts/install-deps.sh [--web]
+# --web adds the browser build's toolchain: emscripten (its JavaScript tools need node-acorn),
+# what scripts/web/build-deps.sh needs to fetch and build Debian's sources (dpkg-dev, tcl),
+# python3-fonttools for cutting the fonts, and chromium for the browser tests.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +16,14 @@ PACKAGES=(
   python3 tzdata clang-format vorbis-tools
   libegl-mesa0 libgl1-mesa-dri
 )
+WEB_PACKAGES=(emscripten node-acorn dpkg-dev xz-utils tcl python3-fonttools chromium)
+
+for arg in "$@"; do
+  case "$arg" in
+    --web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
+    *) echo "install-deps.sh: unknown argument: $arg (usage: install-deps.sh [--web])" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
