@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -29,6 +30,15 @@ ShotPixels::ShotPixels(const std::string& pngFile) {
   if (!raw) return;
   pixels_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
+}
+
+ShotPixels::ShotPixels(const engine::FramePixels& frame) {
+  if (frame.width <= 0 || frame.height <= 0) return;
+  pixels_ = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!pixels_) return;
+  for (int y = 0; y < frame.height; ++y)
+    std::memcpy(static_cast<Uint8*>(pixels_->pixels) + y * pixels_->pitch,
+                frame.rgba.data() + size_t(y) * frame.width * 4, size_t(frame.width) * 4);
 }
 
 ShotPixels::~ShotPixels() { SDL_FreeSurface(pixels_); }

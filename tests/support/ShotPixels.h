@@ -12,6 +12,7 @@
 namespace engine {
 class App;
 class Node;
+struct FramePixels;
 }  // namespace engine
 
 namespace bm::test {
@@ -40,6 +41,8 @@ class ShotPixels {
  public:
   // An empty picture (every share 0) when the file cannot be read.
   explicit ShotPixels(const std::string& pngFile);
+  // A frame read back from the renderer (what a window shows), not a file.
+  explicit ShotPixels(const engine::FramePixels& frame);
   ~ShotPixels();
   ShotPixels(const ShotPixels&) = delete;
   ShotPixels& operator=(const ShotPixels&) = delete;
