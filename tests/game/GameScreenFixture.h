@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
+#include "engine/core/Texts.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/Canvas.h"
@@ -33,12 +36,29 @@
 
 namespace bm::test {
 
-// The whole game started in an offscreen 720 x 1600 window, so a window pixel
-// is a design unit; the game screen opens on a board the test draws, and the
-// finger is the mouse, pushed as SDL events through the engine's input.
+// The whole game started in an offscreen window (720 x 1600 unless a test sets
+// windowSize before SetUp, where a window pixel is a design unit); the game
+// screen opens on a board the test draws, and the finger is the mouse, pushed
+// as SDL events through the engine's input at the window pixels of design points.
 class GameScreenTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60;
+
+  // The window the game starts in; a derived fixture sets it in its constructor.
+  // BM_TEST_WINDOW=450x1000 starts every other test in that window instead, and
+  // BM_TEST_LANG=en in English, to look over all screenshots at another size or
+  // language (the tests' own sizes and words assume the defaults).
+  SDL_Point windowSize = WindowFromEnvironment();
+  static SDL_Point WindowFromEnvironment() {
+    int w = 0, h = 0;
+    if (const char* v = std::getenv("BM_TEST_WINDOW"); v && std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+      return {w, h};
+    return {720, 1600};
+  }
+  static engine::TextLanguage LanguageFromEnvironment() {
+    const char* lang = std::getenv("BM_TEST_LANG");
+    return lang && std::string(lang) == "en" ? engine::TextLanguage::English : engine::TextLanguage::Chinese;
+  }
 
   void SetUp() override {
     ResetWorld();
@@ -47,10 +67,11 @@ class GameScreenTest : public ::testing::Test {
   // The program's start as far as the GameManager; `beforeStart` runs just before start-up begins.
   void StartApp(const std::function<void()>& beforeStart = nullptr) {
     app_ = std::make_unique<engine::App>(
-        engine::AppOptions{.offscreen = true, .windowWidth = 720, .windowHeight = 1600});
+        engine::AppOptions{.offscreen = true, .windowWidth = windowSize.x, .windowHeight = windowSize.y});
     ASSERT_TRUE(app_->Init());
     engine::Node* canvas = app_->root()->CreateChild("Canvas");
     canvas->AddComponent<engine::Canvas>();
+    engine::Texts::SetLanguage(LanguageFromEnvironment());
     if (beforeStart) beforeStart();
     engine::Node* start = StartGame(*app_);
     for (int i = 0; i < 10 && !start->GetComponent<GameManager>(); ++i) Frame();
@@ -168,8 +189,14 @@ class GameScreenTest : public ::testing::Test {
     SDL_PushEvent(&e);
     Frames(0.3f);
   }
+  // The mapping the engine's input reads events with: the window's size in points.
+  engine::Viewport WindowViewport() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(app_->renderer()->window(), &w, &h);
+    return engine::Viewport{w, h};
+  }
   SDL_Point Pixel(const engine::Vec3& design) const {
-    engine::Vec3 p = engine::Viewport{720, 1600}.DesignToScreen(design);
+    engine::Vec3 p = WindowViewport().DesignToScreen(design);
     return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
   }
   void PushButton(bool down) {
@@ -208,8 +235,9 @@ class GameScreenTest : public ::testing::Test {
   // Moves the pressed finger by (dx, dy) design units (y up) in `steps` frames.
   void Move(float dx, float dy, int steps = 6) {
     const SDL_Point from = finger_;
+    const float scale = WindowViewport().Scale();
     for (int i = 1; i <= steps; ++i) {
-      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      const float t = static_cast<float>(i) / static_cast<float>(steps) * scale;
       PushMotion(
           {from.x + static_cast<int>(std::lround(dx * t)), from.y - static_cast<int>(std::lround(dy * t))});
       Frame();

@@ -16,7 +16,7 @@ using test::DailyTest;
 
 TEST_F(DailyTest, ScreenshotsOfTheDailyWindows) {
   auto shot = [&](const std::string& name) {
-    const std::string file = std::string(BM_BINARY_DIR) + "/screens/daily-" + name + ".png";
+    const std::string file = test::ShotFile(*app_, "daily-" + name);
     EXPECT_TRUE(app_->SaveScreenshot(file));
     return std::make_unique<test::ShotPixels>(file);
   };

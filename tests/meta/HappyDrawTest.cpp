@@ -7,6 +7,7 @@
 #include "game/RoundWindowsFixture.h"
 #include "meta/DrawManager.h"
 #include "meta/HappyDrawWindow.h"
+#include "engine/render/Renderer.h"
 #include "support/ShotPixels.h"
 
 namespace bm {
@@ -124,6 +125,56 @@ TEST_F(HappyDrawTest, TheParkedCountdownShowsFromTheFirstParkedFrame) {
     TapNode(Wheel().scalePanel);
     Frames(HappyDrawWindow::kZoomTime + 0.1f);
     ASSERT_FALSE(Wheel().isZoomIn);
+  }
+}
+
+// The same in the window's own loop, which draws only the areas that changed
+// over the frame it keeps: the countdown that shows in the parking tween's
+// last step is in the first parked frame the window shows, as it would be in
+// a frame drawn whole.
+TEST_F(HappyDrawTest, TheParkedCountdownIsInTheFirstFrameTheWindowLoopShows) {
+  engine::Renderer& renderer = *app_->renderer();
+  auto loopFrame = [&] {
+    app_->Update(kFrame);
+    renderer.DrawIfChanged(*app_->root());
+  };
+  // Drawn onto the window's own buffer (which an offscreen window keeps), and
+  // over a kept texture, as a window whose presents may not keep it does.
+  struct DrawnOn {
+    explicit DrawnOn(bool window) { engine::Renderer::partialOnWindow = window; }
+    ~DrawnOn() { engine::Renderer::partialOnWindow = true; }
+  };
+  for (const bool onWindow : {true, false}) {
+    SCOPED_TRACE(onWindow ? "onto the window" : "over the kept texture");
+    const DrawnOn on(onWindow);
+    WindowManager::instance().HideWindow(WindowType::GameWindow);
+    Logic().DestoryRoundData();
+    MergeGift();
+    for (int i = 0; i < 10; ++i) loopFrame();
+    finger_ = Pixel(Wheel().closeBtn->position());
+    PushButton(true);
+    loopFrame();
+    PushButton(false);
+    int partials = 0;
+    for (int frames = 0; frames < 120 && !Wheel().isZoomIn; ++frames) {
+      loopFrame();
+      partials += renderer.lastFrame().partial;
+    }
+    ASSERT_TRUE(Wheel().isZoomIn);
+    EXPECT_GT(partials, 0) << "the zoom was drawn over the kept frame";
+    engine::FramePixels shown;
+    ASSERT_TRUE(renderer.ReadKeptFrame(shown));
+    engine::Node* label = Wheel().countPanel->Find("time");
+    ASSERT_TRUE(label && label->activeInHierarchy());
+    const test::Box box = test::BoxOf(label);
+    const double seen = test::ShotPixels(shown).Share(box.centre, box.size, test::Golden);
+    EXPECT_GE(seen, 0.04) << "the countdown in the first parked frame";
+    engine::FramePixels whole;
+    ASSERT_TRUE(renderer.Capture(*app_->root(), whole));
+    EXPECT_NEAR(seen, test::ShotPixels(whole).Share(box.centre, box.size, test::Golden), 0.02)
+        << "as in the frame drawn whole";
+    TapNode(Wheel().scalePanel);
+    Frames(HappyDrawWindow::kZoomTime + 0.1f);
   }
 }
 

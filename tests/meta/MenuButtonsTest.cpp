@@ -2,7 +2,6 @@
 // settings, unlocked modes can be chosen and dress the menu; screenshots per mode.
 
 #include <array>
-#include <filesystem>
 
 #include "MenuFixture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -131,9 +130,6 @@ TEST_F(MenuTest, UnlockedModesCanBeChosenAndDressTheMenu) {
 }
 
 TEST_F(MenuTest, ScreenshotsOfTheMenuInEachMode) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(BM_BINARY_DIR) / "screens";
-  fs::create_directories(dir);
   Player().isUnlock10 = true;
   Player().isUnlock15 = true;
   TapStart();
@@ -143,7 +139,7 @@ TEST_F(MenuTest, ScreenshotsOfTheMenuInEachMode) {
   for (GameModel mode : MenuWindow::kModes) {
     Menu().ChooseModel(mode);
     Frames(0.5f);
-    const std::string file = (dir / ("menu-" + GameModelName(mode))).string() + ".png";
+    const std::string file = test::ShotFile(*app_, "menu-" + GameModelName(mode));
     ASSERT_TRUE(app_->SaveScreenshot(file));
     const test::ShotPixels shot(file);
     ASSERT_TRUE(shot.ok());

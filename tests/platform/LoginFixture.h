@@ -77,7 +77,7 @@ class LoginTest : public MenuTest {
 
   std::unique_ptr<LoginServer> server;
   // The language the next StartWith plays in.
-  engine::TextLanguage language = engine::TextLanguage::Chinese;
+  engine::TextLanguage language = LanguageFromEnvironment();
 };
 
 }  // namespace bm::test

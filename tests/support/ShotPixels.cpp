@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -28,10 +32,20 @@ ShotPixels::ShotPixels(const std::string& pngFile) {
   SDL_FreeSurface(raw);
 }
 
+ShotPixels::ShotPixels(const engine::FramePixels& frame) {
+  if (frame.width <= 0 || frame.height <= 0) return;
+  pixels_ = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!pixels_) return;
+  for (int y = 0; y < frame.height; ++y)
+    std::memcpy(static_cast<Uint8*>(pixels_->pixels) + y * pixels_->pitch,
+                frame.rgba.data() + size_t(y) * frame.width * 4, size_t(frame.width) * 4);
+}
+
 ShotPixels::~ShotPixels() { SDL_FreeSurface(pixels_); }
 
 SDL_Color ShotPixels::At(const engine::Vec3& design) const {
-  const engine::Vec3 p = engine::Viewport{720, 1600}.DesignToScreen(design);
+  if (!pixels_) return {0, 0, 0, 0};
+  const engine::Vec3 p = engine::Viewport{pixels_->w, pixels_->h}.DesignToScreen(design);
   const int x = static_cast<int>(std::floor(p.x));
   const int y = static_cast<int>(std::floor(p.y));
   if (!pixels_ || x < 0 || y < 0 || x >= pixels_->w || y >= pixels_->h) return {0, 0, 0, 0};
@@ -77,10 +91,21 @@ bool Box::Holds(const Box& inner, float margin) const {
          std::fabs(centre.y - inner.centre.y) * 2 + inner.size.y + 2 * margin <= size.y;
 }
 
-void ShotShows(engine::App& app, const std::string& name, const std::vector<Seen>& seen) {
-  const std::filesystem::path dir = std::filesystem::path(BM_BINARY_DIR) / "screens";
+std::string ShotFile(engine::App& app, const std::string& name) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(app.renderer()->window(), &w, &h);
+  std::filesystem::path dir = std::filesystem::path(BM_BINARY_DIR) / "screens";
+  std::string sub;
+  if (w != 720 || h != 1600) sub = std::to_string(w) + 'x' + std::to_string(h);
+  if (const char* lang = std::getenv("BM_TEST_LANG"); lang && std::string_view(lang) == "en")
+    sub.append(sub.empty() ? "en" : "-en");
+  if (!sub.empty()) dir /= sub;
   std::filesystem::create_directories(dir);
-  const std::string file = (dir / (name + ".png")).string();
+  return (dir / (name + ".png")).string();
+}
+
+void ShotShows(engine::App& app, const std::string& name, const std::vector<Seen>& seen) {
+  const std::string file = ShotFile(app, name);
   ASSERT_TRUE(app.SaveScreenshot(file)) << name;
   const ShotPixels shot(file);
   ASSERT_TRUE(shot.ok()) << file << " does not read back";

@@ -1,6 +1,6 @@
 // A screenshot read back from its PNG, so a test can say what must be seen
-// where. Points and boxes are in design units of the 720 x 1600 test window,
-// where a design unit is a pixel.
+// where. Points and boxes are in design units, mapped to the picture's pixels
+// as the game maps them to a window of the picture's size.
 #pragma once
 #include <SDL.h>
 
@@ -12,6 +12,7 @@
 namespace engine {
 class App;
 class Node;
+struct FramePixels;
 }  // namespace engine
 
 namespace bm::test {
@@ -40,6 +41,8 @@ class ShotPixels {
  public:
   // An empty picture (every share 0) when the file cannot be read.
   explicit ShotPixels(const std::string& pngFile);
+  // A frame read back from the renderer (what a window shows), not a file.
+  explicit ShotPixels(const engine::FramePixels& frame);
   ~ShotPixels();
   ShotPixels(const ShotPixels&) = delete;
   ShotPixels& operator=(const ShotPixels&) = delete;
@@ -71,8 +74,13 @@ struct Seen {
   double least;
 };
 
-// Saves the frame as screens/<name>.png under the build folder, for people
-// to look at, reads it back and checks each of `seen` on it.
+// Where a screenshot called `name` goes under the build folder (the folder is
+// made): screens/<name>.png from a 720 x 1600 window, else screens/<W>x<H>/,
+// and en/ or <W>x<H>-en/ while BM_TEST_LANG makes the texts English.
+std::string ShotFile(engine::App& app, const std::string& name);
+
+// Saves the frame as ShotFile(name), for people to look at, reads it back and
+// checks each of `seen` on it.
 void ShotShows(engine::App& app, const std::string& name, const std::vector<Seen>& seen);
 
 }  // namespace bm::test
