@@ -51,7 +51,8 @@ class GameScreenTest : public ::testing::Test {
   SDL_Point windowSize = WindowFromEnvironment();
   static SDL_Point WindowFromEnvironment() {
     int w = 0, h = 0;
-    if (const char* v = std::getenv("BM_TEST_WINDOW"); v && std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+    if (const char* v = std::getenv("BM_TEST_WINDOW");
+        v && std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
       return {w, h};
     return {720, 1600};
   }

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "MenuFixture.h"
 #include "engine/core/Paths.h"
@@ -46,7 +45,8 @@ class DesktopWindowTest : public test::MenuTest {
   // width in from the left, or stands on it as its own "play" picture: a band
   // just after the mark, over the middle of the button's height, shows the
   // button's green, not the white of a word run into the mark.
-  static void WordClearOfPlayMark(const test::ShotPixels& shot, const engine::Node* button, const char* what) {
+  static void WordClearOfPlayMark(const test::ShotPixels& shot, const engine::Node* button,
+                                  const char* what) {
     ASSERT_NE(button, nullptr) << what;
     const Box b = BoxOf(button);
     const float left = b.centre.x - b.size.x / 2;

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "PrizeChecks.h"
+#include "engine/render/Renderer.h"
 #include "game/RoundWindowsFixture.h"
 #include "meta/DrawManager.h"
 #include "meta/HappyDrawWindow.h"
-#include "engine/render/Renderer.h"
 #include "support/ShotPixels.h"
 
 namespace bm {
