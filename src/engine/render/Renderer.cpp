@@ -49,8 +49,13 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(const AppOptions& options) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+  // A page's canvas is drawn at the device's pixels, not at CSS pixels.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE);
+                             options.windowWidth, options.windowHeight, flags);
   if (!window_) {
     Log::Error(std::string("SDL_CreateWindow failed: ") + SDL_GetError());
     return false;

@@ -1,8 +1,9 @@
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/routine/Coroutine.h"
 
 namespace engine {
 
