@@ -27,9 +27,13 @@ file(MAKE_DIRECTORY "${bm_json_dir}")
 file(CREATE_LINK /usr/include/nlohmann "${bm_json_dir}/nlohmann" SYMBOLIC)
 
 add_library(bm_web_deps INTERFACE)
+# Before the toolchain's own include/SDL (its SDL 1 headers), so not as system folders.
+target_include_directories(bm_web_deps INTERFACE "${BM_WEB_PREFIX}/include/SDL2" "${BM_WEB_PREFIX}/include")
 target_include_directories(bm_web_deps SYSTEM INTERFACE
-  "${BM_WEB_PREFIX}/include/SDL2" "${BM_WEB_PREFIX}/include" "${BM_WEB_PREFIX}/include/freetype2"
-  "${BM_WEB_PREFIX}/include/harfbuzz" "${bm_json_dir}")
+  "${BM_WEB_PREFIX}/include/freetype2" "${BM_WEB_PREFIX}/include/harfbuzz" "${bm_json_dir}")
+# SDL2 is ours, not the toolchain's port; its audio asks for the toolchain's resume on a touch.
+target_link_options(bm_web_deps INTERFACE -sUSE_SDL=0
+  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall")
 # Static libraries, users before what they use.
 set(bm_web_libs SDL2_mixer SDL2_ttf harfbuzz freetype SDL2_image SDL2 sqlite3)
 foreach(lib ${bm_web_libs})

@@ -46,7 +46,7 @@ void WebPage::Attach(App& app) {
   };
   // Storage refused before the start: the saves run as on a read-only disk.
   char* refused = reinterpret_cast<char*>(EM_ASM_INT({
-    var why = Module.savesRefused || '';
+    var why = Module.savesRefused || "";
     if (!why) return 0;
     var size = lengthBytesUTF8(why) + 1;
     var p = _malloc(size);

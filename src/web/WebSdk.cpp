@@ -12,7 +12,7 @@ WebSdk* current = nullptr;
 }  // namespace
 
 bool WebSdk::Present() {
-  return EM_ASM_INT({ return typeof window.BlockmergeSdk === 'object' && window.BlockmergeSdk !== null ? 1 : 0; });
+  return EM_ASM_INT({ return typeof window.BlockmergeSdk === "object" && window.BlockmergeSdk !== null ? 1 : 0; });
 }
 
 WebSdk::WebSdk() {
@@ -20,8 +20,8 @@ WebSdk::WebSdk() {
   // Answers may come at any later moment, from the page's own events.
   EM_ASM({
     window.BlockmergeSdk.answer = function(method, text) {
-      Module.ccall('bm_web_sdk_answer', null, [ 'string', 'string' ],
-                   [ String(method), text === undefined || text === null ? '' : String(text) ]);
+      Module.ccall("bm_web_sdk_answer", null, [ "string", "string" ],
+                   [ String(method), text === undefined || text === null ? "" : String(text) ]);
     };
   });
 }
@@ -37,14 +37,14 @@ void WebSdk::Call(const std::string& method, const std::vector<std::string>& arg
       {
         var sdk = window.BlockmergeSdk;
         var method = UTF8ToString($0);
-        if (!sdk || typeof sdk[method] !== 'function') return 0;
+        if (!sdk || typeof sdk[method] !== "function") return 0;
         try {
           if ($1)
             sdk[method](UTF8ToString($2));
           else
             sdk[method]();
         } catch (e) {
-          console.error('Blockmerge: the SDK\'s ' + method + ' failed: ' + e);
+          console.error("Blockmerge: the SDK method " + method + " failed: " + e);
         }
         return 1;
       },
