@@ -34,7 +34,8 @@ HttpResult Read(emscripten_fetch_t* fetch, bool succeeded) {
     // A browser tells no more: no connection, no reply in time, a refused
     // certificate or a host that does not allow the page all end here.
     r.failure = HttpFailure::Unreachable;
-    r.error = std::string("the request failed") + (fetch->statusText[0] ? std::string(": ") + fetch->statusText : "");
+    r.error = std::string("the request failed") +
+              (fetch->statusText[0] ? std::string(": ") + fetch->statusText : "");
   } else if (r.status >= 400) {
     r.failure = HttpFailure::Refused;
     r.error = "HTTP status " + std::to_string(r.status);

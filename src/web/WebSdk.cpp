@@ -12,7 +12,8 @@ WebSdk* current = nullptr;
 }  // namespace
 
 bool WebSdk::Present() {
-  return EM_ASM_INT({ return typeof window.BlockmergeSdk === "object" && window.BlockmergeSdk !== null ? 1 : 0; });
+  return EM_ASM_INT(
+      { return typeof window.BlockmergeSdk == "object" && window.BlockmergeSdk != null ? 1 : 0; });
 }
 
 WebSdk::WebSdk() {
@@ -21,7 +22,7 @@ WebSdk::WebSdk() {
   EM_ASM({
     window.BlockmergeSdk.answer = function(method, text) {
       Module.ccall("bm_web_sdk_answer", null, [ "string", "string" ],
-                   [ String(method), text === undefined || text === null ? "" : String(text) ]);
+                   [ String(method), text == null ? "" : String(text) ]);
     };
   });
 }
@@ -37,7 +38,7 @@ void WebSdk::Call(const std::string& method, const std::vector<std::string>& arg
       {
         var sdk = window.BlockmergeSdk;
         var method = UTF8ToString($0);
-        if (!sdk || typeof sdk[method] !== "function") return 0;
+        if (!sdk || typeof sdk[method] != "function") return 0;
         try {
           if ($1)
             sdk[method](UTF8ToString($2));

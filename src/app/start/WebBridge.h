@@ -7,7 +7,9 @@ namespace bm {
 // The publisher's web SDK on the page behind the bridge the game calls.
 class WebBridge : public SdkBridge {
  public:
-  void Call(const std::string& method, const std::vector<std::string>& args) override { sdk_.Call(method, args); }
+  void Call(const std::string& method, const std::vector<std::string>& args) override {
+    sdk_.Call(method, args);
+  }
   void SetAnswer(Answer answer) override { sdk_.SetAnswer(std::move(answer)); }
 
  private:
