@@ -4,16 +4,15 @@
 
 namespace engine {
 
-class App;
-
-// The game inside a browser page (page/pre.js is the page's half): the canvas
-// follows the browser window at the device's pixel ratio, every committed
-// save is written out to the browser's storage, and the page tells when it
-// is hidden or when the storage stops taking the saves.
+// The game inside a browser page (page/pre.js is the page's half): every
+// committed save is written out to the browser's storage, and the page tells
+// when it is hidden or when the storage stops taking the saves.
 class WebPage {
  public:
-  // Once the window is open, before the start-up reads saves.
-  static void Attach(App& app);
+  // Before the start-up reads saves. The canvas needs nothing: its size is the
+  // page's (index.html makes it the whole window), which SDL follows at the
+  // device's pixel ratio.
+  static void Attach();
 
   // The page went out of sight (another tab, the phone locked) or is closing.
   static inline std::function<void()> onHidden;

@@ -31,7 +31,7 @@ class MenuShownMark : public engine::Component {
 }  // namespace
 
 void StartInPage(engine::App& app) {
-  engine::WebPage::Attach(app);
+  engine::WebPage::Attach();
   engine::WebPage::onHidden = [] { PauseWhenHidden(); };
   engine::WebPage::onSavesRefused = [] { Main::TellProgressNotKept(); };
   app.root()->AddComponent<MenuShownMark>();
