@@ -31,9 +31,12 @@ add_library(bm_web_deps INTERFACE)
 target_include_directories(bm_web_deps INTERFACE "${BM_WEB_PREFIX}/include/SDL2" "${BM_WEB_PREFIX}/include")
 target_include_directories(bm_web_deps SYSTEM INTERFACE
   "${BM_WEB_PREFIX}/include/freetype2" "${BM_WEB_PREFIX}/include/harfbuzz" "${bm_json_dir}")
-# SDL2 is ours, not the toolchain's port; its audio asks for the toolchain's resume on a touch.
-target_link_options(bm_web_deps INTERFACE -sUSE_SDL=0
-  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall")
+# SDL2 is the prefix's, not the toolchain's port, and needs a few of the
+# toolchain's JavaScript functions: the prefix names its link flags in a file.
+if(NOT EXISTS "${BM_WEB_PREFIX}/lib/sdl2-link.rsp")
+  message(FATAL_ERROR "the WebAssembly prefix ${BM_WEB_PREFIX} has no lib/sdl2-link.rsp")
+endif()
+target_link_options(bm_web_deps INTERFACE "@${BM_WEB_PREFIX}/lib/sdl2-link.rsp")
 # Static libraries, users before what they use.
 set(bm_web_libs SDL2_mixer SDL2_ttf harfbuzz freetype SDL2_image SDL2 sqlite3)
 foreach(lib ${bm_web_libs})
@@ -58,7 +61,7 @@ function(bm_web_site)
   get_filename_component(latin_ext "${BM_WEB_LATIN_FONT}" EXT)
   get_filename_component(cjk_ext "${BM_WEB_CJK_FONT}" EXT)
   target_link_options(blockmerge PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=1048576
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXPORTED_FUNCTIONS=_main,_malloc,_free

@@ -500,6 +500,12 @@ void Renderer::RenderCollected(bool keep, bool force) {
 bool Renderer::KeepWindowFrames() {
   // SDL's software renderer draws into the window's surface, which stays.
   if (software_) return true;
+#ifdef __EMSCRIPTEN__
+  // A WebGL canvas clears its buffer after each shown frame unless asked to
+  // keep it, which costs every frame a copy: the kept copy serves instead.
+  Log::Info("presents may not keep the window's buffer: small changes are drawn over a kept copy");
+  return false;
+#else
   // Only asked of EGL when the process has it loaded and a context current.
   void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
   if (!egl) return false;
@@ -532,6 +538,7 @@ bool Renderer::KeepWindowFrames() {
   Log::Info(keeps ? "presents keep the window's buffer: small changes are drawn onto it"
                   : "presents may not keep the window's buffer: small changes are drawn over a kept copy");
   return keeps;
+#endif
 }
 
 void Renderer::Underlay(const SDL_Rect& area, bool layered, bool ontoWindow) {

@@ -8,7 +8,6 @@
 #include <experimental/coroutine>
 namespace std {
 using std::experimental::coroutine_handle;
-using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 }  // namespace std

@@ -61,6 +61,9 @@ Module.bmSaves = (function () {
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // What a desktop takes from its environment (the login check's settings, ...).
+  var env = Module.env || {};
+  Object.keys(env).forEach(function (name) { ENV[name] = String(env[name]); });
   ENV.XDG_DATA_HOME = '/data';
   FS.mkdir('/data');
   try {
