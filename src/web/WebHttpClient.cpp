@@ -34,7 +34,7 @@ HttpResult Read(emscripten_fetch_t* fetch, bool succeeded) {
     // A browser tells no more: no connection, no reply in time, a refused
     // certificate or a host that does not allow the page all end here.
     r.failure = HttpFailure::Unreachable;
-    r.error = std::string("the request failed") +
+    r.error = "the request failed (no connection, no reply in time, or refused by the browser)";
               (fetch->statusText[0] ? std::string(": ") + fetch->statusText : "");
   } else if (r.status >= 400) {
     r.failure = HttpFailure::Refused;
