@@ -66,6 +66,19 @@ Module.preRun.push(function () {
   Object.keys(env).forEach(function (name) { ENV[name] = String(env[name]); });
   ENV.XDG_DATA_HOME = '/data';
   FS.mkdir('/data');
+  // A page may have no IndexedDB at all, or one it may not touch (a sandboxed
+  // frame): the game then plays on files in memory, as on a read-only disk.
+  var idb = null;
+  try {
+    idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
+  } catch (e) {
+    Module.bmSaves.refuse(e);
+    return;
+  }
+  if (!idb) {
+    Module.bmSaves.refuse('this browser has no IndexedDB');
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, '/data');
   } catch (e) {
