@@ -106,8 +106,14 @@ bool Renderer::Init(const AppOptions& options) {
     Log::Warning(std::string("SDL_ttf failed to start, texts are not drawn: ") + TTF_GetError());
   atlas_ = std::make_unique<Atlas>(renderer_);
   texts_ = std::make_unique<TextCache>(renderer_, atlas_.get());
-  layer_ = std::make_unique<LayerCache>(renderer_, !software_ && rendererName.rfind("opengl", 0) == 0);
-  kept_ = std::make_unique<KeptFrame>(renderer_, layer_->flipped());
+  const bool flippedTargets = !software_ && rendererName.rfind("opengl", 0) == 0;
+#ifndef __EMSCRIPTEN__
+  layer_ = std::make_unique<LayerCache>(renderer_, flippedTargets);
+#else
+  // On WebGL a frame drawn over the still layer comes out blank (still to be
+  // found): a page draws the still pictures every frame instead.
+#endif
+  kept_ = std::make_unique<KeptFrame>(renderer_, flippedTargets);
   if (rendererName == "opengl") kept_->UseGlBlit();
   windowKeeps_ = KeepWindowFrames();
   if (!software_ && SDL_GL_GetCurrentContext()) {
