@@ -71,8 +71,10 @@ function(bm_web_site)
     "SHELL:--preload-file ${BM_WEB_LATIN_FONT}@/fonts/latin${latin_ext}"
     "SHELL:--preload-file ${BM_WEB_CJK_FONT}@/fonts/cjk${cjk_ext}")
   target_compile_definitions(blockmerge PRIVATE BM_WEB_PAGE)
+  # The packed data is made at the link: a changed asset links again.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_target_properties(blockmerge PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${BM_WEB_SITE_DIR}"
-                                              LINK_DEPENDS "${shell}/pre.js")
+                                              LINK_DEPENDS "${shell}/pre.js;${assets}")
   add_custom_command(TARGET blockmerge POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${shell}/index.html" "${BM_WEB_SITE_DIR}/index.html")
   target_compile_definitions(bm_engine PUBLIC
