@@ -35,7 +35,7 @@ HttpResult Read(emscripten_fetch_t* fetch, bool succeeded) {
     // certificate or a host that does not allow the page all end here.
     r.failure = HttpFailure::Unreachable;
     r.error = "the request failed (no connection, no reply in time, or refused by the browser)";
-              (fetch->statusText[0] ? std::string(": ") + fetch->statusText : "");
+    (fetch->statusText[0] ? std::string(": ") + fetch->statusText : "");
   } else if (r.status >= 400) {
     r.failure = HttpFailure::Refused;
     r.error = "HTTP status " + std::to_string(r.status);
