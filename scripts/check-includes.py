@@ -9,8 +9,8 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-# Lowest first; desktop/ is built with the engine and sits beside it.
-RANK = {"engine": 0, "desktop": 0, "data": 1, "frame": 2, "platform": 3, "core": 4, "game": 5, "meta": 6,
+# Lowest first; desktop/ and web/ are built with the engine and sit beside it.
+RANK = {"engine": 0, "desktop": 0, "web": 0, "data": 1, "frame": 2, "platform": 3, "core": 4, "game": 5, "meta": 6,
         "app": 7}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/([^"]+)"', re.M)
 

@@ -154,7 +154,7 @@ void LogicMgr::DoFall(const std::function<void()>& finish) {
     } else {
       // No view to watch: the block lands when a fall would have.
       Timer::instance().AddTimer(
-          Block::kFallTime, [land, id, min_r] { land(id, min_r); }, 1);
+          Block::kFallTime, [land, id = id, row = min_r] { land(id, row); }, 1);
     }
   }
 }

@@ -1,7 +1,6 @@
 #include "core/_roundData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "data/GameConfig.h"
 #include "data/JsonFields.h"
 #include "data/SavedInt.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 
 namespace bm {
@@ -22,32 +22,22 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // A float widened to double dumps as 0.20000000298023224; the shortest text
 // that reads back to the same float is what the float holds.
-json FloatValue(float f) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  *end = '\0';
-  return std::strtod(buf, nullptr);
-}
+json FloatValue(float f) { return std::strtod(engine::ShortestText(f).c_str(), nullptr); }
 
 // The saved double back to the float it was written from: through its
 // shortest text, so the decimal is rounded once, straight to a float.
 float ToFloat(double d) {
   if (std::isnan(d)) return kNaN;
   if (std::isinf(d)) return d > 0 ? kInf : -kInf;
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  const std::string text = engine::ShortestText(d);
   float f = 0;
   // Past the float range (1e308) is endless; below it, a zero of its sign.
-  if (std::from_chars(buf, end, f).ec == std::errc::result_out_of_range)
+  if (!engine::FloatFromText(text.data(), text.data() + text.size(), f))
     return std::copysign(std::fabs(d) > 1 ? kInf : 0.0f, std::signbit(d) ? -1.0f : 1.0f);
   return f;
 }
 
-std::string FloatText(float f) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  return std::string(buf, end);
-}
+std::string FloatText(float f) { return engine::ShortestText(f); }
 
 // A whole number past the int range reads as the nearest int and is noted in
 // `pastRange`, so that it costs only itself.

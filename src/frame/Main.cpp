@@ -75,10 +75,12 @@ void Main::OnInit() {
   engine::Log::Info("OnInit");
   node()->AddComponent<GameManager>();
   const engine::KeyValueStore& store = engine::KeyValueStore::Default();
-  if (store.readOnly() || store.inMemory()) {
-    engine::Log::Info(std::string("float message: ") + kProgressNotKeptMsg);
-    WindowManager::instance().ShowFloatMsg(kProgressNotKeptMsg);
-  }
+  if (store.readOnly() || store.inMemory()) TellProgressNotKept();
+}
+
+void Main::TellProgressNotKept() {
+  engine::Log::Info(std::string("float message: ") + kProgressNotKeptMsg);
+  WindowManager::instance().ShowFloatMsg(kProgressNotKeptMsg);
 }
 
 void Main::OnApplicationFocus(bool focus) {

@@ -36,6 +36,9 @@ class Main : public engine::Component {
   void GameInit();
   // The last step: logs "OnInit" and adds the GameManager.
   void OnInit();
+  // Tells the player, in a floating message, that progress will not be kept
+  // (a store that cannot be written, at start or later in a browser).
+  static void TellProgressNotKept();
   // Coming back to the game closes the rate-us window and refreshes the
   // menu's countdowns; losing focus does nothing.
   void OnApplicationFocus(bool focus) override;

@@ -1,26 +1,89 @@
 // MD5 digests: the login check's signature, the configuration in the log.
-#include <openssl/evp.h>
-
+// Written out (RFC 1321) rather than taken from a crypto library, so every
+// build of the game, the browser's too, signs the same way with nothing to link.
+#include <array>
+#include <cstdint>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "frame/Util.h"
 
 namespace bm {
+namespace {
+
+constexpr std::array<uint32_t, 64> kSine = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+constexpr std::array<int, 16> kShift = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
+
+uint32_t Rotate(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+void Block(std::array<uint32_t, 4>& state, const unsigned char* p) {
+  uint32_t m[16];
+  for (int i = 0; i < 16; ++i)
+    m[i] = uint32_t(p[i * 4]) | uint32_t(p[i * 4 + 1]) << 8 | uint32_t(p[i * 4 + 2]) << 16 |
+           uint32_t(p[i * 4 + 3]) << 24;
+  uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  for (int i = 0; i < 64; ++i) {
+    const int round = i / 16;
+    uint32_t f;
+    int g;
+    if (round == 0) {
+      f = (b & c) | (~b & d);
+      g = i;
+    } else if (round == 1) {
+      f = (d & b) | (~d & c);
+      g = (5 * i + 1) % 16;
+    } else if (round == 2) {
+      f = b ^ c ^ d;
+      g = (3 * i + 5) % 16;
+    } else {
+      f = c ^ (b | ~d);
+      g = (7 * i) % 16;
+    }
+    const uint32_t next = b + Rotate(a + f + kSine[i] + m[g], kShift[round * 4 + i % 4]);
+    a = d;
+    d = c;
+    c = b;
+    b = next;
+  }
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+}
+
+}  // namespace
 
 std::string Util::MD5(const std::string& strToEncrypt) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  if (EVP_Digest(strToEncrypt.data(), strToEncrypt.size(), digest, &len, EVP_md5(), nullptr) != 1) {
-    engine::Log::Error("MD5: digest failed");
-    return "";
-  }
+  std::array<uint32_t, 4> state = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+  const auto* data = reinterpret_cast<const unsigned char*>(strToEncrypt.data());
+  const size_t size = strToEncrypt.size();
+  size_t done = 0;
+  for (; size - done >= 64; done += 64) Block(state, data + done);
+  // The tail, a 1 bit, zeros up to 56 bytes of a block and the length in bits.
+  unsigned char tail[128] = {};
+  const size_t left = size - done;
+  for (size_t i = 0; i < left; ++i) tail[i] = data[done + i];
+  tail[left] = 0x80;
+  const size_t tailSize = left < 56 ? 64 : 128;
+  const uint64_t bits = uint64_t(size) * 8;
+  for (int i = 0; i < 8; ++i) tail[tailSize - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
+  for (size_t at = 0; at < tailSize; at += 64) Block(state, tail + at);
   static const char* hex = "0123456789abcdef";
   std::string out;
-  out.reserve(len * 2);
-  for (unsigned int i = 0; i < len; ++i) {
-    out.push_back(hex[digest[i] >> 4]);
-    out.push_back(hex[digest[i] & 0xf]);
+  out.reserve(32);
+  for (uint32_t word : state) {
+    for (int i = 0; i < 4; ++i) {
+      const auto byte = static_cast<unsigned char>(word >> (8 * i));
+      out.push_back(hex[byte >> 4]);
+      out.push_back(hex[byte & 0xf]);
+    }
   }
   return out;
 }

@@ -3,7 +3,6 @@
 
 #include <any>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "frame/Util.h"
@@ -26,9 +26,7 @@ std::string Pad2(int64_t v) {
 
 template <class F>
 std::string Shortest(F v) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  return engine::ShortestText(v);
 }
 
 }  // namespace

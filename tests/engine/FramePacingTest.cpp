@@ -88,6 +88,43 @@ TEST(FramePacer, ALateFrameLeavesNoDebtAndNoRateMeansNoSleep) {
   EXPECT_EQ(clock.sleeps, 0);
 }
 
+// A browser calls the loop on every refresh of its display and cannot sleep:
+// a display faster than the rate skips calls, one at or below it skips none,
+// and a stall leaves no frames owed.
+TEST(FramePacer, ADisplayDrivenLoopRunsAtMostTheRate) {
+  struct Case {
+    int refreshHz;
+    int rate;
+  } cases[] = {{60, 120}, {120, 120}, {144, 120}, {240, 120}, {360, 120}, {60, 30}, {75, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.refreshHz) + " Hz display at " + std::to_string(c.rate) + " frames/s");
+    FramePacer pacer;
+    pacer.SetRate(c.rate);
+    const auto refresh = std::chrono::duration_cast<FramePacer::Clock::duration>(1.0s / c.refreshHz);
+    FramePacer::Clock::time_point t{};
+    int frames = 0;
+    for (int call = 0; call < c.refreshHz * 10; ++call, t += refresh) frames += pacer.FrameDue(t) ? 1 : 0;
+    const double perSecond = frames / 10.0;
+    EXPECT_LE(perSecond, c.rate + 0.1);
+    if (c.refreshHz <= c.rate) {
+      EXPECT_EQ(frames, c.refreshHz * 10);
+    } else {
+      // Every skipped call is one that came too soon: never below two thirds of the rate.
+      EXPECT_GE(perSecond, c.rate * 2 / 3.0);
+    }
+  }
+  FramePacer pacer;
+  pacer.SetRate(100);
+  FramePacer::Clock::time_point t{};
+  EXPECT_TRUE(pacer.FrameDue(t));
+  t += 500ms;  // a hidden tab
+  EXPECT_TRUE(pacer.FrameDue(t));
+  EXPECT_FALSE(pacer.FrameDue(t + 1ms));
+  EXPECT_TRUE(pacer.FrameDue(t + 10ms));
+  pacer.SetRate(0);
+  EXPECT_TRUE(pacer.FrameDue(t + 10ms));
+}
+
 // An offscreen window with a few things that may or may not change.
 struct ChangeScene {
   App app{{.offscreen = true, .windowWidth = 450, .windowHeight = 1000}};

@@ -444,6 +444,66 @@ TEST_F(KeyValueStoreTest, DefaultStoreIsReplaceableAndOpensInTheDataFolder) {
   Paths::SetDataDir("");
 }
 
+// The browser writes its files out after each commit: it is told of every
+// transaction that reached the file (a single set, a whole Transact, nested
+// ones once), of none that was rolled back, and of nothing once the store
+// stopped keeping the file.
+TEST_F(KeyValueStoreTest, EveryCommitToTheFileIsToldOnceAndNothingElse) {
+  std::vector<std::string> told;
+  KeyValueStore::onCommit = [&](const std::string& p) { told.push_back(p); };
+  {
+    KeyValueStore store(path);
+    told.clear();  // whatever opening the file committed
+    store.SetInt("a", 1);
+    store.SetString("b", "x");
+    store.DeleteKey("a");
+    EXPECT_EQ(told, std::vector<std::string>(3, path)) << "each set is its own transaction";
+    told.clear();
+    EXPECT_TRUE(store.Transact([&] {
+      store.SetInt("c", 1);
+      store.Transact([&] { store.SetInt("d", 2); });
+    }));
+    EXPECT_EQ(told.size(), 1u) << "one transaction, however nested";
+    told.clear();
+    EXPECT_THROW(store.Transact([&] {
+      store.SetInt("e", 1);
+      throw std::runtime_error("no");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(told.empty()) << "rolled back";
+    EXPECT_FALSE(store.HasKey("e"));
+
+    LogCapture log;
+    EXPECT_TRUE(store.StopKeeping("the browser refused its storage"));
+    EXPECT_TRUE(store.readOnly());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "the browser refused its storage"), 1);
+    EXPECT_TRUE(store.SetInt("f", 6));
+    EXPECT_EQ(store.GetInt("f"), 6) << "the session goes on in memory";
+    EXPECT_TRUE(told.empty()) << "nothing reaches the file any more";
+  }
+  KeyValueStore::onCommit = nullptr;
+  KeyValueStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("c"), 1);
+  EXPECT_FALSE(reopened.HasKey("f")) << "made after the store stopped keeping the file";
+}
+
+TEST_F(KeyValueStoreTest, AStoreKeptNowhereRunsAsOnAReadOnlyDisk) {
+  {
+    KeyValueStore seed(path);
+    seed.SetInt("gold", 40);
+  }
+  Paths::SetDataDir(dir);
+  KeyValueStore::unkeptReason = "storage refused";
+  KeyValueStore& store = KeyValueStore::Default();
+  KeyValueStore::unkeptReason.clear();
+  EXPECT_TRUE(store.readOnly());
+  EXPECT_EQ(store.GetInt("gold"), 40) << "what was kept is read";
+  store.SetInt("gold", 50);
+  KeyValueStore::ResetDefault();
+  Paths::SetDataDir("");
+  EXPECT_EQ(KeyValueStore(path).GetInt("gold"), 40);
+}
+
 // --- Transactions ------------------------------------------------------------
 
 // Makes every write of `key` to the file fail from now on, as a disk that

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -153,6 +155,25 @@ TEST(UtilText, MD5OfTheRfc1321TestSuite) {
        "57edf4a22be3c955ac49da2e2107b67a"},
   };
   for (const Case& c : cases) EXPECT_EQ(Util::MD5(c.text), c.digest) << '"' << c.text << '"';
+}
+
+// Every length across the padding's edges (55, 56, 63, 64, 119, 120 bytes...) and
+// every byte value, against OpenSSL's digest.
+TEST(UtilText, MD5MatchesOpenSslAtEveryLengthAndByte) {
+  for (size_t size = 0; size <= 300; ++size) {
+    std::string text(size, '\0');
+    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>((i * 37 + size) & 0xff);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    ASSERT_EQ(EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr), 1);
+    std::string expected;
+    for (unsigned int i = 0; i < len; ++i) {
+      char two[3];
+      std::snprintf(two, sizeof two, "%02x", digest[i]);
+      expected += two;
+    }
+    EXPECT_EQ(Util::MD5(text), expected) << size << " bytes";
+  }
 }
 
 TEST(UtilText, UpperFirstLetter) {

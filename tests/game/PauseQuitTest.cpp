@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RoundWindowsFixture.h"
+#include "app/start/PauseWhenHidden.h"
 
 namespace bm {
 namespace {
@@ -50,6 +51,27 @@ TEST_F(PauseQuitTest, TheSwitchesFlipTheSettingsAndShowThem) {
   TapNode(Pause().closeBtn);
   EXPECT_FALSE(IsShown(WindowType::PauseWindow));
   EXPECT_EQ(GameData::gameState, GameState::Running);
+}
+
+// A page going out of sight pauses a round in play as the pause button does,
+// once; a waiting round, the menu and a round already paused are left alone.
+TEST_F(PauseQuitTest, GoingOutOfSightPausesARoundInPlayOnly) {
+  PauseWhenHidden();
+  EXPECT_FALSE(IsShown(WindowType::PauseWindow)) << "no round";
+  Open();
+  PauseWhenHidden();
+  EXPECT_FALSE(IsShown(WindowType::PauseWindow)) << "a round waiting to start";
+  EXPECT_EQ(GameData::gameState, GameState::WaitToStart);
+  Run();
+  PauseWhenHidden();
+  Frames(0.3f);
+  EXPECT_TRUE(IsShown(WindowType::PauseWindow));
+  EXPECT_EQ(GameData::gameState, GameState::Pause);
+  PauseWhenHidden();
+  Frames(0.3f);
+  EXPECT_TRUE(IsShown(WindowType::PauseWindow));
+  TapNode(Pause().closeBtn);
+  EXPECT_EQ(GameData::gameState, GameState::Running) << "the pause window's close resumes it";
 }
 
 TEST_F(PauseQuitTest, ClosingLeavesAWaitingRoundWaiting) {

@@ -1,3 +1,4 @@
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +43,22 @@ TEST(LoginForm, ValuesAreEscapedSoNoneCanAddAField) {
   EXPECT_EQ(body.find(' '), std::string::npos) << body;
   EXPECT_EQ(body.rfind("token=", 0), 0u) << body;
   EXPECT_NE(body.find("&ukey=%E5%90%8D"), std::string::npos) << body;
+}
+
+// The form reads the same wherever it is sent from: every byte is escaped as libcurl escapes it.
+TEST(LoginForm, EveryByteIsEscapedAsLibcurlEscapesIt) {
+  CURL* easy = curl_easy_init();
+  ASSERT_NE(easy, nullptr);
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string value = std::string("a") + static_cast<char>(byte) + "z";
+    char* escaped = curl_easy_escape(easy, value.data(), static_cast<int>(value.size()));
+    ASSERT_NE(escaped, nullptr);
+    engine::HttpForm form;
+    form.AddField(value, value);
+    EXPECT_EQ(form.Encode(), std::string(escaped) + "=" + escaped) << "byte " << byte;
+    curl_free(escaped);
+  }
+  curl_easy_cleanup(easy);
 }
 
 TEST(LoginForm, OnlyAnIntegerCodeIsReadEverythingElseIsARefusal) {

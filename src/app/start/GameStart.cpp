@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/start/DesktopBridge.h"
+#ifdef __EMSCRIPTEN__
+#include "app/start/WebBridge.h"
+#endif
 #include "data/AchieveType.h"
 #include "data/GameConfig.h"
 #include "desktop/VideoStandIn.h"
@@ -72,6 +75,14 @@ void ReadContactAddress() {
         "stays hidden");
 }
 
+// The desktop SDK's panels, unless a publisher's web SDK is on the page.
+std::unique_ptr<SdkBridge> DefaultBridge() {
+#ifdef __EMSCRIPTEN__
+  if (engine::WebSdk::Present()) return std::make_unique<WebBridge>();
+#endif
+  return std::make_unique<DesktopBridge>();
+}
+
 }  // namespace
 
 engine::Node* StartGame(engine::App& app) {
@@ -90,7 +101,7 @@ engine::Node* StartGame(engine::App& app) {
   // The platform services sit on the start node beside Main, which hands them out.
   Main::WebMgr = start->AddComponent<WebManager>();
   auto* nativeApi = start->AddComponent<NativeApi>();
-  nativeApi->SetBridge(makeSdkBridge ? makeSdkBridge() : std::make_unique<DesktopBridge>());
+  nativeApi->SetBridge(makeSdkBridge ? makeSdkBridge() : DefaultBridge());
   Main::nativeApi = nativeApi;
   return start;
 }

@@ -15,6 +15,9 @@
 #include "app/start/QuitOnStopSignal.h"
 #include "app/start/StartScene.h"
 #include "app/start/StopSignal.h"
+#ifdef __EMSCRIPTEN__
+#include "app/start/WebStart.h"
+#endif
 #include "app/tools/BoardPrinter.h"
 #include "app/tools/RoundSimulator.h"
 #include "data/GameConfig.h"
@@ -135,6 +138,9 @@ int Program::Run(const CommandLine& cl) {
   } singletonsFirst;
   if (!app.Init()) return 1;
   app.root()->AddComponent<QuitOnStopSignal>();
+#ifdef __EMSCRIPTEN__
+  StartInPage(app);
+#endif
   if (!cl.demo.empty()) {
     GameConfig::LoadEnglishTable();
     // A demo screen stands alone: no start-up chain, no saves touched.

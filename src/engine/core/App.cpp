@@ -1,6 +1,9 @@
 #include "engine/core/App.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <string_view>
@@ -192,6 +195,53 @@ void App::NotifyFocus(bool focus) {
   for (Component* c : all) c->OnApplicationFocus(focus);
 }
 
+bool App::Frame(double dt) {
+  // A long stall (a dragged window, a debugger, a hidden tab) must not teleport the round.
+  Update(static_cast<float>(std::min(dt, 0.1)));
+  // An unchanged frame is not drawn again: an idle screen costs next to nothing.
+  const bool presented = renderer_ && renderer_->DrawIfChanged(*root_, redrawNeeded_);
+  redrawNeeded_ = false;
+  return presented;
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+struct BrowserLoop {
+  App* app = nullptr;
+  FramePacer pacer;
+  FramePacer::Clock::time_point last;
+};
+}  // namespace
+
+int App::Run(int /*maxFrames*/) {
+  // The page must never block: the browser calls one frame per animation frame
+  // (the display's refresh, as vsync does on a desktop), the pacer drops the
+  // calls of a display faster than the frame rate, and nothing sleeps.
+  static BrowserLoop loop;
+  loop.app = this;
+  loop.pacer.SetRate(targetFrameRate);
+  loop.last = loop.pacer.now();
+  redrawNeeded_ = true;
+  auto step = [](void* arg) {
+    auto* l = static_cast<BrowserLoop*>(arg);
+    App* app = l->app;
+    if (app->quit_) {
+      emscripten_cancel_main_loop();
+      return;
+    }
+    l->pacer.SetRate(app->targetFrameRate);
+    const FramePacer::Clock::time_point now = l->pacer.now();
+    if (!l->pacer.FrameDue(now)) return;
+    const double dt = std::chrono::duration<double>(now - l->last).count();
+    l->last = now;
+    app->Frame(dt);
+  };
+  // 0 frames per second: requestAnimationFrame. The call does not return; the
+  // caller's stack stays as it is for the frames that follow.
+  emscripten_set_main_loop_arg(step, &loop, 0, 1);
+  return 0;
+}
+#else
 int App::Run(int maxFrames) {
   FramePacer pacer;
   pacer.SetRate(targetFrameRate);
@@ -206,17 +256,14 @@ int App::Run(int maxFrames) {
     // A counted run (screenshots, tools) steps one frame's worth of game time per
     // frame, so what it shows does not depend on how fast the machine is.
     if (maxFrames > 0) dt = 1.0 / std::max(targetFrameRate, 1);
-    // A long stall (a dragged window, a debugger) must not teleport the round.
-    Update(static_cast<float>(std::min(dt, 0.1)));
-    // An unchanged frame is not drawn again: an idle screen costs next to nothing.
-    bool presented = renderer_ && renderer_->DrawIfChanged(*root_, redrawNeeded_);
-    redrawNeeded_ = false;
+    const bool presented = Frame(dt);
     if (maxFrames > 0 && ++frames >= maxFrames) break;
     pacer.SetRate(targetFrameRate);
     pacer.EndFrame(presented);
   }
   return 0;
 }
+#endif
 
 bool App::SaveScreenshot(const std::string& path) {
   if (!renderer_) return false;

@@ -60,7 +60,8 @@ class App {
   // targetFrameRate (by vsync where the display offers it, else by sleeping);
   // a frame that would show nothing new is not drawn. With maxFrames > 0
   // stops after that many frames (used with --screenshot), each frame
-  // stepping exactly 1 / targetFrameRate of game time.
+  // stepping exactly 1 / targetFrameRate of game time. In a browser it hands
+  // the loop to the page's animation frames and does not return.
   int Run(int maxFrames = 0);
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
@@ -128,6 +129,8 @@ class App {
   bool redrawNeeded_ = false;  // the next frame is drawn even if it shows nothing new
 
   void PumpEvents();
+  // One frame of the real-time loop, dt seconds after the last; true when it presented.
+  bool Frame(double dt);
   void CollectActive(Node& n, std::vector<Component*>& out);
   void CollectReachable(Node& n);
 };

@@ -38,4 +38,19 @@ FramePacer::Clock::time_point FramePacer::EndFrame(bool presented) {
   return woke;
 }
 
+bool FramePacer::FrameDue(Clock::time_point now) {
+  if (period_ <= Clock::duration{}) return true;
+  if (!started_) {
+    started_ = true;
+    next_ = now + period_;
+    return true;
+  }
+  // A refresh a little early (the display's jitter) still counts, so a
+  // display at the rate runs every call.
+  if (now + period_ / 4 < next_) return false;
+  // Late calls leave no debt of frames to rush through later.
+  next_ = (now > next_ + period_ ? now : next_) + period_;
+  return true;
+}
+
 }  // namespace engine

@@ -24,6 +24,11 @@ class FramePacer {
   // frame's end.
   Clock::time_point EndFrame(bool presented);
 
+  // For a loop the display calls on each refresh (a browser's animation
+  // frames), which cannot sleep: whether a frame is due at `now`. A display
+  // faster than the rate has some calls skipped; a slower one runs them all.
+  bool FrameDue(Clock::time_point now);
+
   // Seconds slept so far.
   double sleptSeconds() const { return slept_; }
 

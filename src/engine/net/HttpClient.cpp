@@ -6,8 +6,6 @@
 #include <map>
 #include <vector>
 
-#include "engine/net/HttpForm.h"
-
 namespace engine {
 namespace {
 
@@ -65,26 +63,6 @@ void GlobalInit() {
 }
 
 }  // namespace
-
-std::string HttpForm::Encode() const {
-  GlobalInit();
-  CURL* easy = curl_easy_init();
-  std::string out;
-  auto escape = [easy](const std::string& s) {
-    std::string r;
-    if (char* e = curl_easy_escape(easy, s.data(), static_cast<int>(s.size()))) {
-      r = e;
-      curl_free(e);
-    }
-    return r;
-  };
-  for (const auto& [name, value] : fields_) {
-    if (!out.empty()) out += '&';
-    out += escape(name) + "=" + escape(value);
-  }
-  if (easy) curl_easy_cleanup(easy);
-  return out;
-}
 
 struct HttpClient::Impl {
   CURLM* multi = nullptr;

@@ -6,7 +6,7 @@
 namespace engine {
 
 // An HTML form: fields kept in the order they were added, encoded as
-// application/x-www-form-urlencoded by libcurl's escaping.
+// application/x-www-form-urlencoded, escaped as libcurl escapes.
 class HttpForm {
  public:
   void AddField(const std::string& name, const std::string& value) { fields_.emplace_back(name, value); }

@@ -1,8 +1,9 @@
 #include "engine/render/DrawSignature.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -15,7 +16,11 @@ void DrawSignature::Mix(uint64_t v) {
   hash_ *= 1099511628211ull;
 }
 
-void DrawSignature::Mix(float v) { Mix(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+void DrawSignature::Mix(float v) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  Mix(static_cast<uint64_t>(bits));
+}
 
 void DrawSignature::Add(const Viewport& viewport) {
   Mix(static_cast<uint64_t>(viewport.windowWidth) << 32 | static_cast<uint32_t>(viewport.windowHeight));

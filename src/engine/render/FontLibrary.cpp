@@ -1,60 +1,19 @@
 #include "engine/render/FontLibrary.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/render/FontLookup.h"
 
 namespace engine {
-namespace {
-
-struct FoundFont {
-  bool looked = false;
-  std::string file;
-  int index = 0;
-};
-
-FoundFont Lookup(FontFace face) {
-  FoundFont out;
-  out.looked = true;
-  if (!FcInit()) return out;
-  FcPattern* pat = FcPatternCreate();
-  if (face == FontFace::Chinese) {
-    // Without the language fontconfig answers a face with no CJK glyphs.
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcLangSet* langs = FcLangSetCreate();
-    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("zh-cn"));
-    FcPatternAddLangSet(pat, FC_LANG, langs);
-    FcLangSetDestroy(langs);
-  } else {
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("Comfortaa"));
-    FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_BOLD);
-  }
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  if (match) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-      out.file = reinterpret_cast<const char*>(file);
-    int index = 0;
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pat);
-  return out;
-}
-
-}  // namespace
 
 const std::string& FontLibrary::FontFile(FontFace face, int* index) {
   static FoundFont found[2];
   FoundFont& f = found[face == FontFace::Chinese ? 1 : 0];
   if (!f.looked) {
-    f = Lookup(face);
+    f = LookupFont(face);
     if (f.file.empty())
       Log::Warning(std::string("fontconfig found no font for the ") +
                    (face == FontFace::Chinese ? "Chinese" : "Latin") + " face");

@@ -10,7 +10,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 // The open fonts of the renderer, one per face, style, pixel size and
-// outline width. Font files are found through fontconfig once per process.
+// outline width. Font files are looked up once per process (FontLookup.h).
 class FontLibrary {
  public:
   FontLibrary() = default;
@@ -18,7 +18,7 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  // The font file and face index for a face; empty when fontconfig has none.
+  // The font file and face index for a face; empty when there is none.
   static const std::string& FontFile(FontFace face, int* index = nullptr);
 
   // An open font at `pixelSize` with `outline` pixels of outline; null (and

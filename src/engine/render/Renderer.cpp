@@ -50,8 +50,13 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(const AppOptions& options) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+  // A page's canvas is drawn at the device's pixels, not at CSS pixels.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE);
+                             options.windowWidth, options.windowHeight, flags);
   if (!window_) {
     Log::Error(std::string("SDL_CreateWindow failed: ") + SDL_GetError());
     return false;
@@ -102,8 +107,14 @@ bool Renderer::Init(const AppOptions& options) {
     Log::Warning(std::string("SDL_ttf failed to start, texts are not drawn: ") + TTF_GetError());
   atlas_ = std::make_unique<Atlas>(renderer_);
   texts_ = std::make_unique<TextCache>(renderer_, atlas_.get());
-  layer_ = std::make_unique<LayerCache>(renderer_, !software_ && rendererName.rfind("opengl", 0) == 0);
-  kept_ = std::make_unique<KeptFrame>(renderer_, layer_->flipped());
+  const bool flippedTargets = !software_ && rendererName.rfind("opengl", 0) == 0;
+#ifndef __EMSCRIPTEN__
+  layer_ = std::make_unique<LayerCache>(renderer_, flippedTargets);
+#else
+  // On WebGL a frame drawn over the still layer comes out blank (still to be
+  // found): a page draws the still pictures every frame instead.
+#endif
+  kept_ = std::make_unique<KeptFrame>(renderer_, flippedTargets);
   if (rendererName == "opengl") kept_->UseGlBlit();
   windowKeeps_ = KeepWindowFrames();
   if (!software_ && SDL_GL_GetCurrentContext()) {
@@ -512,6 +523,12 @@ void Renderer::RenderCollected(bool keep, bool force) {
 bool Renderer::KeepWindowFrames() {
   // SDL's software renderer draws into the window's surface, which stays.
   if (software_) return true;
+#ifdef __EMSCRIPTEN__
+  // A WebGL canvas clears its buffer after each shown frame unless asked to
+  // keep it, which costs every frame a copy: the kept copy serves instead.
+  Log::Info("presents may not keep the window's buffer: small changes are drawn over a kept copy");
+  return false;
+#else
   // Only asked of EGL when the process has it loaded and a context current.
   void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
   if (!egl) return false;
@@ -544,6 +561,7 @@ bool Renderer::KeepWindowFrames() {
   Log::Info(keeps ? "presents keep the window's buffer: small changes are drawn onto it"
                   : "presents may not keep the window's buffer: small changes are drawn over a kept copy");
   return keeps;
+#endif
 }
 
 void Renderer::Underlay(const SDL_Rect& area, bool layered, bool ontoWindow) {

@@ -22,17 +22,13 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
-  Handle parent = h.promise().parent;
-  if (!parent) return std::noop_coroutine();
-  parent.promise().child = {};
-  return parent;
-}
-
-std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
+bool Routine::Awaiter::await_suspend(Handle parent) noexcept {
   parent.promise().child = child;
   child.promise().parent = parent;
-  return child;
+  child.resume();
+  if (!child.done()) return true;
+  parent.promise().child = {};
+  return false;
 }
 
 void Routine::Awaiter::await_resume() const {

@@ -1,8 +1,9 @@
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/routine/Coroutine.h"
 
 namespace engine {
 
@@ -41,9 +42,12 @@ class Routine {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
+  // A finished routine only stops; whoever resumed it goes on with the routine
+  // awaiting it (Awaiter, RoutineRunner), without a handle handed over at the
+  // suspension, which the WebAssembly compiler cannot do without tail calls.
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_suspend(Handle) const noexcept {}
     void await_resume() const noexcept {}
   };
 
@@ -76,7 +80,8 @@ class Routine {
   struct Awaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    // Runs the child at once up to its first wait; false (go on) when it ended there.
+    bool await_suspend(Handle parent) noexcept;
     void await_resume() const;
   };
   Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }

@@ -1,6 +1,7 @@
 #include "engine/routine/RoutineRunner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -81,6 +82,13 @@ void RoutineRunner::Resume(Task& task, Routine::Handle leaf) {
   task.running = true;
   ++depth_;
   leaf.resume();
+  // A routine that ended lets the one awaiting it go on in the same frame, and so up.
+  for (Routine::Handle h = leaf; h.done() && h.promise().parent;) {
+    Routine::Handle parent = std::exchange(h.promise().parent, {});
+    parent.promise().child = {};
+    parent.resume();
+    h = parent;
+  }
   --depth_;
   task.running = false;
   if (task.root.done() || task.stopped) Finish(task);

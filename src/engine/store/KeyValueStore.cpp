@@ -252,9 +252,19 @@ KeyValueStore::Open KeyValueStore::OpenFile(std::string& error) {
   // WAL keeps a commit whole once its frames are written, and a killed process
   // cannot undo a write() the kernel already has. NORMAL skips the fsync per
   // commit: only a power cut could lose the last few saves, never tear one.
+  // A browser's files are memory written out whole between frames, never
+  // inside a transaction, and have no shared memory for a WAL index: there a
+  // rollback journal, gone after each commit, leaves the file whole on its own.
+#ifdef __EMSCRIPTEN__
+  constexpr const char* kJournalMode = "delete";
+#else
+  constexpr const char* kJournalMode = "wal";
+#endif
   std::string mode;
-  if (int code = QueryText(db_, "PRAGMA journal_mode=WAL", mode, error); code != SQLITE_OK) return fail(code);
-  if (mode != "wal") Log::Warning("key-value store " + path_ + " runs in journal mode " + mode);
+  if (int code = QueryText(db_, (std::string("PRAGMA journal_mode=") + kJournalMode).c_str(), mode, error);
+      code != SQLITE_OK)
+    return fail(code);
+  if (mode != kJournalMode) Log::Warning("key-value store " + path_ + " runs in journal mode " + mode);
   if (int code = Exec(db_, "PRAGMA synchronous=NORMAL", error); code != SQLITE_OK) return fail(code);
   if (int code = Exec(db_, kSchema, error); code != SQLITE_OK) return fail(code);
 
@@ -279,6 +289,14 @@ KeyValueStore::Open KeyValueStore::OpenFile(std::string& error) {
     // The file is a database but not one of ours.
     return fail(SQLITE_NOTADB);
   }
+  if (onCommit)
+    sqlite3_commit_hook(
+        db_,
+        [](void* store) {
+          if (onCommit) onCommit(static_cast<KeyValueStore*>(store)->path_);
+          return 0;
+        },
+        this);
   inMemory_ = false;
   return Open::Ok;
 }
@@ -410,6 +428,11 @@ std::string KeyValueStore::SetAside(std::string& error) {
     if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
   fs::remove(path_ + "-shm", ec);
   return aside;
+}
+
+bool KeyValueStore::StopKeeping(const std::string& why) {
+  if (readOnly_ || inMemory_) return true;
+  return db_ && FallBackToMemory(why);
 }
 
 bool KeyValueStore::FallBackToMemory(const std::string& why) {
@@ -647,7 +670,10 @@ bool KeyValueStore::RunTransaction(const std::function<void()>& writes, std::str
 
 KeyValueStore& KeyValueStore::Default() {
   auto& slot = DefaultSlot();
-  if (!slot) slot = std::make_unique<KeyValueStore>(Paths::DataDir() + "/store.db");
+  if (!slot) {
+    slot = std::make_unique<KeyValueStore>(Paths::DataDir() + "/store.db");
+    if (!unkeptReason.empty()) slot->StopKeeping(unkeptReason);
+  }
   return *slot;
 }
 

@@ -80,6 +80,19 @@ class KeyValueStore {
   // True when the entries came from the file but changes are not written back.
   bool readOnly() const { return readOnly_; }
 
+  // Stops writing the file: the session goes on in memory with what the store
+  // holds, as on a read-only disk (one warning naming `why`). False when even
+  // the copy in memory fails.
+  bool StopKeeping(const std::string& why);
+
+  // Told of every transaction a store commits to its file, from inside the
+  // commit: a browser keeps its files only once they are written out to its
+  // storage, which web/WebStorage does after the commit.
+  static inline std::function<void(const std::string& path)> onCommit;
+  // Why the files are kept nowhere (a browser that refused its storage), or
+  // empty: the process-wide store then runs as on a read-only disk.
+  static inline std::string unkeptReason;
+
   // The process-wide store: "store.db" in the data folder, opened on first use.
   static KeyValueStore& Default();
   // Replaces the process-wide store (tests use a temporary file); null closes

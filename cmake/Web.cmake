@@ -1,0 +1,82 @@
+# The browser build: the engine's libraries come from a WebAssembly prefix
+# built from Debian's sources (scripts/web/build-deps.sh), the platform layer
+# is web/ beside desktop/, and the result is a static site in build-web/site/.
+set(BM_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build-web/prefix" CACHE PATH
+    "The WebAssembly prefix of SDL2, SDL2_image, SDL2_ttf, FreeType, HarfBuzz, SDL2_mixer and SQLite")
+set(BM_WEB_SITE_DIR "${CMAKE_SOURCE_DIR}/build-web/site" CACHE PATH "Where the page, script, WebAssembly and data go")
+if(NOT EXISTS "${BM_WEB_PREFIX}/lib")
+  message(FATAL_ERROR "no WebAssembly prefix at ${BM_WEB_PREFIX} (BM_WEB_PREFIX); build it with scripts/web/build-deps.sh")
+endif()
+
+# The faces the desktop finds through fontconfig, shipped with the page.
+set(BM_WEB_LATIN_FONT "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf" CACHE FILEPATH "The Latin face")
+set(BM_WEB_CJK_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The CJK face")
+set(BM_WEB_CJK_FONT_INDEX 0 CACHE STRING "The CJK face's index in its file")
+foreach(font BM_WEB_LATIN_FONT BM_WEB_CJK_FONT)
+  if(NOT EXISTS "${${font}}")
+    message(FATAL_ERROR "${font}: no font file at ${${font}}")
+  endif()
+endforeach()
+
+# The toolchain's libc++ has only <experimental/coroutine>, which clang marks as old.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# nlohmann's JSON is headers only: Debian's, without the rest of /usr/include.
+set(bm_json_dir "${CMAKE_BINARY_DIR}/json-include")
+file(MAKE_DIRECTORY "${bm_json_dir}")
+file(CREATE_LINK /usr/include/nlohmann "${bm_json_dir}/nlohmann" SYMBOLIC)
+
+add_library(bm_web_deps INTERFACE)
+# Before the toolchain's own include/SDL (its SDL 1 headers), so not as system folders.
+target_include_directories(bm_web_deps INTERFACE "${BM_WEB_PREFIX}/include/SDL2" "${BM_WEB_PREFIX}/include")
+target_include_directories(bm_web_deps SYSTEM INTERFACE
+  "${BM_WEB_PREFIX}/include/freetype2" "${BM_WEB_PREFIX}/include/harfbuzz" "${bm_json_dir}")
+# SDL2 is the prefix's, not the toolchain's port, and needs a few of the
+# toolchain's JavaScript functions: the prefix names its link flags in a file.
+if(NOT EXISTS "${BM_WEB_PREFIX}/lib/sdl2-link.rsp")
+  message(FATAL_ERROR "the WebAssembly prefix ${BM_WEB_PREFIX} has no lib/sdl2-link.rsp")
+endif()
+target_link_options(bm_web_deps INTERFACE "@${BM_WEB_PREFIX}/lib/sdl2-link.rsp")
+# Static libraries, users before what they use.
+set(bm_web_libs SDL2_mixer SDL2_ttf harfbuzz freetype SDL2_image SDL2 sqlite3)
+foreach(lib ${bm_web_libs})
+  if(NOT EXISTS "${BM_WEB_PREFIX}/lib/lib${lib}.a")
+    message(FATAL_ERROR "the WebAssembly prefix ${BM_WEB_PREFIX} has no lib${lib}.a")
+  endif()
+  target_link_libraries(bm_web_deps INTERFACE "${BM_WEB_PREFIX}/lib/lib${lib}.a")
+endforeach()
+
+set(BM_PLATFORM_SOURCES src/desktop/*.cpp src/web/*.cpp)
+# What the browser does itself: the fetch instead of libcurl, fonts from the page's files.
+set(BM_REPLACED_SOURCES src/engine/net/HttpClient.cpp src/engine/render/FontLookup.cpp)
+set(BM_ENGINE_LIBS bm_web_deps)
+# The packed assets appear at this path in the page's file system.
+set(BM_ASSETS_DIR "/assets")
+
+function(bm_web_site)
+  target_compile_definitions(bm_engine PUBLIC BM_WEB_CJK_FONT_INDEX=${BM_WEB_CJK_FONT_INDEX})
+  add_executable(blockmerge src/app/start/main.cpp)
+  target_link_libraries(blockmerge PRIVATE bm_app)
+  set(shell "${CMAKE_SOURCE_DIR}/src/web/page")
+  get_filename_component(latin_ext "${BM_WEB_LATIN_FONT}" EXT)
+  get_filename_component(cjk_ext "${BM_WEB_CJK_FONT}" EXT)
+  target_link_options(blockmerge PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    -sENVIRONMENT=web
+    --pre-js "${shell}/pre.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${BM_WEB_LATIN_FONT}@/fonts/latin${latin_ext}"
+    "SHELL:--preload-file ${BM_WEB_CJK_FONT}@/fonts/cjk${cjk_ext}")
+  target_compile_definitions(blockmerge PRIVATE BM_WEB_PAGE)
+  # The packed data is made at the link: a changed asset links again.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set_target_properties(blockmerge PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${BM_WEB_SITE_DIR}"
+                                              LINK_DEPENDS "${shell}/pre.js;${assets}")
+  add_custom_command(TARGET blockmerge POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${shell}/index.html" "${BM_WEB_SITE_DIR}/index.html")
+  target_compile_definitions(bm_engine PUBLIC
+    BM_WEB_LATIN_FONT_FILE="/fonts/latin${latin_ext}" BM_WEB_CJK_FONT_FILE="/fonts/cjk${cjk_ext}")
+endfunction()

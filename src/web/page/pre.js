@@ -1,0 +1,116 @@
+// The page's side of the game: its saves in the browser's storage, the page
+// hidden or closed, sound after the first touch. Runs before the game starts.
+
+// Saves: the data folder (/data/blockmerge) lives on IndexedDB-backed files.
+// Every committed transaction marks it changed and one write of the changed
+// files follows (one IndexedDB transaction: all of them or none). A save
+// counts as kept once the write that began after it has finished:
+// Module.savesKept is the number of commits kept so far, Module.savesCommitted
+// the number made; Module.savesRefused says why the storage cannot be used.
+Module.savesCommitted = 0;
+Module.savesKept = 0;
+Module.savesRefused = '';
+Module.bmSaves = (function () {
+  var writing = false;
+  var again = false;
+  var lastStamp = 0;
+  var failed = false;
+  function refuse(why) {
+    if (failed) return;
+    failed = true;
+    Module.savesRefused = String(why);
+    console.error('Blockmerge: the browser does not keep the saves (' + Module.savesRefused +
+                  '); progress made from now on will not be kept');
+    if (Module.calledRun) Module.ccall('bm_web_saves_refused', null, ['string'], [Module.savesRefused]);
+  }
+  function write() {
+    if (failed) return;
+    if (writing) {
+      again = true;
+      return;
+    }
+    writing = true;
+    again = false;
+    var upTo = Module.savesCommitted;
+    FS.syncfs(false, function (err) {
+      writing = false;
+      if (err) return refuse(err && err.message ? err.message : err);
+      Module.savesKept = upTo;
+      if (again || Module.savesCommitted > upTo) write();
+    });
+  }
+  return {
+    // A transaction on `path` was committed.
+    committed: function (path) {
+      Module.savesCommitted++;
+      // The write takes a file whose time differs from the one last written:
+      // two commits within one millisecond must not look unchanged.
+      try {
+        var stamp = Math.max(Date.now(), lastStamp + 1);
+        lastStamp = stamp;
+        FS.utime(path, stamp, stamp);
+      } catch (e) {}
+      // Commits of one frame go out in one write.
+      if (!writing) setTimeout(write, 0);
+      else again = true;
+    },
+    write: write,
+    refuse: refuse,
+  };
+})();
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  // What a desktop takes from its environment (the login check's settings, ...).
+  var env = Module.env || {};
+  Object.keys(env).forEach(function (name) { ENV[name] = String(env[name]); });
+  ENV.XDG_DATA_HOME = '/data';
+  FS.mkdir('/data');
+  // A page may have no IndexedDB at all, or one it may not touch (a sandboxed
+  // frame): the game then plays on files in memory, as on a read-only disk.
+  var idb = null;
+  try {
+    idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
+  } catch (e) {
+    Module.bmSaves.refuse(e);
+    return;
+  }
+  if (!idb) {
+    Module.bmSaves.refuse('this browser has no IndexedDB');
+    return;
+  }
+  try {
+    FS.mount(IDBFS, {}, '/data');
+  } catch (e) {
+    Module.bmSaves.refuse(e);
+    return;
+  }
+  // The saves are read before the game starts, so start-up reads what was kept.
+  addRunDependency('bm-saves');
+  FS.syncfs(true, function (err) {
+    if (err) Module.bmSaves.refuse(err && err.message ? err.message : err);
+    removeRunDependency('bm-saves');
+  });
+});
+
+(function () {
+  // The page hidden (another tab, the phone locked) or closed: the round
+  // pauses and what is not yet kept is written now.
+  function hidden() {
+    if (Module.calledRun) Module.ccall('bm_web_page_hidden', null, [], []);
+    Module.bmSaves.write();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') hidden();
+  });
+  window.addEventListener('pagehide', hidden);
+
+  // Browsers hold sound back until the player touches the page.
+  function resumeSound() {
+    var sdl = Module['SDL2'];
+    if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
+  }
+  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resumeSound, true);
+  });
+})();
