@@ -11,7 +11,11 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   python3 tzdata clang-format
   libegl-mesa0 libgl1-mesa-dri
+  # the browser tests: Debian's chromium, driven from node
+  chromium nodejs openssl
 )
+# A node from elsewhere brings its own npm; Debian's goes with Debian's node.
+command -v npm >/dev/null || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
