@@ -19,26 +19,13 @@ export async function loginPanel(game) {
 // The guest button pressed on the login panel, until the SDK says the guest is in.
 export async function loginAsGuest(game, { touch = false } = {}) {
   const from = (await loginPanel(game)).index;
-  // The panel shows once its frame is drawn; the press waits for that frame.
-  await game.frames(2);
-  await press(game, touch, kGuestButton);
-  return game.waitForLine(kGuestIn, { from, what: 'saying the guest logged in' });
+  return pressUntil(game, () => game.find(kGuestIn, from), () => press(game, touch, kGuestButton));
 }
 
 // The start button pressed on the menu, until the round's screen opens.
 export async function startFromMenu(game, { touch = false, from = 0 } = {}) {
-  const clicked = game.waitForLine(/click startBtn/, { from, what: 'saying the start button was pressed', timeout: 5000 });
-  // The menu may still be opening its window: press again until it answers.
-  for (let tries = 0; ; ++tries) {
-    await press(game, touch, kStartButton);
-    try {
-      await game.waitForLine(/click startBtn/, { from, timeout: 3000 });
-      break;
-    } catch (e) {
-      if (tries >= 10) throw e;
-    }
-  }
-  clicked.catch(() => {});
+  // The menu may still be opening its window: the press is repeated until it answers.
+  await pressUntil(game, () => game.find(/click startBtn/, from), () => press(game, touch, kStartButton));
   const round = await game.waitForLine(/start round (\S+)/, { from, what: 'naming the round started' });
   await game.waitForLine(kGameShown, { from, what: 'saying the game screen opened' });
   return round.match[1];
@@ -59,13 +46,16 @@ export async function readBoard(game, { touch = false } = {}) {
   return board.cells;
 }
 
-// Repeats `act` (a press the game may not take yet: a window still opening) until `done()`.
-export async function pressUntil(game, done, act, { tries = 20 } = {}) {
+// Repeats `act` (a press the game may not take yet: a window still opening) until `done()`,
+// giving the game up to a second of frames to answer each one.
+export async function pressUntil(game, done, act, { tries = 20, framesEach = 60 } = {}) {
   for (let i = 0; i < tries; ++i) {
     await act();
-    await game.frames(10);
-    const d = done();
-    if (d) return d;
+    for (let f = 0; f < framesEach; f += 5) {
+      const d = done();
+      if (d) return d;
+      await game.frames(5);
+    }
   }
   throw new Error(`the game did not answer ${tries} presses; the last lines:\n  ${game.lines.slice(-20).join('\n  ')}`);
 }
