@@ -16,11 +16,17 @@ PACKAGES=(
   python3 tzdata clang-format vorbis-tools
   libegl-mesa0 libgl1-mesa-dri
 )
-WEB_PACKAGES=(emscripten node-acorn dpkg-dev xz-utils tcl python3-fonttools chromium)
+WEB_PACKAGES=(emscripten node-acorn dpkg-dev xz-utils tcl python3-fonttools
+  # the browser tests: Debian's chromium, driven from node
+  chromium nodejs openssl)
 
 for arg in "$@"; do
   case "$arg" in
-    --web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
+    --web)
+      PACKAGES+=("${WEB_PACKAGES[@]}")
+      # A node from elsewhere brings its own npm; Debian's goes with Debian's node.
+      command -v npm >/dev/null || PACKAGES+=(npm)
+      ;;
     *) echo "install-deps.sh: unknown argument: $arg (usage: install-deps.sh [--web])" >&2; exit 2 ;;
   esac
 done
