@@ -4,9 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "TempAssets.h"
 #include "engine/core/App.h"
 #include "engine/render/KeptFrame.h"
 #include "engine/render/Renderer.h"
+#include "engine/resource/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -158,6 +160,47 @@ TEST(KeptFrame, FramesDrawnOverTheKeptOneAreThoseDrawnWhole) {
           ASSERT_TRUE(r.Capture(*s.app.root(), direct));
           EXPECT_EQ(bm::test::Differences(got, direct, 1), 0);
         }
+}
+
+// A round picture turning over the panel changes only the pixels of its
+// circle's box, not the growing box of its turned corners: that is all a
+// frame draws again, and the frame is the one drawn whole.
+TEST(KeptFrame, ATurningRoundPictureRedrawsOnlyItsCirclesBox) {
+  TempAssets assets;
+  assets.Write("Image/wheel.svg",
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">)"
+               R"(<circle cx="100" cy="100" r="96" fill="#3355CC" fill-opacity="0.9"/>)"
+               R"(<path d="M100,100 L100,4 A96,96 0 0 1 196,100 Z" fill="#FFCC33"/></svg>)");
+  constexpr float kSize = 320, kScale = 450.0f / 720;  // design units; window pixels per unit
+  for (bool window : {true, false}) {
+    SCOPED_TRACE(window ? "on the window" : "over the texture");
+    const DrawnOn on(window);
+    Screen s(false, true);
+    Image* wheel = Screen::Add(s.canvas, "wheel", {-10.3f, 150.6f}, {kSize, kSize}, Color(1, 1, 1));
+    wheel->sprite = Resources::Instance().LoadSprite("Image/wheel");
+    Renderer& r = s.renderer();
+    for (int i = 0; i < 40; ++i) r.DrawIfChanged(*s.app.root());
+    const Vec3 centre = r.viewport().DesignToScreen(wheel->node()->position());
+    // The circle's box: its radius in pixels, and two for filtering and rounding.
+    const float reach = kSize * 0.5f * kScale + 2;
+    int partial = 0;
+    for (int f = 1; f <= 12; ++f) {
+      wheel->node()->localRotation = 7.5f * f;
+      ASSERT_TRUE(r.DrawIfChanged(*s.app.root()));
+      if (!r.lastFrame().partial) continue;
+      ++partial;
+      for (const SDL_Rect& a : r.lastAreas()) {
+        EXPECT_GE(a.x, centre.x - reach) << "frame " << f;
+        EXPECT_GE(a.y, centre.y - reach) << "frame " << f;
+        EXPECT_LE(a.x + a.w, centre.x + reach) << "frame " << f;
+        EXPECT_LE(a.y + a.h, centre.y + reach) << "frame " << f;
+      }
+    }
+    EXPECT_GE(partial, 11) << "all but (over the texture) the first, which keeps the frame";
+    const FramePixels got = s.Kept();
+    ASSERT_TRUE(r.DrawIfChanged(*s.app.root(), true));
+    EXPECT_EQ(bm::test::Differences(got, s.Kept(), 0), 0);
+  }
 }
 
 TEST(KeptFrame, DrawsWholeWhenTurnedOffOrResized) {

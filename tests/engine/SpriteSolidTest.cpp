@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -17,12 +18,12 @@ namespace {
 // Whatever a picture of the game calls solid is opaque texel for texel (what
 // is drawn under it is left out of the frame), and its covered part holds
 // every texel with any cover (what lies outside is left out too), at the
-// sizes the screens draw it and others.
+// sizes the screens draw it and others; a round one's circle holds them too.
 TEST(SpriteSolid, EveryPictureOfTheGameIsSolidAndCoveredWhereItSaysSo) {
   App app({.offscreen = true, .windowWidth = 450, .windowHeight = 1000});
   ASSERT_TRUE(app.Init());
   SDL_Renderer* renderer = app.renderer()->sdl();
-  int pictures = 0, solidParts = 0;
+  int pictures = 0, solidParts = 0, rounds = 0;
   const std::filesystem::path images = std::filesystem::path(Paths::AssetsDir()) / "Image";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(images)) {
     if (entry.path().extension() != ".svg") continue;
@@ -62,11 +63,23 @@ TEST(SpriteSolid, EveryPictureOfTheGameIsSolidAndCoveredWhereItSaysSo) {
         for (int x = 0; x < s->w; ++x)
           if (alpha(x, y) && (x < inX0 || x >= inX1 || y < inY0 || y >= inY1)) ++outside;
       EXPECT_EQ(outside, 0) << name << " at " << st.width << " x " << st.height;
+      // A round picture's every covered texel, and filtering's reach from it,
+      // lies inside its circle.
+      if (st.round > 0) {
+        ++rounds;
+        int beyond = 0;
+        for (int y = 0; y < s->h; ++y)
+          for (int x = 0; x < s->w; ++x)
+            beyond += alpha(x, y) &&
+                      std::hypot(x + 0.5 - s->w * 0.5, y + 0.5 - s->h * 0.5) + std::sqrt(2.0) > st.round;
+        EXPECT_EQ(beyond, 0) << name << " at " << st.width << " x " << st.height;
+      }
       SDL_FreeSurface(s);
     }
   }
   EXPECT_GT(pictures, 50);
   EXPECT_GT(solidParts, pictures) << "the blocks and tiles have solid parts";
+  EXPECT_GT(rounds, 0) << "the wheels and the starburst are round";
 }
 
 }  // namespace

@@ -295,6 +295,57 @@ TEST(StillLayer, PicturesOverTheLayerLeaveOutOnlyPixelsTheyCannotChange) {
   }
 }
 
+// A round picture turned is drawn clipped to its circle's box, which does
+// not grow as it turns: the frame is the one drawn unclipped, pixel for
+// pixel, however it is turned, scaled or stretched, and (where the renderer
+// leaves pixels out) covers what the corners' box held beyond the circle's
+// fewer pixels.
+TEST(StillLayer, ATurnedRoundPictureIsDrawnWithinItsCircle) {
+  TempAssets assets;
+  // Round, with a see-through wedge of another colour so that a turn shows.
+  assets.Write("Image/disc.svg",
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+               R"(<circle cx="50" cy="50" r="47" fill="#CC3366"/>)"
+               R"(<path d="M50,50 L50,3 A47,47 0 0 1 97,50 Z" fill="#33CCAA" fill-opacity="0.7"/></svg>)");
+  struct Case {
+    Vec2 at;
+    float turn;
+    Vec3 scale;
+  } cases[] = {
+      {{-150, 400}, 33, {1, 1, 1}},
+      {{120.37f, 380.61f}, 45, {1.13f, 1.13f, 1}},
+      {{-140.2f, -50.7f}, -71, {1.3f, 0.8f, 1}},  // an ellipse's box
+      {{130, -60}, 0, {1, 1, 1}},                 // unturned: its own box
+      {{0.4f, -420.3f}, 128, {-1, 1, 1}},         // mirrored
+  };
+  constexpr float kSide = 200, kScale = 450.0f / 720;
+  for (bool software : {false, true}) {
+    SCOPED_TRACE(software ? "software" : "accelerated");
+    LayerScene s(true, software);
+    double beyondCircles = 0;  // what the turned corners' boxes hold beyond the circles' (uniform scales)
+    for (const Case& c : cases) {
+      Image* img = LayerScene::Add(s.canvas, "disc", c.at, {kSide, kSide}, Color(1, 1, 1));
+      img->sprite = Resources::Instance().LoadSprite("Image/disc");
+      img->node()->localRotation = c.turn;
+      img->node()->localScale = c.scale;
+      if (std::fabs(c.scale.x) != std::fabs(c.scale.y)) continue;
+      const double side = kSide * std::fabs(c.scale.x) * kScale, turn = c.turn * M_PI / 180;
+      const double box = side * (std::fabs(std::cos(turn)) + std::fabs(std::sin(turn)));
+      beyondCircles += box * box - side * side;
+    }
+    s.Frame();  // the layer stands from the second frame on
+    Renderer::marginClipShare = 0;
+    const FramePixels want = s.Frame();
+    const double unclipped = s.app.renderer()->lastFrame().pixels;
+    Renderer::marginClipShare = 0.9;
+    const FramePixels got = s.Frame();
+    EXPECT_EQ(bm::test::Differences(got, want, 0), 0);
+    if (!software) {
+      EXPECT_LT(s.app.renderer()->lastFrame().pixels, unclipped - 0.8 * beyondCircles);
+    }
+  }
+}
+
 TEST(StillLayer, CoversFewerPixelsThanDrawingEverything) {
   LayerScene plain(false, false), layered(true, false);
   plain.Frame();

@@ -6,6 +6,7 @@
 
 #include "DrawFixture.h"
 #include "MenuFixture.h"
+#include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "meta/DrawWheel.h"
 #include "meta/DrawWindow.h"
@@ -152,6 +153,39 @@ TEST_F(DrawTest, TheWheelsLightsBlinkOnTheTurnsStepsAndRestWithIt) {
   EXPECT_EQ(Moves([window] { return TreePose(*window); }, frame), 30);
   Frames(static_cast<float>(DecorationClock::kRestAfter));
   EXPECT_EQ(Moves([window] { return TreePose(*window); }, frame), 0) << "left alone, nothing moves";
+}
+
+// A step of the idle turn draws again only the box of the wheel's round
+// disc (with its drop shadow), with what turns on it, not the box of the
+// disc's turned corners.
+TEST_F(DrawTest, AStepOfTheIdleWheelRedrawsOnlyTheDiscsCircle) {
+  OpenWheel();
+  engine::Renderer& r = *app_->renderer();
+  const auto* disc = Wheel().itemParent ? Wheel().itemParent->Find("disc") : nullptr;
+  ASSERT_NE(disc, nullptr);
+  const auto* image = disc->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  // Settled: the window's still layer stands, and every frame keeps the last.
+  for (int i = 0; i < 120; ++i) {
+    Frame(1.0f / 120);
+    r.DrawIfChanged(*app_->root());
+  }
+  const engine::Vec3 centre = r.viewport().DesignToScreen(disc->position());
+  const float reach = image->size.x * 0.5f * r.viewport().Scale() + 6;
+  int steps = 0;
+  for (int i = 0; i < 12; ++i) {
+    Frame(1.0f / 120);
+    if (!r.DrawIfChanged(*app_->root())) continue;
+    ASSERT_TRUE(r.lastFrame().partial);
+    ++steps;
+    for (const SDL_Rect& a : r.lastAreas()) {
+      EXPECT_GE(a.x, centre.x - reach);
+      EXPECT_GE(a.y, centre.y - reach);
+      EXPECT_LE(a.x + a.w, centre.x + reach);
+      EXPECT_LE(a.y + a.h, centre.y + reach);
+    }
+  }
+  EXPECT_EQ(steps, 3) << "the turn steps 30 times a second";
 }
 
 }  // namespace

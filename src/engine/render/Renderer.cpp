@@ -240,6 +240,18 @@ SDL_Rect Renderer::CoverRect(const Affine& world, float dw, float dh, Vec2 size,
                      ToScreen(world, -dw * 0.5f + u1 * dw, dh * 0.5f - v1 * dh),
                      ToScreen(world, -dw * 0.5f + u0 * dw, dh * 0.5f - v1 * dh)};
   auto [minX, minY, maxX, maxY] = Bounds(p);
+  if (st.round > 0 && st.width > 0 && st.height > 0) {
+    // A round picture changes only what lies in its circle, turned or not:
+    // the box of that circle (an ellipse, scaled unevenly) cuts the corners'.
+    const SDL_FPoint c = ToScreen(world, 0, 0);
+    const SDL_FPoint a = ToScreen(world, st.round * dw / st.width, 0);
+    const SDL_FPoint b = ToScreen(world, 0, st.round * dh / st.height);
+    const float hx = std::hypot(a.x - c.x, b.x - c.x), hy = std::hypot(a.y - c.y, b.y - c.y);
+    minX = std::max(minX, c.x - hx);
+    maxX = std::min(maxX, c.x + hx);
+    minY = std::max(minY, c.y - hy);
+    maxY = std::min(maxY, c.y + hy);
+  }
   const SDL_FPoint snap = SnapOf(world, dw, dh, size, st);
   // The pixels whose centres fall inside (outside, filtering reads only
   // transparent texels), by a margin for rounding.
@@ -334,7 +346,8 @@ SDL_Rect Renderer::ItemRect(const DrawItem& item, double* area, Solid* solid, SD
         y0 = dh * 0.5f - span.v1 * dh;
         h = (span.v1 - span.v0) * dh;
       }
-      if (margin && st.hasMargin() && !software_) *margin = CoverRect(world, dw, dh, img.size, st);
+      if (margin && (st.hasMargin() || st.round > 0) && !software_)
+        *margin = CoverRect(world, dw, dh, img.size, st);
     }
   } else if (item.text) {
     const Text& t = *item.text;

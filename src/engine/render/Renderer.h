@@ -109,6 +109,9 @@ class Renderer {
   // does not make an offscreen GL renderer draw).
   void Finish();
   const FrameStats& lastFrame() const { return stats_; }
+  // The window areas the last frame drew again, when it drew only them
+  // (lastFrame().partial).
+  const std::vector<SDL_Rect>& lastAreas() const { return damage_; }
   // Frames shown so far.
   long presentCount() const { return presents_; }
   // Whether presents wait for the display's refresh.

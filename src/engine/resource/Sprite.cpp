@@ -84,6 +84,31 @@ SDL_Rect CoveredPart(SDL_Surface* surface) {
   return part;
 }
 
+// The radius of what a round picture covers, about the raster's middle, in
+// texels: the farthest centre of a texel with any cover, plus the farthest
+// texel centre filtering reads from a point (the diagonal of a texel), plus
+// half a texel against rounding. 0 when that reaches the raster's corners.
+float CoveredRadius(SDL_Surface* surface) {
+  if (!surface->format->Amask || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return 0;
+  const Uint32 amask = surface->format->Amask;
+  const double mx = surface->w * 0.5, my = surface->h * 0.5;
+  double farthest = -1;  // squared
+  const auto* row = static_cast<const Uint8*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y, row += surface->pitch) {
+    const auto* px = reinterpret_cast<const Uint32*>(row);
+    // Only a row's outermost covered texels can be its farthest.
+    int x0 = 0, x1 = surface->w - 1;
+    while (x0 < surface->w && !(px[x0] & amask)) ++x0;
+    if (x0 == surface->w) continue;
+    while (!(px[x1] & amask)) --x1;
+    const double dy = y + 0.5 - my;
+    for (int x : {x0, x1}) farthest = std::max(farthest, (x + 0.5 - mx) * (x + 0.5 - mx) + dy * dy);
+  }
+  if (farthest < 0) return 0;
+  const double radius = std::sqrt(farthest) + std::sqrt(2.0) + 0.5;
+  return radius < std::hypot(mx, my) ? float(radius) : 0;
+}
+
 // Rectangles of texels that are all fully opaque, in fractions of the
 // raster: the rows about the middle that are solid as wide as the middle
 // row, then the rows above and below in a few bands each, as wide as the
@@ -274,6 +299,7 @@ struct Sprite::Cache {
     bool opaque = false;
     SDL_FRect part{0, 0, 1, 1};  // of the raster: what has any cover
     SolidParts solid{};
+    float round = 0;
   };
   bool vector = false;
   std::string bytes;  // file content, read on first rasterisation
@@ -397,7 +423,7 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   int bucket = c.vector ? bucketOf(pixelWidth, pixelHeight) : 0;
   Atlas* atlas = Atlas::For(renderer);
   auto result = [&](Cache::Tex& t) {
-    SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque, false, t.part, t.solid};
+    SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque, false, t.part, t.solid, t.round};
     if (t.region) {
       out.uv = t.region.uv;
       out.shared = true;
@@ -479,6 +505,7 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   const SDL_Rect part = opaque ? SDL_Rect{0, 0, surface->w, surface->h} : CoveredPart(surface);
   made.part = {float(part.x) / surface->w, float(part.y) / surface->h, float(part.w) / surface->w,
                float(part.h) / surface->h};
+  if (!opaque) made.round = CoveredRadius(surface);
   if (atlas) {
     made.region = atlas->Add(surface, opaque);
     if (made.region) made.texture = atlas->Use(made.region);

@@ -24,6 +24,12 @@ struct SpriteTexture {
   SDL_FRect part{0, 0, 1, 1};
   // Where every texel is fully opaque (the same fractions of the raster).
   SolidParts solid{};
+  // A round picture: the radius, in texels, of the circle about the raster's
+  // middle outside which drawing changes no pixel (filtering's reach from
+  // the farthest covered texel). Turned, what it changes stays inside the
+  // circle's box where the turned corners' box grows; 0 when no smaller
+  // than the raster's corners.
+  float round = 0;
   bool hasMargin() const { return part.x > 0 || part.y > 0 || part.w < 1 || part.h < 1; }
 };
 
