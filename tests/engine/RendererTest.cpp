@@ -386,3 +386,22 @@ TEST(Renderer, OpaquePicturesStillFadeAndScaledOnesStillFilter) {
   px = scene.Frame();
   EXPECT_TRUE(Near(scene.At(px, {-200, 0}), Color(0.5f, 0.5f, 1), 4));
 }
+
+TEST(Renderer, OffscreenPresentsLeaveOnlyAFewFramesQueued) {
+  // Offscreen a present swaps nothing: a driver drawing on the CPU keeps
+  // taking frames while it draws the older ones, and every queued frame holds
+  // its commands in memory.
+  Scene s(720, 1600);
+  if (s.app.renderer()->isSoftware()) GTEST_SKIP() << "only GL queues frames";
+  Node* moving = Scene::AddImage(s.canvas, "moving", {0, 0}, {600, 1200}, kRed);
+  int most = 0;
+  for (int i = 0; i < 60; ++i) {
+    moving->localPosition = {float(i % 7), 0, 0};
+    s.app.renderer()->Draw(*s.app.root());
+    most = std::max(most, s.app.renderer()->framesInFlight());
+  }
+  EXPECT_GT(most, 0);  // presents are counted at all
+  EXPECT_LE(most, Renderer::kFramesInFlight);
+  s.app.renderer()->Finish();
+  EXPECT_EQ(s.app.renderer()->framesInFlight(), 0);
+}
