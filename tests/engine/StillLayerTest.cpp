@@ -7,6 +7,7 @@
 
 #include "TempAssets.h"
 #include "engine/core/App.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -189,6 +190,43 @@ TEST(StillLayer, DrawnAheadFromACopyServesTheFirstFrameThatLooksTheSame) {
       EXPECT_EQ(r.layerRedrawCount() - 1, c.openingRedraws);
       EXPECT_EQ(bm::test::Differences(got, plain.Frame(), 1), 0);
     }
+}
+
+// A layer drawn ahead waits however long the shown screen stays; once its
+// screen has come, the layer shown before is kept only for a short while, so
+// one window-sized texture is left, and going back draws that one anew.
+TEST(StillLayer, OnlyTheShownLayerStaysOnceTheNextScreenHasSettled) {
+  for (bool software : {false, true}) {
+    SCOPED_TRACE(software ? "software" : "accelerated");
+    LayerScene plain(false, software);
+    LayerScene layered(true, software);
+    Renderer& r = *layered.app.renderer();
+    layered.canvas->SetActive(false);
+    Node* other = layered.app.root()->CreateChild("Other");
+    other->AddComponent<Canvas>();
+    LayerScene::Add(other, "bg", {0, 0}, {720, 1600}, Color(0.3f, 0.5f, 0.2f))->cached = true;
+    const FramePixels otherFrame = layered.Frame();
+    auto looks = std::make_unique<Node>("Canvas");
+    LayerParts copy;
+    copy.Fill(looks.get(), true);
+    ASSERT_TRUE(r.PrepareStillLayer(*looks));
+    for (int i = 0; i < 2 * LayerCache::kFormerFrames; ++i) layered.Frame();
+    EXPECT_EQ(r.layerTextureCount(), 2) << "the layer drawn ahead was dropped before its screen came";
+
+    other->SetActive(false);
+    layered.canvas->SetActive(true);
+    const FramePixels opening = layered.Frame();
+    EXPECT_EQ(r.layerRedrawCount(), 1) << "the opening drew its layer again";
+    for (int i = 0; i < LayerCache::kFormerFrames; ++i) layered.Frame();
+    EXPECT_EQ(r.layerTextureCount(), 1);
+    EXPECT_EQ(bm::test::Differences(layered.Frame(), plain.Frame(), 1), 0);
+    EXPECT_EQ(bm::test::Differences(opening, plain.Frame(), 1), 0);
+
+    layered.canvas->SetActive(false);
+    other->SetActive(true);
+    EXPECT_EQ(bm::test::Differences(layered.Frame(), otherFrame, 1), 0);
+    EXPECT_EQ(r.layerRedrawCount(), 2);
+  }
 }
 
 TEST(StillLayer, IsDrawnAgainOnlyWhenItsPicturesChangeOrSettle) {

@@ -140,6 +140,7 @@ void Renderer::UseGlyphRuns(bool on) {
 }
 long Renderer::layerRedrawCount() const { return layer_ ? layer_->redrawCount() : 0; }
 long Renderer::layerAheadCount() const { return layer_ ? layer_->aheadCount() : 0; }
+int Renderer::layerTextureCount() const { return layer_ ? layer_->textureCount() : 0; }
 
 void Renderer::UpdateViewport() {
   int w = 0, h = 0;
@@ -506,6 +507,7 @@ void Renderer::RenderCollected(bool keep, bool force) {
   }
   if (texts_) texts_->EndFrame();
   if (atlas_) atlas_->EndFrame();
+  if (layer_) layer_->EndFrame();
   Sprite::EndFrame();
 }
 

@@ -120,6 +120,8 @@ class Renderer {
   long layerRedrawCount() const;
   // Times a still layer has been drawn ahead of its screen.
   long layerAheadCount() const;
+  // Window-sized still-layer textures held now.
+  int layerTextureCount() const;
   // Renders `root` and reads the frame back (then shows it).
   bool Capture(Node& root, FramePixels& out);
   // Saves the last scene drawn (re-rendered, since a shown frame cannot be
