@@ -74,6 +74,15 @@ struct LayerScene : LayerParts {
     EXPECT_TRUE(app.renderer()->Capture(*app.root(), px));
     return px;
   }
+  // Hides the scene behind another screen with a still background of its own; that background.
+  Image* ShowOtherScreen() {
+    canvas->SetActive(false);
+    Node* other = app.root()->CreateChild("Other");
+    other->AddComponent<Canvas>();
+    Image* bg = Add(other, "bg", {0, 0}, {720, 1600}, Color(0.3f, 0.5f, 0.2f));
+    bg->cached = true;
+    return bg;
+  }
 };
 
 TEST(StillLayer, DrawsTheSamePicturesAsDrawingEverything) {
@@ -164,11 +173,8 @@ TEST(StillLayer, DrawnAheadFromACopyServesTheFirstFrameThatLooksTheSame) {
       LayerScene layered(true, software);
       Renderer& r = *layered.app.renderer();
       // Another screen, with a still layer of its own, shows first.
-      layered.canvas->SetActive(false);
-      Node* other = layered.app.root()->CreateChild("Other");
-      other->AddComponent<Canvas>();
-      Image* otherBg = LayerScene::Add(other, "bg", {0, 0}, {720, 1600}, Color(0.3f, 0.5f, 0.2f));
-      otherBg->cached = true;
+      Image* otherBg = layered.ShowOtherScreen();
+      Node* other = otherBg->node()->parent();
       layered.Frame();
       ASSERT_EQ(r.layerRedrawCount(), 1);
 
@@ -201,10 +207,7 @@ TEST(StillLayer, OnlyTheShownLayerStaysOnceTheNextScreenHasSettled) {
     LayerScene plain(false, software);
     LayerScene layered(true, software);
     Renderer& r = *layered.app.renderer();
-    layered.canvas->SetActive(false);
-    Node* other = layered.app.root()->CreateChild("Other");
-    other->AddComponent<Canvas>();
-    LayerScene::Add(other, "bg", {0, 0}, {720, 1600}, Color(0.3f, 0.5f, 0.2f))->cached = true;
+    Node* other = layered.ShowOtherScreen()->node()->parent();
     const FramePixels otherFrame = layered.Frame();
     auto looks = std::make_unique<Node>("Canvas");
     LayerParts copy;
