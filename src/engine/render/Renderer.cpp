@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -56,6 +57,13 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(const AppOptions& options) {
+#ifdef __GLIBC__
+  // A driver drawing on the CPU keeps textures in ordinary memory. glibc
+  // would raise its threshold for mapping a block on its own to the size of
+  // the first such texture freed, after which freed pages, layers and
+  // pictures stay with the process and the next ones come on top of them.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE);
   if (!window_) {
