@@ -57,13 +57,6 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(const AppOptions& options) {
-#ifdef __GLIBC__
-  // A driver drawing on the CPU keeps textures in ordinary memory. glibc
-  // would raise its threshold for mapping a block on its own to the size of
-  // the first such texture freed, after which freed pages, layers and
-  // pictures stay with the process and the next ones come on top of them.
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE);
   if (!window_) {
@@ -634,6 +627,14 @@ void Renderer::Present() {
   presentedSignature_ = renderedSignature_;
   presentedOnce_ = true;
   ++presents_;
+#ifdef __GLIBC__
+  // A driver drawing on the CPU keeps textures in ordinary memory, and glibc
+  // keeps what is freed: freed pages, layers and pictures would stay with
+  // the process and the next ones come on top of them. Now and then the
+  // free memory goes back.
+  if (software_ || glFinish_)
+    if (presents_ % kTrimPresents == 0) malloc_trim(0);
+#endif
 }
 
 void Renderer::Draw(Node& root) {

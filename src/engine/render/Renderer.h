@@ -114,6 +114,8 @@ class Renderer {
   // Offscreen, where a present swaps nothing, frames a GL driver may still
   // hold queued: a present waits for the oldest once this many are.
   static constexpr int kFramesInFlight = 2;
+  // Every this many presents, memory freed meanwhile goes back to the system.
+  static constexpr long kTrimPresents = 120;
   // Presents whose drawing may still be queued (offscreen GL only; 0 elsewhere).
   int framesInFlight() const { return static_cast<int>(inFlight_.size()) + unfenced_; }
   // Times the still layer has been drawn.
