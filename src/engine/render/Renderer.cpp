@@ -686,10 +686,17 @@ bool Renderer::Prepare(Sprite& sprite, Vec2 size, bool preserveAspect) {
       size.y = size.x / aspect;
   }
   const float s = viewport_.Scale();
-  return sprite
-             .RegionFor(renderer_, static_cast<int>(std::ceil(size.x * s)),
-                        static_cast<int>(std::ceil(size.y * s)))
-             .texture != nullptr;
+  const long rasters = sprite.rasterCount();
+  const bool made = sprite
+                        .RegionFor(renderer_, static_cast<int>(std::ceil(size.x * s)),
+                                   static_cast<int>(std::ceil(size.y * s)))
+                        .texture != nullptr;
+#ifdef __GLIBC__
+  // Made ahead, a large raster leaves its decoding's memory free: given back
+  // now, the next one does not come on top of it.
+  if (sprite.rasterCount() != rasters && size.x * s * size.y * s > kTrimPixels) malloc_trim(0);
+#endif
+  return made;
 }
 
 bool Renderer::Prepare(const Text& text) {

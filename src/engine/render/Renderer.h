@@ -116,6 +116,8 @@ class Renderer {
   static constexpr int kFramesInFlight = 2;
   // Every this many presents, memory freed meanwhile goes back to the system.
   static constexpr long kTrimPresents = 120;
+  // And after a picture of at least this many pixels is rasterised ahead.
+  static constexpr double kTrimPixels = 256.0 * 1024;
   // Presents whose drawing may still be queued (offscreen GL only; 0 elsewhere).
   int framesInFlight() const { return static_cast<int>(inFlight_.size()) + unfenced_; }
   // Times the still layer has been drawn.
