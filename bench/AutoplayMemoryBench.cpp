@@ -9,7 +9,12 @@
 // offscreen frames: it draws up to as many frames, stops when autoplay has
 // ended, and says how many it drew.
 //
-//   bench_AutoplayMemoryBench [--minutes=M]   game minutes (default 2)
+// The menu row: the game's own start (the guest logged in, the real frame
+// loop) left on the menu at rest for a while, beside the bare program drawing
+// the menu's pictures and texts over the same time.
+//
+//   bench_AutoplayMemoryBench [--minutes=M] [--menu-seconds=S]
+//     game minutes of autoplay (default 2); seconds on the menu (default 30)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -30,10 +35,12 @@
 #include "support/BareProgram.h"
 #include "support/Child.h"
 #include "support/GameScene.h"
+#include "support/OwnStart.h"
 
 namespace {
 
 double minutes = 2;
+double menuSeconds = 30;
 constexpr double kSampleSeconds = 0.25;
 
 std::filesystem::path Scratch(const char* name) {
@@ -43,12 +50,21 @@ std::filesystem::path Scratch(const char* name) {
   return dir;
 }
 
-// The busy game screen's pictures and texts, for the bare program to draw.
-std::filesystem::path WriteBusyFrame() {
-  const auto file = std::filesystem::temp_directory_path() / "blockmerge-bench-busy-frame.json";
+// The pictures and texts of the busy game screen (or, with `menu`, of the
+// menu at rest), for the bare program to draw.
+std::filesystem::path WriteFrame(bool menu) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    (menu ? "blockmerge-bench-menu-frame.json" : "blockmerge-bench-busy-frame.json");
   bench::GameScene scene(false, true);
-  scene.OpenScreen();
-  if (!scene.error.empty()) return {};
+  if (menu) {
+    if (!bench::MenuShown()) return {};
+    // Its opening played out and the splash gone, as a player sees it.
+    for (int i = 0; i < 240; ++i) scene.app->Step(bench::kFrame);
+    if (engine::Node* splash = scene.app->root()->Find("Canvas/StartPanel")) splash->SetActive(false);
+  } else {
+    scene.OpenScreen();
+    if (!scene.error.empty()) return {};
+  }
   std::ofstream(file) << bench::ToJson(
       bench::CollectPieces(*scene.app->root(), scene.app->renderer()->viewport()));
   return file;
@@ -107,9 +123,16 @@ std::string Read(const std::filesystem::path& file) {
   return text.str();
 }
 
+// The peaks of both and the game's over the bare one's.
+void Report(benchmark::State& state, const Weighing& game, const Weighing& bare) {
+  state.counters["peak_MB"] = game.exit.peakMb;
+  state.counters["bare_peak_MB"] = bare.exit.peakMb;
+  state.counters["peak_over_bare"] = bare.exit.peakMb > 0 ? game.exit.peakMb / bare.exit.peakMb : 0;
+}
+
 void BM_AutoplayPeakMemory(benchmark::State& state) {
   const long frames = std::max(1L, long(minutes * 60 * 120));
-  const auto frame = WriteBusyFrame();
+  const auto frame = WriteFrame(false);
   if (frame.empty()) return state.SkipWithError("the busy game screen did not open");
   const auto data = Scratch("blockmerge-bench-autoplay");
   const auto out = data.parent_path() / "blockmerge-bench-autoplay.txt";
@@ -129,9 +152,7 @@ void BM_AutoplayPeakMemory(benchmark::State& state) {
     state.SetIterationTime(wall);
     if (!game.exit.ok || !bare.exit.ok)
       return state.SkipWithError(game.exit.ok ? "the bare program failed" : "autoplay failed");
-    state.counters["peak_MB"] = game.exit.peakMb;
-    state.counters["bare_peak_MB"] = bare.exit.peakMb;
-    state.counters["peak_over_bare"] = bare.exit.peakMb > 0 ? game.exit.peakMb / bare.exit.peakMb : 0;
+    Report(state, game, bare);
     state.counters["early_MB"] = At(game, 0.1);
     state.counters["half_MB"] = At(game, 0.5);
     state.counters["end_MB"] = Last(game);
@@ -153,6 +174,38 @@ void BM_AutoplayPeakMemory(benchmark::State& state) {
   }
   if (const std::string bareSaid = Read(bareOut); bareSaid.rfind("frames ", 0) == 0)
     state.counters["bare_frames"] = std::stod(bareSaid.substr(7));
+}
+
+// The menu, left alone from its first frame with the guest logged in.
+void BM_MenuPeakMemory(benchmark::State& state) {
+  const auto frame = WriteFrame(true);
+  if (frame.empty()) return state.SkipWithError("the menu did not show");
+  const auto data = Scratch("blockmerge-bench-menu-memory");
+  for (auto _ : state) {
+    Weighing game, bare;
+    game.pid = bench::Spawn({bench::Self().string(), "--menu-at-rest", data.string(), std::to_string(menuSeconds)});
+    bare.pid = bench::Spawn({bench::Self().string(), "--bare-frames", frame.string(), "1000000000"});
+    WeighTogether(game, bare);
+    state.SetIterationTime(menuSeconds);
+    if (!game.exit.ok || !bare.exit.ok)
+      return state.SkipWithError(game.exit.ok ? "the bare program failed" : "the menu run failed");
+    Report(state, game, bare);
+    state.counters["end_MB"] = Last(game);
+    state.counters["bare_end_MB"] = Last(bare);
+  }
+  state.counters["seconds"] = menuSeconds;
+}
+
+// The game's own start, on the menu for `seconds` once it shows.
+int MenuAtRest(const std::string& dataDir, double seconds) {
+  float shownAt = -1;
+  return bench::RunOwnStart(
+      dataDir, false,
+      [&shownAt, seconds](float waited) {
+        if (shownAt < 0 && bench::MenuShown()) shownAt = waited;
+        return shownAt >= 0 && waited - shownAt >= seconds;
+      },
+      nullptr, float(seconds) + 60);
 }
 
 volatile std::sig_atomic_t stop = 0;
@@ -186,14 +239,18 @@ int BareFrames(const std::string& file, long frames) {
 }  // namespace
 
 BENCHMARK(BM_AutoplayPeakMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_MenuPeakMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
   if (argc > 3 && std::string(argv[1]) == "--bare-frames") return BareFrames(argv[2], std::stol(argv[3]));
+  if (argc > 3 && std::string(argv[1]) == "--menu-at-rest") return MenuAtRest(argv[2], std::stod(argv[3]));
   // Our own flag goes before the benchmark library reads the rest.
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--minutes=", 10) == 0)
       minutes = std::stod(argv[i] + 10);
+    else if (std::strncmp(argv[i], "--menu-seconds=", 15) == 0)
+      menuSeconds = std::stod(argv[i] + 15);
     else
       args.push_back(argv[i]);
   }

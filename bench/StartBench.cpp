@@ -39,6 +39,7 @@
 #include "meta/MenuWindow.h"
 #include "support/BareProgram.h"
 #include "support/Child.h"
+#include "support/OwnStart.h"
 
 namespace {
 
@@ -159,46 +160,13 @@ int BareStart(const std::string& arrival) {
   return 0;
 }
 
-// Ends the frame loop with the first frame that shows the screen wanted:
-// the frame is drawn and presented after the late updates, before the loop ends.
-class QuitAt : public engine::Component {
- public:
-  explicit QuitAt(bool game) : game_(game) {}
-  bool reached = false;
-  void LateUpdate(float) override {
-    bm::MenuWindow* menu = bm::MenuWindow::instance();
-    bm::WindowManager& windows = bm::WindowManager::instance();
-    waited_ += engine::App::Current()->frameTime().unscaledDeltaTime;
-    reached = game_ ? windows.isShow(bm::WindowType::GameWindow)
-                    : menu && menu->m_isLogin && windows.isShow(bm::WindowType::MenuWindow);
-    // A start that never gets there fails instead of hanging the bench.
-    if (reached || waited_ > 60) engine::App::Current()->Quit();
-  }
-
- private:
-  bool game_;
-  float waited_ = 0;
-};
-
-// The game's own start, as the program runs it without flags (with `play`, as with --play Normal_15).
+// The game's own start, as the program runs it without flags (with `play`,
+// as with --play Normal_15), until the first frame that shows the screen wanted.
 int GameTo(bool play, const std::string& dataDir, const std::string& arrival) {
-  engine::Paths::SetDataDir(dataDir);
-  engine::Texts::SetLanguage(bm::CommandLine{}.TextLanguageFor(engine::SystemLanguage()));
-  engine::App app(engine::AppOptions{.offscreen = true, .windowWidth = 720, .windowHeight = 1600});
-  struct SingletonsFirst {
-    ~SingletonsFirst() { bm::Singletons::ResetAll(); }
-  } singletonsFirst;
-  if (!app.Init()) return 1;
-  bm::BuildStartScene(app);
-  engine::DesktopSdk::quickLogin = std::string();
-  engine::Node* start = bm::StartGame(app);
-  if (!bm::Main::startFailure.empty()) return 1;
-  if (play) start->AddComponent<bm::DirectRoundStart>(bm::GameModel::Normal_15);
-  auto* watch = app.root()->AddComponent<QuitAt>(play);
-  app.Run();
-  if (!watch->reached || app.renderer()->presentCount() == 0) return 1;
-  TellArrival(arrival);
-  return 0;
+  return bench::RunOwnStart(
+      dataDir, play,
+      [play](float) { return play ? bm::WindowManager::instance().isShow(bm::WindowType::GameWindow) : bench::MenuShown(); },
+      [&arrival] { TellArrival(arrival); });
 }
 
 }  // namespace

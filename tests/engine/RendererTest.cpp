@@ -12,11 +12,13 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/resource/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
+#include "support/FrameDifferences.h"
 
 using namespace engine;
 
@@ -385,4 +387,60 @@ TEST(Renderer, OpaquePicturesStillFadeAndScaledOnesStillFilter) {
   solid->GetComponent<Image>()->color.a = 0.5f;
   px = scene.Frame();
   EXPECT_TRUE(Near(scene.At(px, {-200, 0}), Color(0.5f, 0.5f, 1), 4));
+}
+
+TEST(Renderer, OffscreenPresentsLeaveOnlyAFewFramesQueued) {
+  // Offscreen a present swaps nothing: a driver drawing on the CPU keeps
+  // taking frames while it draws the older ones, and every queued frame holds
+  // its commands in memory.
+  Scene s(720, 1600);
+  if (s.app.renderer()->isSoftware()) GTEST_SKIP() << "only GL queues frames";
+  Node* moving = Scene::AddImage(s.canvas, "moving", {0, 0}, {600, 1200}, kRed);
+  int most = 0;
+  for (int i = 0; i < 60; ++i) {
+    moving->localPosition = {float(i % 7), 0, 0};
+    s.app.renderer()->Draw(*s.app.root());
+    most = std::max(most, s.app.renderer()->framesInFlight());
+  }
+  EXPECT_GT(most, 0);  // presents are counted at all
+  EXPECT_LE(most, Renderer::kFramesInFlight);
+  s.app.renderer()->Finish();
+  EXPECT_EQ(s.app.renderer()->framesInFlight(), 0);
+}
+
+// A large picture has a texture of its own; left undrawn while other screens
+// show, it goes once the idle ones pass their budget, and comes back as it was.
+TEST(Renderer, AnIdleLargePictureIsFreedAndComesBackTheSame) {
+  TempAssets assets;
+  assets.Write("Image/big.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"720\" height=\"1600\">"
+               "<rect width=\"720\" height=\"1600\" fill=\"#3060C0\"/>"
+               "<circle cx=\"360\" cy=\"700\" r=\"250\" fill=\"#F0A020\" fill-opacity=\"0.7\"/></svg>");
+  assets.WriteSvg("Image/other.svg", "#20A040", 720);
+  const size_t budget = Sprite::idleBudgetBytes;
+  for (size_t allowed : {size_t(0), size_t(64) << 20}) {
+    SCOPED_TRACE("budget " + std::to_string(allowed));
+    Sprite::idleBudgetBytes = allowed;
+    Scene scene;
+    Node* big = Scene::AddImage(scene.canvas, "big", {0, 0}, {720, 1600}, kWhite);
+    auto* image = big->GetComponent<Image>();
+    image->sprite = Resources::Instance().LoadSprite("Image/big");
+    Node* other = Scene::AddImage(scene.canvas, "other", {0, 0}, {720, 1600}, kWhite);
+    other->GetComponent<Image>()->sprite = Resources::Instance().LoadSprite("Image/other");
+    other->SetActive(false);
+    const FramePixels shown = scene.Frame();
+    ASSERT_EQ(image->sprite->textureCount(), 1);
+
+    big->SetActive(false);
+    other->SetActive(true);
+    for (uint64_t i = 0; i < Sprite::kIdleFrames + 60; ++i) scene.app.renderer()->Render(*scene.app.root());
+    EXPECT_EQ(image->sprite->textureCount(), allowed == 0 ? 0 : 1);
+    EXPECT_EQ(other->GetComponent<Image>()->sprite->textureCount(), 1) << "a picture in use went";
+
+    other->SetActive(false);
+    big->SetActive(true);
+    EXPECT_EQ(bm::test::Differences(scene.Frame(), shown, 0), 0);
+    EXPECT_EQ(image->sprite->textureCount(), 1);
+  }
+  Sprite::idleBudgetBytes = budget;
 }

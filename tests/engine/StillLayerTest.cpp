@@ -8,6 +8,7 @@
 #include "TempAssets.h"
 #include "engine/core/App.h"
 #include "engine/render/DrawRecord.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -73,6 +74,15 @@ struct LayerScene : LayerParts {
     FramePixels px;
     EXPECT_TRUE(app.renderer()->Capture(*app.root(), px));
     return px;
+  }
+  // Hides the scene behind another screen with a still background of its own; that background.
+  Image* ShowOtherScreen() {
+    canvas->SetActive(false);
+    Node* other = app.root()->CreateChild("Other");
+    other->AddComponent<Canvas>();
+    Image* bg = Add(other, "bg", {0, 0}, {720, 1600}, Color(0.3f, 0.5f, 0.2f));
+    bg->cached = true;
+    return bg;
   }
 };
 
@@ -164,11 +174,8 @@ TEST(StillLayer, DrawnAheadFromACopyServesTheFirstFrameThatLooksTheSame) {
       LayerScene layered(true, software);
       Renderer& r = *layered.app.renderer();
       // Another screen, with a still layer of its own, shows first.
-      layered.canvas->SetActive(false);
-      Node* other = layered.app.root()->CreateChild("Other");
-      other->AddComponent<Canvas>();
-      Image* otherBg = LayerScene::Add(other, "bg", {0, 0}, {720, 1600}, Color(0.3f, 0.5f, 0.2f));
-      otherBg->cached = true;
+      Image* otherBg = layered.ShowOtherScreen();
+      Node* other = otherBg->node()->parent();
       layered.Frame();
       ASSERT_EQ(r.layerRedrawCount(), 1);
 
@@ -190,6 +197,40 @@ TEST(StillLayer, DrawnAheadFromACopyServesTheFirstFrameThatLooksTheSame) {
       EXPECT_EQ(r.layerRedrawCount() - 1, c.openingRedraws);
       EXPECT_EQ(bm::test::Differences(got, plain.Frame(), 1), 0);
     }
+}
+
+// A layer drawn ahead waits however long the shown screen stays; once its
+// screen has come, the layer shown before is kept only for a short while, so
+// one window-sized texture is left, and going back draws that one anew.
+TEST(StillLayer, OnlyTheShownLayerStaysOnceTheNextScreenHasSettled) {
+  for (bool software : {false, true}) {
+    SCOPED_TRACE(software ? "software" : "accelerated");
+    LayerScene plain(false, software);
+    LayerScene layered(true, software);
+    Renderer& r = *layered.app.renderer();
+    Node* other = layered.ShowOtherScreen()->node()->parent();
+    const FramePixels otherFrame = layered.Frame();
+    auto looks = std::make_unique<Node>("Canvas");
+    LayerParts copy;
+    copy.Fill(looks.get(), true);
+    ASSERT_TRUE(r.PrepareStillLayer(*looks));
+    for (int i = 0; i < 2 * LayerCache::kFormerFrames; ++i) layered.Frame();
+    EXPECT_EQ(r.layerTextureCount(), 2) << "the layer drawn ahead was dropped before its screen came";
+
+    other->SetActive(false);
+    layered.canvas->SetActive(true);
+    const FramePixels opening = layered.Frame();
+    EXPECT_EQ(r.layerRedrawCount(), 1) << "the opening drew its layer again";
+    for (int i = 0; i < LayerCache::kFormerFrames; ++i) layered.Frame();
+    EXPECT_EQ(r.layerTextureCount(), 1);
+    EXPECT_EQ(bm::test::Differences(layered.Frame(), plain.Frame(), 1), 0);
+    EXPECT_EQ(bm::test::Differences(opening, plain.Frame(), 1), 0);
+
+    layered.canvas->SetActive(false);
+    other->SetActive(true);
+    EXPECT_EQ(bm::test::Differences(layered.Frame(), otherFrame, 1), 0);
+    EXPECT_EQ(r.layerRedrawCount(), 2);
+  }
 }
 
 TEST(StillLayer, IsDrawnAgainOnlyWhenItsPicturesChangeOrSettle) {

@@ -67,7 +67,16 @@ bool LayerCache::Stale(uint64_t signature, int width, int height) {
   if (!ahead_.Matches(signature, width, height)) return true;
   // The screen it was drawn for has come; what was shown before stays at hand.
   std::swap(live_, ahead_);
+  live_.former = false;
+  ahead_.former = true;
+  ahead_.idleFrames = 0;
   return false;
+}
+
+void LayerCache::EndFrame() {
+  if (!ahead_.texture || !ahead_.former || ++ahead_.idleFrames <= kFormerFrames) return;
+  SDL_DestroyTexture(ahead_.texture);
+  ahead_ = {};
 }
 
 bool LayerCache::BeginRedraw(int width, int height, bool ahead) {
@@ -92,6 +101,7 @@ bool LayerCache::BeginRedraw(int width, int height, bool ahead) {
     t.height = height;
   }
   t.valid = false;
+  t.former = false;
   if (SDL_SetRenderTarget(renderer_, t.texture) != 0) {
     Log::Warning(std::string("cannot draw into the still layer: ") + SDL_GetError());
     unsupported_ = true;

@@ -57,6 +57,13 @@ class LayerCache {
   void CopyArea(const SDL_Rect& area, bool ontoWindow);
   // Forget the texture's content (the next frame draws it again).
   void Invalidate() { live_.valid = false; }
+  // Once per frame drawn. The layer of the screen shown before stays at hand
+  // for a while after another screen's has taken over, then goes.
+  void EndFrame();
+  // A former layer not taken up again within this many frames is freed.
+  static constexpr int kFormerFrames = 120;
+  // Window-sized textures held (the shown layer, one drawn ahead or a former one).
+  int textureCount() const { return (live_.texture ? 1 : 0) + (ahead_.texture ? 1 : 0); }
   // Makes the texture and draws into it, and copies it out, the ways a frame
   // will, so that the first frame with a layer pays for neither the texture
   // nor the renderer's first use of those ways (a GL renderer drawing on the
@@ -75,6 +82,8 @@ class LayerCache {
     int width = 0, height = 0;
     uint64_t signature = 0;
     bool valid = false;
+    bool former = false;  // was shown, not drawn for a screen to come
+    int idleFrames = 0;
     bool Matches(uint64_t s, int w, int h) const {
       return valid && s == signature && w == width && h == height;
     }
@@ -82,7 +91,7 @@ class LayerCache {
   SDL_Renderer* renderer_;
   bool flipped_;
   Target live_;   // what frames copy
-  Target ahead_;  // drawn for a screen that has not shown yet
+  Target ahead_;  // drawn for a screen that has not shown yet, or the former layer
   Target* drawing_ = nullptr;
   bool unsupported_ = false;
   long redraws_ = 0;

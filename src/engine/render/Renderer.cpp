@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -28,6 +29,12 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
+namespace {
+// GL's names for what fences take (glext.h is not included here).
+constexpr unsigned kGlSyncGpuCommandsComplete = 0x9117;
+constexpr unsigned kGlSyncFlushCommandsBit = 0x1;
+constexpr uint64_t kGlTimeoutIgnored = ~uint64_t(0);
+}  // namespace
 
 using namespace render_detail;
 SDL_Color FramePixels::At(int x, int y) const {
@@ -39,6 +46,7 @@ SDL_Color FramePixels::At(int x, int y) const {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+  BoundFramesInFlight(0);
   kept_.reset();
   layer_.reset();
   texts_.reset();
@@ -121,8 +129,18 @@ bool Renderer::Init(const AppOptions& options) {
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     // Offscreen a present swaps nothing, so queued frames pile up in the
     // driver's memory (gigabytes over an hour of autoplay) unless flushed.
-    if (options.offscreen || (driver && std::string(driver) == "offscreen"))
+    if (options.offscreen || (driver && std::string(driver) == "offscreen")) {
       glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+      // Flushed, the queued frames are drawn in turn, but a driver drawing
+      // on the CPU keeps taking new ones meanwhile (some 80 MB of them in
+      // an autoplay); a fence per present lets only a few wait.
+      if (SDL_GL_ExtensionSupported("GL_ARB_sync")) {
+        glFenceSync_ = reinterpret_cast<FenceSync>(SDL_GL_GetProcAddress("glFenceSync"));
+        glClientWaitSync_ = reinterpret_cast<ClientWaitSync>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        glDeleteSync_ = reinterpret_cast<DeleteSync>(SDL_GL_GetProcAddress("glDeleteSync"));
+        if (!glFenceSync_ || !glClientWaitSync_ || !glDeleteSync_) glFenceSync_ = nullptr;
+      }
+    }
   }
   UpdateViewport();
   return true;
@@ -135,6 +153,7 @@ void Renderer::UseGlyphRuns(bool on) {
 }
 long Renderer::layerRedrawCount() const { return layer_ ? layer_->redrawCount() : 0; }
 long Renderer::layerAheadCount() const { return layer_ ? layer_->aheadCount() : 0; }
+int Renderer::layerTextureCount() const { return layer_ ? layer_->textureCount() : 0; }
 
 void Renderer::UpdateViewport() {
   int w = 0, h = 0;
@@ -530,6 +549,7 @@ void Renderer::RenderCollected(bool keep, bool force) {
   }
   if (texts_) texts_->EndFrame();
   if (atlas_) atlas_->EndFrame();
+  if (layer_) layer_->EndFrame();
   Sprite::EndFrame();
 }
 
@@ -653,10 +673,26 @@ void Renderer::DrawList(const std::vector<size_t>& indices, const SDL_Rect& whol
 void Renderer::Present() {
   if (!renderer_) return;
   SDL_RenderPresent(renderer_);
-  if (glFlush_) glFlush_();
+  if (glFlush_) {
+    void* fence = glFenceSync_ ? glFenceSync_(kGlSyncGpuCommandsComplete, 0) : nullptr;
+    glFlush_();
+    if (fence)
+      inFlight_.push_back(fence);
+    else
+      ++unfenced_;
+    BoundFramesInFlight(kFramesInFlight);
+  }
   presentedSignature_ = renderedSignature_;
   presentedOnce_ = true;
   ++presents_;
+#ifdef __GLIBC__
+  // A driver drawing on the CPU keeps textures in ordinary memory, and glibc
+  // keeps what is freed: freed pages, layers and pictures would stay with
+  // the process and the next ones come on top of them. Now and then the
+  // free memory goes back.
+  if (software_ || glFinish_)
+    if (presents_ % kTrimPresents == 0) malloc_trim(0);
+#endif
 }
 
 void Renderer::Draw(Node& root) {
@@ -708,10 +744,17 @@ bool Renderer::Prepare(Sprite& sprite, Vec2 size, bool preserveAspect) {
       size.y = size.x / aspect;
   }
   const float s = viewport_.Scale();
-  return sprite
-             .RegionFor(renderer_, static_cast<int>(std::ceil(size.x * s)),
-                        static_cast<int>(std::ceil(size.y * s)))
-             .texture != nullptr;
+  const long rasters = sprite.rasterCount();
+  const bool made = sprite
+                        .RegionFor(renderer_, static_cast<int>(std::ceil(size.x * s)),
+                                   static_cast<int>(std::ceil(size.y * s)))
+                        .texture != nullptr;
+#ifdef __GLIBC__
+  // Made ahead, a large raster leaves its decoding's memory free: given back
+  // now, the next one does not come on top of it.
+  if (sprite.rasterCount() != rasters && size.x * s * size.y * s > kTrimPixels) malloc_trim(0);
+#endif
+  return made;
 }
 
 bool Renderer::Prepare(const Text& text) {
@@ -776,6 +819,23 @@ void Renderer::Finish() {
   if (!renderer_) return;
   SDL_RenderFlush(renderer_);
   if (glFinish_) glFinish_();
+  for (void* fence : inFlight_) glDeleteSync_(fence);
+  inFlight_.clear();
+  unfenced_ = 0;
+}
+
+void Renderer::BoundFramesInFlight(int frames) {
+  if (framesInFlight() <= frames) return;
+  if (unfenced_ > 0) {  // no fences to wait on one by one
+    Finish();
+    return;
+  }
+  const size_t done = inFlight_.size() - size_t(frames);
+  for (size_t i = 0; i < done; ++i) {
+    glClientWaitSync_(inFlight_[i], kGlSyncFlushCommandsBit, kGlTimeoutIgnored);
+    glDeleteSync_(inFlight_[i]);
+  }
+  inFlight_.erase(inFlight_.begin(), inFlight_.begin() + ptrdiff_t(done));
 }
 
 void Renderer::Quad(const Affine& world, float x0, float y0, float x1, float y1, float u0, float v0, float u1,

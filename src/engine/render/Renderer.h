@@ -116,10 +116,21 @@ class Renderer {
   long presentCount() const { return presents_; }
   // Whether presents wait for the display's refresh.
   bool vsync() const { return vsync_; }
+  // Offscreen, where a present swaps nothing, frames a GL driver may still
+  // hold queued: a present waits for the oldest once this many are.
+  static constexpr int kFramesInFlight = 2;
+  // Every this many presents, memory freed meanwhile goes back to the system.
+  static constexpr long kTrimPresents = 120;
+  // And after a picture of at least this many pixels is rasterised ahead.
+  static constexpr double kTrimPixels = 256.0 * 1024;
+  // Presents whose drawing may still be queued (offscreen GL only; 0 elsewhere).
+  int framesInFlight() const { return static_cast<int>(inFlight_.size()) + unfenced_; }
   // Times the still layer has been drawn.
   long layerRedrawCount() const;
   // Times a still layer has been drawn ahead of its screen.
   long layerAheadCount() const;
+  // Window-sized still-layer textures held now.
+  int layerTextureCount() const;
   // Renders `root` and reads the frame back (then shows it).
   bool Capture(Node& root, FramePixels& out);
   // Saves the last scene drawn (re-rendered, since a shown frame cannot be
@@ -163,6 +174,18 @@ class Renderer {
   std::unique_ptr<KeptFrame> kept_;
   void (*glFinish_)() = nullptr;
   void (*glFlush_)() = nullptr;  // offscreen GL only
+  // Offscreen GL: a fence per present still drawing, oldest first (none
+  // where the context has no fences: presents since the last finish are counted).
+  using FenceSync = void* (*)(unsigned, unsigned);
+  using ClientWaitSync = unsigned (*)(void*, unsigned, uint64_t);
+  using DeleteSync = void (*)(void*);
+  FenceSync glFenceSync_ = nullptr;
+  ClientWaitSync glClientWaitSync_ = nullptr;
+  DeleteSync glDeleteSync_ = nullptr;
+  std::vector<void*> inFlight_;
+  int unfenced_ = 0;
+  // Waits until at most `frames` presents may still be drawing.
+  void BoundFramesInFlight(int frames);
   bool vsync_ = false;
   bool windowKeeps_ = false;
   bool windowHolds_ = false;  // the window's buffer holds the last DrawIfChanged frame

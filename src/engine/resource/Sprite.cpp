@@ -300,6 +300,7 @@ struct Sprite::Cache {
     SDL_FRect part{0, 0, 1, 1};  // of the raster: what has any cover
     SolidParts solid{};
     float round = 0;
+    uint64_t lastFrame = 0;  // frameNumber when last drawn or prepared
   };
   bool vector = false;
   std::string bytes;  // file content, read on first rasterisation
@@ -313,6 +314,47 @@ struct Sprite::Cache {
   };
   std::vector<Want> wants;  // sizes asked for that have no raster yet
   long rasters = 0;
+
+  // Every sprite's cache, for the idle budget.
+  static std::vector<Cache*>& All() {
+    static std::vector<Cache*> all;
+    return all;
+  }
+  Cache() { All().push_back(this); }
+  ~Cache() { std::erase(All(), this); }
+  Cache(const Cache&) = delete;
+  Cache& operator=(const Cache&) = delete;
+
+  // Frees the longest idle textures of their own until the idle ones fit the budget.
+  static void ReleaseIdle() {
+    struct Idle {
+      Cache* cache;
+      uint64_t lastFrame;
+      const SDL_Texture* texture;
+      size_t bytes;
+    };
+    std::vector<Idle> idle;
+    size_t bytes = 0;
+    for (Cache* c : All()) {
+      c->ForgetDead();
+      for (const Tex& t : c->textures)
+        if (!t.region && t.lastFrame + Sprite::kIdleFrames < frameNumber) {
+          idle.push_back({c, t.lastFrame, t.texture, size_t(t.width) * size_t(t.height) * 4});
+          bytes += idle.back().bytes;
+        }
+    }
+    if (bytes <= Sprite::idleBudgetBytes) return;
+    std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.lastFrame < b.lastFrame; });
+    for (const Idle& i : idle) {
+      if (bytes <= Sprite::idleBudgetBytes) break;
+      auto& list = i.cache->textures;
+      auto it = std::find_if(list.begin(), list.end(), [&](const Tex& t) { return t.texture == i.texture; });
+      if (it == list.end()) continue;
+      Release(*it);
+      list.erase(it);
+      bytes -= i.bytes;
+    }
+  }
 
   // Whether a size without a raster has been asked for long enough to get one.
   bool Settled(int bucket) {
@@ -356,7 +398,10 @@ Sprite::~Sprite() {
 
 void Sprite::OnRendererDestroyed() { ++rendererGeneration; }
 
-void Sprite::EndFrame() { ++frameNumber; }
+void Sprite::EndFrame() {
+  if (frameNumber % 30 == 0) Cache::ReleaseIdle();
+  ++frameNumber;
+}
 
 bool Sprite::isVector() const { return cache_->vector || EndsWith(path, ".svg"); }
 
@@ -434,6 +479,7 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
     if (t.bucket == bucket && t.owner == renderer) {
       if (t.region && atlas) atlas->Use(t.region);
       t.lastUse = ++useTick;
+      t.lastFrame = frameNumber;
       return result(t);
     }
   }
@@ -452,6 +498,7 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
     if (near && !c.Settled(bucket)) {
       if (near->region && atlas) atlas->Use(near->region);
       near->lastUse = ++useTick;
+      near->lastFrame = frameNumber;
       return result(*near);
     }
     // Nothing to borrow, mid-tween: the size at rest serves the whole tween.
@@ -533,6 +580,7 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
     c.textures.erase(oldest);
   }
   made.lastUse = ++useTick;
+  made.lastFrame = frameNumber;
   c.textures.push_back(made);
   return result(c.textures.back());
 }

@@ -2,6 +2,8 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +39,12 @@ struct SpriteTexture {
 // only its size; the renderer makes the texture on first draw.
 class Sprite {
  public:
+  // Textures of their own (large pictures) not drawn for kIdleFrames are
+  // idle: a screen not showing, a size a tween left behind. Past the budget
+  // (bytes of texels), the longest idle go, and are made again when drawn.
+  static constexpr uint64_t kIdleFrames = 600;
+  static inline size_t idleBudgetBytes = size_t(12) << 20;
+
   std::string name;  // e.g. "block/7"
   std::string path;  // file on disk
   int width = 0;     // natural size in design units
@@ -78,7 +86,8 @@ class Sprite {
   // The renderer that made every texture is going away; SDL frees the
   // textures with it, so they are forgotten, not destroyed.
   static void OnRendererDestroyed();
-  // Counts frames for sizes that must hold still before they are rasterised.
+  // Counts frames for sizes that must hold still before they are rasterised,
+  // and frees the longest idle textures of their own past a budget.
   static void EndFrame();
 
  private:
