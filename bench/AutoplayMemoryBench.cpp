@@ -183,7 +183,8 @@ void BM_MenuPeakMemory(benchmark::State& state) {
   const auto data = Scratch("blockmerge-bench-menu-memory");
   for (auto _ : state) {
     Weighing game, bare;
-    game.pid = bench::Spawn({bench::Self().string(), "--menu-at-rest", data.string(), std::to_string(menuSeconds)});
+    game.pid =
+        bench::Spawn({bench::Self().string(), "--menu-at-rest", data.string(), std::to_string(menuSeconds)});
     bare.pid = bench::Spawn({bench::Self().string(), "--bare-frames", frame.string(), "1000000000"});
     WeighTogether(game, bare);
     state.SetIterationTime(menuSeconds);

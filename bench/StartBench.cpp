@@ -165,7 +165,9 @@ int BareStart(const std::string& arrival) {
 int GameTo(bool play, const std::string& dataDir, const std::string& arrival) {
   return bench::RunOwnStart(
       dataDir, play,
-      [play](float) { return play ? bm::WindowManager::instance().isShow(bm::WindowType::GameWindow) : bench::MenuShown(); },
+      [play](float) {
+        return play ? bm::WindowManager::instance().isShow(bm::WindowType::GameWindow) : bench::MenuShown();
+      },
       [&arrival] { TellArrival(arrival); });
 }
 

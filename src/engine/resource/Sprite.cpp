@@ -344,7 +344,8 @@ struct Sprite::Cache {
         }
     }
     if (bytes <= Sprite::idleBudgetBytes) return;
-    std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.lastFrame < b.lastFrame; });
+    std::sort(idle.begin(), idle.end(),
+              [](const Idle& a, const Idle& b) { return a.lastFrame < b.lastFrame; });
     for (const Idle& i : idle) {
       if (bytes <= Sprite::idleBudgetBytes) break;
       auto& list = i.cache->textures;
