@@ -315,10 +315,11 @@ struct Sprite::Cache {
   std::vector<Want> wants;  // sizes asked for that have no raster yet
   long rasters = 0;
 
-  // Every sprite's cache, for the idle budget.
+  // Every sprite's cache, for the idle budget. Never freed: sprites held by
+  // other statics go at exit, after this list would be gone.
   static std::vector<Cache*>& All() {
-    static std::vector<Cache*> all;
-    return all;
+    static auto* all = new std::vector<Cache*>;
+    return *all;
   }
   Cache() { All().push_back(this); }
   ~Cache() { std::erase(All(), this); }
