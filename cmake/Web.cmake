@@ -8,7 +8,8 @@ if(NOT EXISTS "${BM_WEB_PREFIX}/lib")
   message(FATAL_ERROR "no WebAssembly prefix at ${BM_WEB_PREFIX} (BM_WEB_PREFIX); build it with scripts/web/build-deps.sh")
 endif()
 
-# The faces the desktop finds through fontconfig, shipped with the page.
+# The faces the desktop finds through fontconfig, shipped with the page: the
+# Latin one whole, the CJK one cut to the characters of the game's texts.
 set(BM_WEB_LATIN_FONT "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf" CACHE FILEPATH "The Latin face")
 set(BM_WEB_CJK_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The CJK face")
 set(BM_WEB_CJK_FONT_INDEX 0 CACHE STRING "The CJK face's index in its file")
@@ -17,6 +18,13 @@ foreach(font BM_WEB_LATIN_FONT BM_WEB_CJK_FONT)
     message(FATAL_ERROR "${font}: no font file at ${${font}}")
   endif()
 endforeach()
+# Debian's python3 with its fontTools (python3-fonttools) cuts the CJK face.
+set(BM_WEB_FONT_PYTHON "/usr/bin/python3" CACHE FILEPATH "A python3 with fontTools")
+execute_process(COMMAND "${BM_WEB_FONT_PYTHON}" -c "import fontTools" RESULT_VARIABLE bm_fonttools_missing
+                OUTPUT_QUIET ERROR_QUIET)
+if(bm_fonttools_missing)
+  message(FATAL_ERROR "${BM_WEB_FONT_PYTHON} has no fontTools (apt-get install python3-fonttools; BM_WEB_FONT_PYTHON)")
+endif()
 
 # The toolchain's libc++ has only <experimental/coroutine>, which clang marks as old.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
@@ -54,12 +62,26 @@ set(BM_ENGINE_LIBS bm_web_deps)
 set(BM_ASSETS_DIR "/assets")
 
 function(bm_web_site)
-  target_compile_definitions(bm_engine PUBLIC BM_WEB_CJK_FONT_INDEX=${BM_WEB_CJK_FONT_INDEX})
+  # The cut is made again when a text changes (the script reads the assets' and
+  # the code's texts); an unchanged cut leaves its files as they were.
+  set(fonts "${CMAKE_BINARY_DIR}/fonts")
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*.json" "${CMAKE_SOURCE_DIR}/assets/*.txt"
+       "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h")
+  add_custom_command(OUTPUT "${fonts}/fonts.stamp"
+    BYPRODUCTS "${fonts}/latin.ttf" "${fonts}/cjk.ttf" "${fonts}/characters.txt"
+    COMMAND "${BM_WEB_FONT_PYTHON}" "${CMAKE_SOURCE_DIR}/scripts/web/subset-fonts.py" "${fonts}"
+            --latin "${BM_WEB_LATIN_FONT}" --cjk "${BM_WEB_CJK_FONT}:${BM_WEB_CJK_FONT_INDEX}"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${fonts}/fonts.stamp"
+    DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web/subset-fonts.py" "${BM_WEB_LATIN_FONT}" "${BM_WEB_CJK_FONT}" ${texts}
+    COMMENT "Cutting the CJK face to the characters of the game's texts"
+    VERBATIM)
+  add_custom_target(bm_web_fonts DEPENDS "${fonts}/fonts.stamp")
+  # The cut face is one font file of its own.
+  target_compile_definitions(bm_engine PUBLIC BM_WEB_CJK_FONT_INDEX=0)
   add_executable(blockmerge src/app/start/main.cpp)
+  add_dependencies(blockmerge bm_web_fonts)
   target_link_libraries(blockmerge PRIVATE bm_app)
   set(shell "${CMAKE_SOURCE_DIR}/src/web/page")
-  get_filename_component(latin_ext "${BM_WEB_LATIN_FONT}" EXT)
-  get_filename_component(cjk_ext "${BM_WEB_CJK_FONT}" EXT)
   target_link_options(blockmerge PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -68,15 +90,15 @@ function(bm_web_site)
     -sENVIRONMENT=web
     --pre-js "${shell}/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${BM_WEB_LATIN_FONT}@/fonts/latin${latin_ext}"
-    "SHELL:--preload-file ${BM_WEB_CJK_FONT}@/fonts/cjk${cjk_ext}")
+    "SHELL:--preload-file ${fonts}/latin.ttf@/fonts/latin.ttf"
+    "SHELL:--preload-file ${fonts}/cjk.ttf@/fonts/cjk.ttf")
   target_compile_definitions(blockmerge PRIVATE BM_WEB_PAGE)
   # The packed data is made at the link: a changed asset links again.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_target_properties(blockmerge PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${BM_WEB_SITE_DIR}"
-                                              LINK_DEPENDS "${shell}/pre.js;${assets}")
+                                              LINK_DEPENDS "${shell}/pre.js;${assets};${fonts}/latin.ttf;${fonts}/cjk.ttf")
   add_custom_command(TARGET blockmerge POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${shell}/index.html" "${BM_WEB_SITE_DIR}/index.html")
   target_compile_definitions(bm_engine PUBLIC
-    BM_WEB_LATIN_FONT_FILE="/fonts/latin${latin_ext}" BM_WEB_CJK_FONT_FILE="/fonts/cjk${cjk_ext}")
+    BM_WEB_LATIN_FONT_FILE="/fonts/latin.ttf" BM_WEB_CJK_FONT_FILE="/fonts/cjk.ttf")
 endfunction()

@@ -4,16 +4,7 @@
 # scripts/web/build-deps.sh and reused while their sources are unchanged.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-if ! command -v emcmake >/dev/null; then
-  echo "the browser build needs Debian's emscripten (and node-acorn): apt-get install emscripten node-acorn" >&2
-  exit 1
-fi
-# NODE_PATH and a writable compiler cache under build-web/ (BM_WEB_PREFIX is build-web/prefix).
-. scripts/web/env.sh
-bash scripts/web/build-deps.sh
-emcmake cmake -S . -B build-web/game -DCMAKE_BUILD_TYPE=Release -DBM_WEB_PREFIX="$BM_WEB_PREFIX" \
-  -DBM_WEB_SITE_DIR="$BM_WEB_DIR/site" >/dev/null
-cmake --build build-web/game -j"$(nproc)" --target blockmerge
+bash scripts/web/build-site.sh
 
 # The port asked for, else 8000, else any free one.
 port="${BM_WEB_PORT:-}"

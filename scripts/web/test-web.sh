@@ -25,21 +25,7 @@ if [ -z "${BM_CHROMIUM:-}" ] && ! command -v chromium >/dev/null && ! command -v
 fi
 
 if [ -z "${BM_WEB_SITE:-}" ]; then
-  prefix=${BM_WEB_PREFIX:-$root/build-web/prefix}
-  if [ -z "${BM_WEB_PREFIX:-}" ] && [ -f scripts/web/build-deps.sh ]; then
-    # Reuses the prefix while the libraries' sources are unchanged.
-    bash scripts/web/build-deps.sh || fail "the WebAssembly libraries did not build (scripts/web/build-deps.sh)"
-  fi
-  [ -d "$prefix/lib" ] || fail "no WebAssembly prefix at $prefix (scripts/web/build-deps.sh builds it)"
-  command -v emcmake >/dev/null || fail "emcmake is missing (Debian's emscripten package)"
-  # The toolchain's own scripts need Debian's node modules (acorn).
-  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs:/usr/lib/nodejs}
-  mkdir -p build-web
-  emcmake cmake -S . -B build-web/game -DCMAKE_BUILD_TYPE=Release -DBM_WERROR=ON \
-    -DBM_WEB_PREFIX="$prefix" >build-web/configure.log 2>&1 ||
-    { tail -n 40 build-web/configure.log >&2; fail "the web build did not configure (build-web/configure.log)"; }
-  cmake --build build-web/game -j"$(nproc)" --target blockmerge ||
-    fail "the web build failed"
+  bash scripts/web/build-site.sh || fail "the site did not build"
   export BM_WEB_SITE=$root/build-web/site
 fi
 [ -f "$BM_WEB_SITE/index.html" ] || fail "no index.html in $BM_WEB_SITE"

@@ -30,7 +30,6 @@ namespace {
 constexpr const char* kTemplate = "Prefab/block";
 constexpr const char* kPool = "block";
 constexpr const char* kGlowPool = "highestEft";
-constexpr int kStar = _block::kStarNum;
 // The glow breathes between 1 and Block::kGlowPulse.
 constexpr float kGlowHalfPeriod = 0.6f;
 // A rising block stays marked a little longer than it moves.

@@ -126,14 +126,14 @@ bool MenuWindow::OnBack() {
 }
 
 void MenuWindow::OnClickStart() {
-  GameData::selectModel = IsUnlocked(chosenModel) ? chosenModel : GameModel::Normal_5;
   engine::Log::Info("click startBtn");
-  OpenRound();
+  StartRound(IsUnlocked(chosenModel) ? chosenModel : GameModel::Normal_5);
 }
 
 void MenuWindow::StartRound(GameModel mode) {
   GameData::selectModel = mode;
-  engine::Log::Info("start round " + GameModelName(mode));
+  // A new player's first round is the tutorial, whatever mode is chosen.
+  engine::Log::Info("start round " + GameModelName(GameData::isGuide ? GameModel::Guide : mode));
   OpenRound();
 }
 

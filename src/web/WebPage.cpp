@@ -11,7 +11,9 @@ namespace engine {
 
 void WebPage::Attach() {
   // Every commit is written out by the page (Module.bmSaves in pre.js).
-  KeyValueStore::onCommit = [](const std::string& path) {
+  // Beside whoever listens already (the save report of a test run).
+  KeyValueStore::onCommit = [before = KeyValueStore::onCommit](const std::string& path) {
+    if (before) before(path);
     EM_ASM({ Module.bmSaves.committed(UTF8ToString($0)); }, path.c_str());
   };
   // Storage refused before the start: the saves run as on a read-only disk.

@@ -4,8 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { kDesktop } from './lib/chromium.mjs';
-import { kWait } from './lib/game.mjs';
-import { markAndLeave, pageUrl } from './lib/hooks.mjs';
+import { markAndLeave, pageUrl, saveCounts } from './lib/hooks.mjs';
 import { servedSite, withGame } from './lib/setup.mjs';
 
 const siteUrl = servedSite({ before, after });
@@ -26,12 +25,15 @@ const kSeed = 20240612;
 const kReloads = 6;
 const kStart = Date.UTC(2024, 5, 12, 10, 0);
 const kClockStepMs = 10 * 60 * 1000;
+const kDataDir = '/data/blockmerge';
 
 const after_ = (line, head) => (line.startsWith(head) ? line.slice(head.length) : null);
 
 test('reloads at random moments of play each find the last kept save whole', async () => {
   const draw = random(kSeed);
-  const argsFor = (k) => ['--autoplay', '--rounds', '100000', '--speed', '4', '--seed', String(kSeed + k), '--clock', String(kStart + k * kClockStepMs)];
+  // A bot plays in a scratch folder unless given one: here the player's own, in the
+  // browser's storage, so that each start reads what the one before kept.
+  const argsFor = (k) => ['--autoplay', '--rounds', '100000', '--speed', '4', '--seed', String(kSeed + k), '--clock', String(kStart + k * kClockStepMs), '--data-dir', kDataDir];
   const env = { BM_REPORT_SAVES: '1' };
   await withGame({ device: kDesktop, siteUrl: siteUrl(), args: argsFor(0), env }, async (game) => {
     // What the next start may find: null before the first start.
@@ -43,10 +45,12 @@ test('reloads at random moments of play each find the last kept save whole', asy
       if (allowed) assert.ok(allowed.includes(state), `start ${k} loaded "${state}", not one of ${JSON.stringify(allowed)}`);
       if (k === kReloads) break;
 
-      // Play on for a drawn number of commits and frames.
+      // Play on for a drawn number of commits and frames. The page counts every commit;
+      // "saves: holds" is said only when the player's record changes, which a bot's
+      // rounds do but once in minutes.
       const commits = draw(6);
-      let at = loaded.index;
-      for (let i = 0; i < commits; ++i) at = (await game.waitForLine(/^saves: holds /, { from: at + 1, timeout: kWait })).index;
+      const base = (await saveCounts(game.page))?.committed ?? 0;
+      await game.waitFor((n) => globalThis.Module.savesCommitted >= n, base + commits);
       await game.frames(draw(90));
 
       const mark = `bm-test: reload ${k}`;

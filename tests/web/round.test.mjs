@@ -10,6 +10,8 @@ import { kClock, servedSite, withGame } from './lib/setup.mjs';
 
 const siteUrl = servedSite({ before, after });
 
+const blockCount = (cells) => cells.flat().filter((v) => v !== null).length;
+
 // Plays merges off the board until one is taken; returns the board the move ended on.
 async function playOneMerge(game) {
   const board = await readBoard(game);
@@ -23,7 +25,8 @@ async function playOneMerge(game) {
     const end = await game.waitForLine(kOperateEnd, { from: merged.index, what: 'ending the move' });
     const left = boardsIn(game.lines, merged.index).filter((b) => b.index < end.index).pop();
     assert.ok(left, 'no board logged at the end of the move');
-    assert.equal(left.cells[move.r][move.c], null, 'the dragged block is still where it was');
+    // Two blocks became one; what stood above the dragged block fell into its place.
+    assert.ok(blockCount(left.cells) < blockCount(board), `the move left no fewer blocks:\n${boardText(left.cells)}`);
     return { before: board, left: left.cells };
   }
   assert.fail(`none of the first merges was taken on:\n${boardText(board)}`);

@@ -10,6 +10,7 @@
 #include "data/GameConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "engine/render/Viewport.h"
 #include "frame/window/Window.h"
 #include "frame/window/WindowManager.h"
@@ -128,7 +129,7 @@ bool AutoPlayer::ActOnBoard() {
         if (BlockRef b = GameData::GetBlock(r, c))
           if (Block* v = logic.GetBlockObj(b->id); v && b->num != _block::kStarNum) views.push_back(v);
     if (views.empty()) return false;
-    Tap(views[std::uniform_int_distribution<size_t>(0, views.size() - 1)(choice_)]->go->position());
+    Tap(views[engine::Random::Below(choice_, views.size())]->go->position());
     ++counts_.taps;
     return true;
   }
@@ -176,8 +177,8 @@ bool AutoPlayer::ActOnBoard() {
   }
   if (!pressed) {
     // No merge: shift a block one cell sideways, which makes room for the next line.
-    pressed = all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(choice_)];
-    path = {{0, std::uniform_int_distribution<int>(0, 1)(choice_) ? 1 : -1}};
+    pressed = all[engine::Random::Below(choice_, all.size())];
+    path = {{0, engine::Random::Below(choice_, 2) ? 1 : -1}};
   }
   DragCells(pressed, path);
   return true;

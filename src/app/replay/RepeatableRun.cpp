@@ -12,6 +12,9 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/bot/AutoPlayer.h"
 #include "app/cli/EchoArgument.h"
@@ -99,29 +102,64 @@ bool RepeatableRun::Prepare(const CommandLine& cl, std::ostream& err, int& code)
 
 int RepeatableRun::Run(engine::App& app, engine::Node* start, const CommandLine& cl, std::ostream& out,
                        std::ostream& err) {
-  struct CloseStore {
-    bool scratch;
-    ~CloseStore() {
-      if (scratch) engine::KeyValueStore::ResetDefault();
-    }
-  } closeStore{scratch_.has_value()};
+  Begin(app, start, cl);
+#ifdef __EMSCRIPTEN__
+  // A page must never block: the frames run on its animation frames, as many
+  // of them as --speed asks each time, only the last of them drawn. The call
+  // does not return; the run's end is said from the last frame.
+  static struct {
+    RepeatableRun* run;
+    engine::App* app;
+    const CommandLine* cl;
+    std::ostream* out;
+    std::ostream* err;
+  } page{this, &app, &cl, &out, &err};
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        auto* p = static_cast<decltype(page)*>(arg);
+        RepeatableRun& r = *p->run;
+        const double due =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - r.began_).count() * r.rate_ *
+            r.speed_;
+        // A slow page falls behind rather than stalling in one animation frame.
+        const long upTo = std::min(static_cast<long>(due), r.frames_ + 16);
+        while (r.frames_ < upTo) {
+          if (!r.StepFrame(*p->app, r.frames_ + 1 >= upTo)) {
+            emscripten_cancel_main_loop();
+            r.End(*p->app, *p->cl, *p->out, *p->err);
+            p->out->flush();
+            return;
+          }
+        }
+      },
+      &page, 0, 1);
+  return 0;
+#else
+  while (StepFrame(app, true)) {
+    // In a window the run is paced to be watched (or played); headless runs flat out.
+    if (!app.headless())
+      std::this_thread::sleep_until(began_ + std::chrono::duration<double>(frames_ / (rate_ * speed_)));
+  }
+  return End(app, cl, out, err);
+#endif
+}
+
+void RepeatableRun::Begin(engine::App& app, engine::Node* start, const CommandLine& cl) {
   engine::Input& input = engine::Input::Instance();
-  AutoPlayer* bot = nullptr;
-  size_t next = 0;
   if (replay_) {
     record_.viewWidth = replay_->viewWidth;
     record_.viewHeight = replay_->viewHeight;
     // A reward video as long as the recorded one, whatever BM_VIDEO_SECONDS says now.
     if (replay_->videoSeconds > 0) engine::VideoStandIn::seconds = replay_->videoSeconds;
     app.ignoreWindowInput = true;
-    app.feedEvents = [this, &app, &next](std::vector<SDL_Event>& fed) {
-      while (next < replay_->events.size() && replay_->events[next].frame <= app.frameCount())
-        fed.push_back(replay_->events[next++].event);
+    app.feedEvents = [this, &app](std::vector<SDL_Event>& fed) {
+      while (nextEvent_ < replay_->events.size() && replay_->events[nextEvent_].frame <= app.frameCount())
+        fed.push_back(replay_->events[nextEvent_++].event);
     };
   } else if (cl.autoplay) {
-    bot = start->AddComponent<AutoPlayer>(cl.rounds, record_.seed ^ 0x9e3779b97f4a7c15ull);
+    bot_ = start->AddComponent<AutoPlayer>(cl.rounds, record_.seed ^ 0x9e3779b97f4a7c15ull);
     app.ignoreWindowInput = true;
-    app.feedEvents = [bot](std::vector<SDL_Event>& fed) { bot->TakeFrameEvents(fed); };
+    app.feedEvents = [bot = bot_](std::vector<SDL_Event>& fed) { bot->TakeFrameEvents(fed); };
   } else {
     record_.viewWidth = cl.width;
     record_.viewHeight = cl.height;
@@ -132,25 +170,41 @@ int RepeatableRun::Run(engine::App& app, engine::Node* start, const CommandLine&
   if (!cl.record.empty())
     app.onInputEvent = [this, &app](const SDL_Event& e) { record_.events.push_back({app.frameCount(), e}); };
 
-  const int rate = std::max(app.targetFrameRate, 1);
-  const double speed = cl.speed > 0 ? cl.speed : 1.0;
-  const auto began = std::chrono::steady_clock::now();
-  long frames = 0;
-  const long limit = replay_ ? replay_->end.frames : cl.frames > 0 ? cl.frames : -1;
-  while (!app.quitRequested() && !StopSignal::Requested()) {
-    if (limit >= 0 && frames >= limit) break;
-    if (bot && bot->done()) break;
-    app.Step(1.0f / static_cast<float>(rate));
-    ++frames;
-    if (reportSaves_) SaveReport::AfterFrame();
-    if (afterFrame) afterFrame(bot, frames);
-    // In a window the run is paced to be watched (or played); headless runs flat out.
-    if (!app.headless())
-      std::this_thread::sleep_until(began + std::chrono::duration<double>(frames / (rate * speed)));
-  }
+  rate_ = std::max(app.targetFrameRate, 1);
+  speed_ = cl.speed > 0 ? cl.speed : 1.0;
+  began_ = std::chrono::steady_clock::now();
+  frames_ = 0;
+  limit_ = replay_ ? replay_->end.frames : cl.frames > 0 ? cl.frames : -1;
+}
+
+bool RepeatableRun::StepFrame(engine::App& app, bool draw) {
+  if (app.quitRequested() || StopSignal::Requested()) return false;
+  if (limit_ >= 0 && frames_ >= limit_) return false;
+  if (bot_ && bot_->done()) return false;
+  const float dt = 1.0f / static_cast<float>(rate_);
+  if (draw)
+    app.Step(dt);
+  else
+    app.Update(dt);
+  ++frames_;
+  if (reportSaves_) SaveReport::AfterFrame();
+  if (afterFrame) afterFrame(bot_, frames_);
+  return true;
+}
+
+int RepeatableRun::End(engine::App& app, const CommandLine& cl, std::ostream& out, std::ostream& err) {
+  struct CloseStore {
+    bool scratch;
+    ~CloseStore() {
+      if (scratch) engine::KeyValueStore::ResetDefault();
+    }
+  } closeStore{scratch_.has_value()};
+  AutoPlayer* bot = bot_;
+  const long frames = frames_;
+  const long limit = limit_;
   app.feedEvents = nullptr;
   app.onInputEvent = nullptr;
-  input.ClearViewport();
+  engine::Input::Instance().ClearViewport();
   record_.end = InputRecord::Now(frames);
   const InputRecord::End& end = record_.end;
   if (bot) {

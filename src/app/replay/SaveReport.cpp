@@ -10,6 +10,7 @@
 #include "core/GameData.h"
 #include "data/GameConfig.h"
 #include "data/Storage.h"
+#include "engine/store/KeyValueStore.h"
 #include "frame/window/WindowManager.h"
 
 namespace bm {
@@ -19,7 +20,6 @@ struct Report {
   std::string path;           // the game's store file
   sqlite3* reader = nullptr;  // our own connection, reading what the file holds
   sqlite3_stmt* get = nullptr;
-  bool openingReader = false;
   bool committed = false;            // a commit since the file was last read
   std::string held;                  // the last "holds"
   std::vector<std::string> mayHold;  // printed since then
@@ -55,38 +55,26 @@ std::string Summary(const _playData& p) {
 
 // Called inside every commit of the game's store, before it reaches the file. The
 // player record a commit can carry is the one in memory: it is saved straight from there.
-int BeforeCommit(void*) {
+void BeforeCommit(const std::string& path) {
+  const std::string wanted = "/store.db";
+  if (path.size() < wanted.size() || path.compare(path.size() - wanted.size(), wanted.size(), wanted) != 0)
+    return;
   Report& r = R();
+  r.path = path;
   r.committed = true;
-  if (!GameData::playDataLoaded) return 0;  // nothing saves an unloaded record
+  if (!GameData::playDataLoaded) return;  // nothing saves an unloaded record
   const std::string s = Summary(GameData::playData);
   if (s != r.held && std::find(r.mayHold.begin(), r.mayHold.end(), s) == r.mayHold.end()) {
     r.mayHold.push_back(s);
     Print("may hold", s);
   }
-  return 0;
-}
-
-int OnOpen(sqlite3* db, char**, const sqlite3_api_routines*) {
-  Report& r = R();
-  const char* file = sqlite3_db_filename(db, "main");
-  const std::string name = file ? file : "";
-  const std::string wanted = "/store.db";
-  if (r.openingReader || name.size() < wanted.size() ||
-      name.compare(name.size() - wanted.size(), wanted.size(), wanted) != 0)
-    return SQLITE_OK;
-  r.path = name;
-  sqlite3_commit_hook(db, BeforeCommit, nullptr);
-  return SQLITE_OK;
 }
 
 // The player record in the file now; "" when there is none or it cannot be read.
 std::string ReadHeld() {
   Report& r = R();
   if (!r.reader) {
-    r.openingReader = true;
     const int rc = sqlite3_open_v2(r.path.c_str(), &r.reader, SQLITE_OPEN_READONLY, nullptr);
-    r.openingReader = false;
     if (rc != SQLITE_OK || sqlite3_prepare_v2(r.reader, "SELECT value FROM kv WHERE key = ?1", -1, &r.get,
                                               nullptr) != SQLITE_OK) {
       sqlite3_close(r.reader);
@@ -121,8 +109,13 @@ std::string SaveReport::Describe(const std::string& playerText) {
 bool SaveReport::InstallIfAsked() {
   const char* asked = std::getenv("BM_REPORT_SAVES");
   if (!asked || std::string(asked) != "1") return false;
-  // Every connection opened from now on; the game's store is picked by its file name.
-  sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(&OnOpen));
+  // Through the store's own commit hook, which a connection has only one of: the
+  // browser's page keeps its files from there too. The game's store is picked by its
+  // file name.
+  engine::KeyValueStore::onCommit = [before = engine::KeyValueStore::onCommit](const std::string& path) {
+    BeforeCommit(path);
+    if (before) before(path);
+  };
   return true;
 }
 

@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Clock.h"
@@ -210,10 +211,12 @@ struct BrowserLoop {
   App* app = nullptr;
   FramePacer pacer;
   FramePacer::Clock::time_point last;
+  int maxFrames = 0;
+  int frames = 0;
 };
 }  // namespace
 
-int App::Run(int /*maxFrames*/) {
+int App::Run(int maxFrames) {
   // The page must never block: the browser calls one frame per animation frame
   // (the display's refresh, as vsync does on a desktop), the pacer drops the
   // calls of a display faster than the frame rate, and nothing sleeps.
@@ -221,6 +224,8 @@ int App::Run(int /*maxFrames*/) {
   loop.app = this;
   loop.pacer.SetRate(targetFrameRate);
   loop.last = loop.pacer.now();
+  loop.maxFrames = maxFrames;
+  loop.frames = 0;
   redrawNeeded_ = true;
   auto step = [](void* arg) {
     auto* l = static_cast<BrowserLoop*>(arg);
@@ -232,9 +237,16 @@ int App::Run(int /*maxFrames*/) {
     l->pacer.SetRate(app->targetFrameRate);
     const FramePacer::Clock::time_point now = l->pacer.now();
     if (!l->pacer.FrameDue(now)) return;
-    const double dt = std::chrono::duration<double>(now - l->last).count();
+    double dt = std::chrono::duration<double>(now - l->last).count();
     l->last = now;
+    // A counted run steps one frame's worth of game time per frame, as on a
+    // desktop, and stops with its last frame left on the canvas.
+    if (l->maxFrames > 0) dt = 1.0 / std::max(app->targetFrameRate, 1);
     app->Frame(dt);
+    if (l->maxFrames > 0 && ++l->frames >= l->maxFrames) {
+      emscripten_cancel_main_loop();
+      Log::Info("stopped after " + std::to_string(l->frames) + " frames");
+    }
   };
   // 0 frames per second: requestAnimationFrame. The call does not return; the
   // caller's stack stays as it is for the frames that follow.

@@ -59,6 +59,20 @@ Module.bmSaves = (function () {
   };
 })();
 
+// The page's address gives the game its command line and environment, so a
+// link (or a test) can open a round or point the login check elsewhere:
+// every `arg=` is one argument, in order, every `env=NAME=VALUE` one variable.
+(function () {
+  var query = new URLSearchParams(location.search);
+  var args = query.getAll('arg');
+  if (args.length) Module.arguments = (Module.arguments || []).concat(args);
+  var env = (Module.env = Module.env || {});
+  query.getAll('env').forEach(function (pair) {
+    var eq = pair.indexOf('=');
+    if (eq > 0) env[pair.slice(0, eq)] = pair.slice(eq + 1);
+  });
+})();
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   // What a desktop takes from its environment (the login check's settings, ...).

@@ -31,13 +31,14 @@ export async function startFromMenu(game, { touch = false, from = 0 } = {}) {
   return round.match[1];
 }
 
-// The board as the game has it now: a press and a let-go on a bottom cell, which the game
-// answers by logging its board before the drag starts.
+// The board as the game has it now: a bottom cell's block nudged and let go where it was,
+// which the game answers by logging its board as the drag starts (a press that does not
+// move begins no drag).
 export async function readBoard(game, { touch = false } = {}) {
   const from = game.lines.length;
   const begun = await pressUntil(game, () => game.find(/BeginDragInit:/, from), async () => {
     const p = cellPoint(0, 0);
-    await drag(game, touch, [p]);
+    await drag(game, touch, [p, { x: p.x + 40, y: p.y }, p]);
   });
   const board = boardsIn(game.lines, begun.index).find(Boolean);
   assert.ok(board, 'the game logged no board as the drag began');
