@@ -744,7 +744,9 @@ bool Renderer::Prepare(Sprite& sprite, Vec2 size, bool preserveAspect) {
       size.y = size.x / aspect;
   }
   const float s = viewport_.Scale();
+#ifdef __GLIBC__
   const long rasters = sprite.rasterCount();
+#endif
   const bool made = sprite
                         .RegionFor(renderer_, static_cast<int>(std::ceil(size.x * s)),
                                    static_cast<int>(std::ceil(size.y * s)))
