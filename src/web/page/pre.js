@@ -99,6 +99,28 @@ Module.preRun.push(function () {
     Module.bmSaves.refuse(e);
     return;
   }
+  // One game keeps the saves, as one data folder has one running game on a
+  // desktop: a second tab of the site would write its stale record over what
+  // the first has won since. It reads them and plays on without keeping any,
+  // and says so. The lock is waited for a moment, since a reloaded page's
+  // predecessor may still be letting it go.
+  if (navigator.locks && navigator.locks.request) {
+    addRunDependency('bm-one-tab');
+    var settled = false;
+    var waited = setTimeout(function () {
+      if (settled) return;
+      settled = true;
+      Module.bmSaves.refuse('the game is already open in another tab or window of this site');
+      removeRunDependency('bm-one-tab');
+    }, Module.bmLockWaitMs || 1500);
+    navigator.locks.request('blockmerge-saves', function () {
+      if (settled) return;  // too late: this page already plays without keeping
+      settled = true;
+      clearTimeout(waited);
+      removeRunDependency('bm-one-tab');
+      return new Promise(function () {});  // held while the page lives
+    });
+  }
   // The saves are read before the game starts, so start-up reads what was kept.
   addRunDependency('bm-saves');
   FS.syncfs(true, function (err) {
