@@ -1,0 +1,44 @@
+// The browser's start, beside the desktop's: from the page's navigation to the first frame
+// the player can use (the login panel over the menu, as a fresh page shows it; the desktop's
+// bench logs the guest in without it), each load in a new browser with the site's files
+// already in its cache, then once with an empty cache. Run after the site is built:
+//
+//   node bench/web/start.mjs [loads]      (the site: BM_WEB_SITE or build-web/site)
+//
+// It prints the median and the spread in ms; compare with bench_StartBench's
+// BM_GameStartToMenu from the same minutes.
+import { launchBrowser } from '../../tests/web/lib/chromium.mjs';
+import { pageUrl } from '../../tests/web/lib/hooks.mjs';
+import { siteDir } from '../../tests/web/lib/setup.mjs';
+import { serveSite } from '../../tests/web/lib/site.mjs';
+
+const loads = Number(process.argv[2] || 7);
+const site = await serveSite(siteDir());
+
+// Navigation to the frame after the menu first showed, by the page's own clock.
+async function timeOneLoad(context) {
+  const page = await context.newPage();
+  await page.goto(pageUrl(site.url, { args: ['--clock', '2024-06-12T10:00'] }), { waitUntil: 'commit' });
+  await page.waitForFunction(() => globalThis.Module && globalThis.Module.menuShown === true, null, {
+    timeout: 60_000,
+    polling: 'raf',
+  });
+  const ms = await page.evaluate(() => performance.now());
+  await page.close();
+  return ms;
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+try {
+  const cold = await launchBrowser();
+  const first = await timeOneLoad(cold);
+  const warm = [];
+  for (let i = 0; i < loads; ++i) warm.push(await timeOneLoad(cold));
+  await cold.close();
+  console.log(`browser start to the menu's first frame: median ${median(warm).toFixed(0)} ms over ${loads} loads ` +
+              `(${Math.min(...warm).toFixed(0)} to ${Math.max(...warm).toFixed(0)}), files cached; ` +
+              `first load of a new browser ${first.toFixed(0)} ms`);
+} finally {
+  await site.close();
+}
