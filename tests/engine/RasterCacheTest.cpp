@@ -261,6 +261,7 @@ TEST_F(RasterCacheTest, PruningKeepsTheEntriesReadLatelyWithinTheBudget) {
   std::ofstream(oldTmp) << "half";
   std::ofstream(newTmp) << "half";
   fs::last_write_time(oldTmp, now - std::chrono::hours(2));
+  fs::last_write_time(newTmp, now);  // the test's clock, not the file system's
 
   EXPECT_EQ(RasterCache::Prune(2 * entrySize), 3) << "two entries and the old leftover";
   EXPECT_TRUE(fs::exists(RasterCache::EntryPath(pictures[3], 16, 16))) << "read just now";
