@@ -19,6 +19,7 @@ import wave
 
 RATE = 44100
 EFFECT_PEAK_DB = -3.0   # effects are normalised to this peak
+EFFECT_RMS_DB = -16.0   # ...unless a sustained one would then stand out this loud
 MUSIC_PEAK_DB = -15.0   # music sits well under the effects
 
 rng = random.Random(20211214)
@@ -137,12 +138,16 @@ SOFT = ((1, 1.0), (2, 0.3), (3, 0.1))
 PLUCK = ((1, 1.0), (2, 0.45), (3, 0.25), (4, 0.12), (5, 0.06))
 
 
-def normalise(buf, peak_db):
+def normalise(buf, peak_db, rms_db=None):
     peak = max((abs(v) for v in buf), default=0.0)
     if peak <= 0:
         return buf
-    target = 10.0 ** (peak_db / 20.0)
-    return [v * target / peak for v in buf]
+    gain = 10.0 ** (peak_db / 20.0) / peak
+    if rms_db is not None:
+        # A held tone reaches the same peak as a click but sounds far louder.
+        rms = math.sqrt(sum(v * v for v in buf) / len(buf))
+        gain = min(gain, 10.0 ** (rms_db / 20.0) / rms)
+    return [v * gain for v in buf]
 
 
 def write_wav(path, buf, rate=RATE):
@@ -434,8 +439,10 @@ def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', 'assets', 'Audio')
     total = 0
     for name, make in list(EFFECTS.items()) + list(MUSIC.items()):
-        peak = MUSIC_PEAK_DB if name in MUSIC else EFFECT_PEAK_DB
-        buf = normalise(make(), peak)
+        if name in MUSIC:
+            buf = normalise(make(), MUSIC_PEAK_DB)
+        else:
+            buf = normalise(make(), EFFECT_PEAK_DB, EFFECT_RMS_DB)
         if name in MUSIC:
             path = os.path.join(out_dir, name + '.ogg')
             write_ogg(path, buf)

@@ -88,7 +88,7 @@ Samples Read(const std::string& name) {
 
 float Db(float v) { return 20 * std::log10(v); }
 
-TEST(AudioAssets, EveryEffectIsShortNormalisedAndSoftlyStarted) {
+TEST(AudioAssets, EveryEffectIsShortNormalisedAsLoudAsTheRestAndSoftlyStarted) {
   std::vector<std::string> effects = {"click",    "draw",        "gainGold",  "best",   "goal",     "openBox",
                                       "getStar",  "starMax",     "starMerge", "make15", "timeProp", "cutProp",
                                       "boomProp", "reliveCount", "fail",      "score",  "lineUp"};
@@ -102,7 +102,13 @@ TEST(AudioAssets, EveryEffectIsShortNormalisedAndSoftlyStarted) {
     EXPECT_EQ(s.rate, 44100);
     EXPECT_GE(s.Seconds(), 0.05f);
     EXPECT_LE(s.Seconds(), 0.8f);
-    EXPECT_NEAR(Db(s.Peak()), -3, 0.5);
+    // Normalised to a -3 dB peak, or quieter where a held tone would then
+    // sound far louder than the rest (-16 dB RMS at most).
+    const float peak = Db(s.Peak()), rms = Db(s.Rms());
+    EXPECT_LE(peak, -2.5f);
+    EXPECT_LE(rms, -15.8f);
+    EXPECT_TRUE(std::fabs(peak + 3) < 0.5f || std::fabs(rms + 16) < 0.2f)
+        << "peak " << peak << " rms " << rms;
     ASSERT_FALSE(s.data.empty());
     EXPECT_LT(std::fabs(s.data.front()), 0.01f) << "starts without a click";
     EXPECT_LT(std::fabs(s.data.back()), 0.01f) << "ends without a click";
