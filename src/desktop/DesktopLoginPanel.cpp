@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 
 constexpr int kSortingOrder = 45;  // over the windows, under floating messages and a reward video
+constexpr float kFieldWidth = 460, kFieldHeight = 90;
 constexpr const char* kTitle = "登录";
 constexpr const char* kHowTo = "字母、数字或下划线，最多16个";
 
@@ -51,7 +52,10 @@ bool Allowed(char c) {
 
 DesktopLoginPanel::~DesktopLoginPanel() {
   onEnd_ = nullptr;
-  if (textListener_) Input::Instance().RemoveTextListener(textListener_);
+  if (textListener_) {
+    Input::Instance().RemoveTextListener(textListener_);
+    Input::Instance().EndTextEntry();
+  }
   if (IsShown()) Node::Destroy(panel_);
 }
 
@@ -93,7 +97,7 @@ bool DesktopLoginPanel::Show(Node* root, std::function<void(std::optional<std::s
 
   Node* field = box->CreateChild("name");
   field->localPosition = {0, 150, 0};
-  AddImage(field, "Image/ui/goldPill", {460, 90});
+  AddImage(field, "Image/ui/goldPill", {kFieldWidth, kFieldHeight});
   field_ = AddText(field, "text", "", 34, {0, 0, 0}, Hex(0xFFFFFF), {420, 80});
   field_->face = FontFace::Latin;
   hint_ = AddText(box, "hint", engine::Texts::Show(kHowTo), 22, {0, 80, 0}, Hex(0xA9B1D6), {520, 36});
@@ -115,7 +119,7 @@ bool DesktopLoginPanel::Show(Node* root, std::function<void(std::optional<std::s
     else
       Type(in.text);
   });
-  SDL_StartTextInput();
+  Input::Instance().BeginTextEntry(field->position(), {kFieldWidth, kFieldHeight, 0});
   Refresh();
   Log::Info("[desktop SDK] the login panel is shown");
   return true;
@@ -157,7 +161,7 @@ void DesktopLoginPanel::Finish(std::optional<std::string> name) {
   field_ = hint_ = nullptr;
   if (textListener_) Input::Instance().RemoveTextListener(textListener_);
   textListener_ = 0;
-  SDL_StopTextInput();
+  Input::Instance().EndTextEntry();
   auto onEnd = std::move(onEnd_);
   onEnd_ = nullptr;
   if (onEnd) onEnd(std::move(name));

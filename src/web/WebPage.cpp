@@ -1,10 +1,14 @@
 #include "web/WebPage.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
@@ -29,6 +33,9 @@ void WebPage::Attach() {
     KeyValueStore::unkeptReason = std::string("the browser does not keep it: ") + refused;
     std::free(refused);
   }
+  // A phone's keyboard comes up for a field of the page, which stands in for
+  // the game's while it takes typing (Module.bmText in pre.js).
+  Input::onTextEntry = [](bool typing) { EM_ASM({ Module.bmText.want($0); }, typing ? 1 : 0); };
 }
 
 void WebPage::MarkMenuShown() {
@@ -42,6 +49,38 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void bm_web_page_hidden() {
   if (engine::WebPage::onHidden) engine::WebPage::onHidden();
+}
+
+// Whether the point (CSS pixels from the canvas's top left) is on the field
+// that takes typing: a press there brings up the phone's keyboard.
+EMSCRIPTEN_KEEPALIVE int bm_web_text_field_at(float x, float y) {
+  return engine::Input::Instance().TextEntryAt(x, y) ? 1 : 0;
+}
+
+// Text typed into the page's field, as if typed on the canvas.
+EMSCRIPTEN_KEEPALIVE void bm_web_text_typed(const char* text) {
+  std::string rest = text ? text : "";
+  while (!rest.empty()) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    // Whole characters only: a UTF-8 sequence is not cut between two events.
+    size_t n = std::min(rest.size(), sizeof e.text.text - 1);
+    while (n < rest.size() && n > 0 && (static_cast<unsigned char>(rest[n]) & 0xC0) == 0x80) --n;
+    if (n == 0) break;
+    std::memcpy(e.text.text, rest.data(), n);
+    SDL_PushEvent(&e);
+    rest.erase(0, n);
+  }
+}
+
+// An editing key pressed in the page's field: 0 backspace, 1 enter.
+EMSCRIPTEN_KEEPALIVE void bm_web_text_key(int which) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = which == 1 ? SDLK_RETURN : SDLK_BACKSPACE;
+  e.key.keysym.scancode = which == 1 ? SDL_SCANCODE_RETURN : SDL_SCANCODE_BACKSPACE;
+  SDL_PushEvent(&e);
 }
 
 EMSCRIPTEN_KEEPALIVE void bm_web_saves_refused(const char* why) {

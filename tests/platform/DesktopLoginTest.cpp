@@ -2,12 +2,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/GoldBank.h"
 #include "desktop/DesktopLoginPanel.h"
 #include "desktop/DesktopSdk.h"
 #include "desktop/VideoStandIn.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "frame/ui/FloatWindow.h"
 #include "meta/SettingWindow.h"
@@ -141,8 +143,19 @@ TEST_F(DesktopLoginTest, AVideoWatchedToTheEndRewardsAndCountsOnceAndOneClosedEa
 }
 
 TEST_F(DesktopLoginTest, ThePanelTakesOnlyANameAndASecondLoginIsIgnored) {
+  // The field takes typing where it stands (a page brings a phone's keyboard up
+  // for a press there), and nowhere once the panel has gone.
+  std::vector<bool> told;
+  engine::Input::onTextEntry = [&](bool typing) { told.push_back(typing); };
+  struct Untold {
+    ~Untold() { engine::Input::onTextEntry = nullptr; }
+  } untold;
   StartWith(false);
   ASSERT_NE(Panel(), nullptr);
+  EXPECT_EQ(told, std::vector<bool>{true});
+  const SDL_Point field = Pixel(Panel()->Find("content/name")->position());
+  EXPECT_TRUE(engine::Input::Instance().TextEntryAt(field.x + 100, field.y));
+  EXPECT_FALSE(engine::Input::Instance().TextEntryAt(field.x, field.y + 60)) << "under the field";
   TapNode(PanelButton("login"));
   EXPECT_NE(Panel(), nullptr) << "no empty name";
   EXPECT_EQ(TextOf(Panel()->Find("content/hint"))->text, engine::DesktopLoginPanel::kAskName);
@@ -164,6 +177,8 @@ TEST_F(DesktopLoginTest, ThePanelTakesOnlyANameAndASecondLoginIsIgnored) {
   TapNode(PanelButton("close"));
   Frames(0.2f);
   EXPECT_EQ(Panel(), nullptr);
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(engine::Input::Instance().TextEntryAt(field.x, field.y));
   EXPECT_FALSE(Menu().m_isLogin) << "a cancel leaves the player out";
   EXPECT_TRUE(Shown(Menu().loginPanel));
   TapNode(Menu().loginPanel->Find("login"));

@@ -89,6 +89,7 @@ void Input::Reset() {
   backThisFrame_ = false;
   backListeners_.clear();
   textListeners_.clear();
+  textField_.reset();
   multiTouchEnabled = true;
   dragThreshold = 10;
   multiClickTime = 0.3f;
@@ -528,6 +529,34 @@ int Input::AddTextListener(std::function<void(const TextInput&)> listener) {
 
 void Input::RemoveTextListener(int handle) {
   std::erase_if(textListeners_, [handle](const auto& l) { return l.first == handle; });
+}
+
+void Input::BeginTextEntry(const Vec3& centre, const Vec3& size) {
+  textField_ = std::make_pair(centre, size);
+  if (SyncApp()) TakeWindowSize(0);
+  // Where an input method puts its candidates, under the field.
+  const Vec3 topLeft = viewport_.DesignToScreen({centre.x - size.x / 2, centre.y + size.y / 2, 0});
+  const Vec3 bottomRight = viewport_.DesignToScreen({centre.x + size.x / 2, centre.y - size.y / 2, 0});
+  SDL_Rect box{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+               static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
+  SDL_SetTextInputRect(&box);
+  SDL_StartTextInput();
+  if (onTextEntry) onTextEntry(true);
+}
+
+void Input::EndTextEntry() {
+  if (!textField_) return;
+  textField_.reset();
+  SDL_StopTextInput();
+  if (onTextEntry) onTextEntry(false);
+}
+
+bool Input::TextEntryAt(float x, float y) {
+  if (!textField_) return false;
+  if (SyncApp()) TakeWindowSize(0);  // asked between frames, after a resize maybe
+  const auto& [centre, size] = *textField_;
+  const Vec3 d = viewport_.ScreenToDesign(x, y);
+  return std::fabs(d.x - centre.x) <= size.x / 2 && std::fabs(d.y - centre.y) <= size.y / 2;
 }
 
 void Input::SendText(const TextInput& input) {

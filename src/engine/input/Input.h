@@ -54,6 +54,16 @@ class Input {
   int AddTextListener(std::function<void(const TextInput&)> listener);
   void RemoveTextListener(int handle);
 
+  // A field takes typing from now on; its box (centre and size, design
+  // space) is where a phone's on-screen keyboard is asked for when pressed.
+  void BeginTextEntry(const Vec3& centre, const Vec3& size);
+  void EndTextEntry();
+  // Whether a field takes typing and the window pixel (y down) is on it.
+  bool TextEntryAt(float x, float y);
+  // Told when a field begins or ends taking typing (a page with an
+  // on-screen keyboard to bring up or put away).
+  static inline std::function<void(bool typing)> onTextEntry;
+
   // The node of the topmost touch-catching image or text at a design point, or null.
   Node* Raycast(const Vec3& designPoint) const;
   // The node itself or its nearest ancestor with an active pointer handler, or null.
@@ -99,6 +109,7 @@ class Input {
   int backPending_ = 0;
   bool backThisFrame_ = false;
   int nextListener_ = 1;
+  std::optional<std::pair<Vec3, Vec3>> textField_;  // centre and size
   std::vector<std::pair<int, std::function<void()>>> backListeners_;
   std::vector<std::pair<int, std::function<void(const TextInput&)>>> textListeners_;
 

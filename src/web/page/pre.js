@@ -150,3 +150,79 @@ Module.preRun.push(function () {
     window.addEventListener(type, resumeSound, true);
   });
 })();
+
+// Typing a name. A phone shows its keyboard only for a focused field of the
+// page, focused while the finger is on the screen: a hidden field stands in for
+// the game's while the game's takes typing, and a press on the game's field
+// focuses it. What is typed there goes to the game, and only there: it keeps
+// one character, so a deletion shows even when nothing else is left to delete.
+Module.bmText = (function () {
+  var kKeep = ' ';
+  var field = null;
+  var wanted = false;
+  function send(name, types, args) {
+    if (Module.calledRun) Module.ccall(name, null, types, args);
+  }
+  function take() {
+    var value = field.value;
+    if (value.length < kKeep.length) send('bm_web_text_key', ['number'], [0]);
+    else if (value !== kKeep) send('bm_web_text_typed', ['string'], [value.indexOf(kKeep) === 0 ? value.slice(kKeep.length) : value]);
+    field.value = kKeep;
+    field.setSelectionRange(kKeep.length, kKeep.length);
+  }
+  function make() {
+    field = document.createElement('input');
+    field.id = 'text-entry';
+    field.type = 'text';
+    field.autocomplete = 'off';
+    field.autocapitalize = 'off';
+    field.spellcheck = false;
+    field.enterKeyHint = 'go';
+    field.setAttribute('aria-label', 'name');
+    // Unseen, and at 16 px so a phone does not zoom in to it.
+    field.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                          'font-size:16px;pointer-events:none';
+    field.value = kKeep;
+    field.addEventListener('input', function (e) {
+      if (!e.isComposing) take();
+    });
+    field.addEventListener('compositionend', take);
+    ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+      field.addEventListener(type, function (e) {
+        if (e.key === 'Escape') return;  // the game's back key
+        e.stopPropagation();  // typed keys reach the game through take() alone
+        if (type === 'keydown' && e.key === 'Enter') {
+          e.preventDefault();
+          send('bm_web_text_key', ['number'], [1]);
+        }
+      });
+    });
+    document.body.appendChild(field);
+  }
+  function focus() {
+    if (!field) make();
+    field.blur();  // focused again, so a phone brings its keyboard back up
+    field.focus({ preventScroll: true });
+    field.setSelectionRange(kKeep.length, kKeep.length);
+  }
+  window.addEventListener('touchend', function (e) {
+    if (!wanted || !Module.calledRun || !e.changedTouches.length) return;
+    var canvas = Module.canvas;
+    var box = canvas.getBoundingClientRect();
+    var touch = e.changedTouches[0];
+    if (Module.ccall('bm_web_text_field_at', 'number', ['number', 'number'],
+                     [touch.clientX - box.left, touch.clientY - box.top])) focus();
+  }, true);
+  return {
+    // The game's field begins (1) or ends (0) taking typing.
+    want: function (on) {
+      wanted = !!on;
+      if (wanted) {
+        focus();  // a desktop's keyboard types at once
+      } else if (field && document.activeElement === field) {
+        field.blur();
+        if (Module.canvas) Module.canvas.focus();
+      }
+    },
+  };
+})();

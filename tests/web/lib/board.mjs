@@ -7,6 +7,7 @@ const kStartX = -270.5, kStartY = -402.5;
 
 // Design points of what the tests press.
 export const kGuestButton = { x: 0, y: -170 };
+export const kNameField = { x: 0, y: 150 };
 export const kStartButton = { x: 40, y: -380 };
 
 export const cellPoint = (r, c) => ({ x: kStartX + c * kCell, y: kStartY + r * kCell });
