@@ -1,7 +1,8 @@
 // Start to the first frame a player can use, each beside a bare SDL program
 // that starts the same subsystems (video, audio, two fonts found through
 // fontconfig, one SVG rasterised) and presents once, measured in the same run:
-// the menu's first frame with the guest logged in, and with --play the game
+// the menu's first frame with the guest logged in (and under the login panel,
+// as a browser's page first shows it), and with --play the game
 // screen's first frame, both in the real frame loop, each timed from the fork
 // to the moment that frame has been presented (the process tells the time it
 // got there; its tear-down is not counted). "Cold" starts find no kept
@@ -120,6 +121,12 @@ void BM_GameStartToMenu(benchmark::State& state) {
   Measure(state, {bench::Self().string(), "--game-to-menu", DataFolder("blockmerge-bench-menu")}, true);
 }
 
+// The frame a browser's page first shows (bench/web/start.mjs counts to it):
+// the menu under the login panel, no player logged in yet.
+void BM_GameStartToLoginPanel(benchmark::State& state) {
+  Measure(state, {bench::Self().string(), "--game-to-login", DataFolder("blockmerge-bench-login")}, true);
+}
+
 void BM_GameStartToMenuCold(benchmark::State& state) {
   const std::string data = DataFolder("blockmerge-bench-menu-cold");
   Measure(state, {bench::Self().string(), "--game-to-menu", data}, true, ForgetRasters(data));
@@ -171,11 +178,18 @@ int GameTo(bool play, const std::string& dataDir, const std::string& arrival) {
       [&arrival] { TellArrival(arrival); });
 }
 
+int GameToLoginPanel(const std::string& dataDir, const std::string& arrival) {
+  return bench::RunOwnStart(
+      dataDir, false, [](float) { return bench::LoginPanelShown(); }, [&arrival] { TellArrival(arrival); },
+      60, false);
+}
+
 }  // namespace
 
 // The bare start first: the others are weighed against it.
 BENCHMARK(BM_BareSdlStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStartToMenu)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameStartToLoginPanel)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStartToMenuCold)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStartToPlay)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStartToPlayCold)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -186,6 +200,7 @@ int main(int argc, char** argv) {
   if (first == "--bare-start" && argc > 2) return BareStart(argv[2]);
   if ((first == "--game-to-menu" || first == "--game-to-play") && argc > 3)
     return GameTo(first == "--game-to-play", argv[2], argv[3]);
+  if (first == "--game-to-login" && argc > 3) return GameToLoginPanel(argv[2], argv[3]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

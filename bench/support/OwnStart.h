@@ -1,5 +1,6 @@
 // The game's own start in a bench's child process, as the program runs it
-// without flags: the start scene, the guest logged in (no login panel), and
+// without flags: the start scene, the guest logged in (no login panel) unless
+// asked otherwise, and
 // the real frame loop in an offscreen 720 x 1600 window.
 #pragma once
 #include <functional>
@@ -51,11 +52,19 @@ class QuitWhen : public engine::Component {
   float waited_ = 0;
 };
 
+// The menu shows under the login panel, as a start with no player yet shows it.
+inline bool LoginPanelShown() {
+  engine::App* app = engine::App::Current();
+  return app && app->root()->Find("desktopLogin") &&
+         bm::WindowManager::instance().isShow(bm::WindowType::MenuWindow);
+}
+
 // Runs the game's own start on `dataDir` (with `play`, as with --play
 // Normal_15) until `reached` holds, then calls `arrived` before anything is
-// torn down. 0 when it got there, having presented.
+// torn down. 0 when it got there, having presented. Without `guest` the
+// login panel stays up for the player.
 inline int RunOwnStart(const std::string& dataDir, bool play, std::function<bool(float)> reached,
-                       const std::function<void()>& arrived, float limit = 60) {
+                       const std::function<void()>& arrived, float limit = 60, bool guest = true) {
   engine::Paths::SetDataDir(dataDir);
   engine::Texts::SetLanguage(bm::CommandLine{}.TextLanguageFor(engine::SystemLanguage()));
   engine::App app(engine::AppOptions{.offscreen = true, .windowWidth = 720, .windowHeight = 1600});
@@ -64,7 +73,7 @@ inline int RunOwnStart(const std::string& dataDir, bool play, std::function<bool
   } singletonsFirst;
   if (!app.Init()) return 1;
   bm::BuildStartScene(app);
-  engine::DesktopSdk::quickLogin = std::string();
+  if (guest) engine::DesktopSdk::quickLogin = std::string();
   engine::Node* start = bm::StartGame(app);
   if (!bm::Main::startFailure.empty()) return 1;
   if (play) start->AddComponent<bm::DirectRoundStart>(bm::GameModel::Normal_15);

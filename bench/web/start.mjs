@@ -1,12 +1,12 @@
 // The browser's start, beside the desktop's: from the page's navigation to the first frame
-// the player can use (the login panel over the menu, as a fresh page shows it; the desktop's
-// bench logs the guest in without it), each load in a new browser with the site's files
-// already in its cache, then once with an empty cache. Run after the site is built:
+// the player can use (the login panel over the menu, as a fresh page shows it), each load in
+// a new browser with the site's files already in its cache, then once with an empty cache.
+// Run after the site is built:
 //
 //   node bench/web/start.mjs [loads]      (the site: BM_WEB_SITE or build-web/site)
 //
 // It prints the median and the spread in ms; compare with bench_StartBench's
-// BM_GameStartToMenu from the same minutes.
+// BM_GameStartToLoginPanel (the same frame on the desktop) from the same minutes.
 import { launchBrowser } from '../../tests/web/lib/chromium.mjs';
 import { pageUrl } from '../../tests/web/lib/hooks.mjs';
 import { siteDir } from '../../tests/web/lib/setup.mjs';
