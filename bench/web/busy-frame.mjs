@@ -50,7 +50,7 @@ try {
               `game ${result.game_ms.toFixed(2)} ms, bare ${result.bare_ms.toFixed(2)} ms (${ratio.toFixed(2)} x); ` +
               `${result.screens.toFixed(2)} and ${result.bare_screens.toFixed(2)} screens, ` +
               `${result.draws.toFixed(0)} and ${result.bare_draws.toFixed(0)} draws, ` +
-              `still layer ${result.layered ? 'used' : 'not used'} (${result.layer_redraws} drawn)`);
+              `still layer ${result.layered ? "used" : "not used"}`);
 } finally {
   await context.close();
   await site.close();
