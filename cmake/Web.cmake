@@ -61,6 +61,23 @@ set(BM_ENGINE_LIBS bm_web_deps)
 # The packed assets appear at this path in the page's file system.
 set(BM_ASSETS_DIR "/assets")
 
+# What every page of the game's code links with: WebGL 2, the assets and the
+# faces packed beside it (made at the link: a changed asset links again).
+function(bm_web_page target dir)
+  set(fonts "${CMAKE_BINARY_DIR}/fonts")
+  add_dependencies(${target} bm_web_fonts)
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sFETCH=1 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${fonts}/latin.ttf@/fonts/latin.ttf"
+    "SHELL:--preload-file ${fonts}/cjk.ttf@/fonts/cjk.ttf")
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${dir}"
+                                             LINK_DEPENDS "${assets};${fonts}/latin.ttf;${fonts}/cjk.ttf")
+endfunction()
+
 function(bm_web_site)
   # The cut is made again when a text changes (the script reads the assets' and
   # the code's texts); an unchanged cut leaves its files as they were.
@@ -79,26 +96,30 @@ function(bm_web_site)
   # The cut face is one font file of its own.
   target_compile_definitions(bm_engine PUBLIC BM_WEB_CJK_FONT_INDEX=0)
   add_executable(blockmerge src/app/start/main.cpp)
-  add_dependencies(blockmerge bm_web_fonts)
   target_link_libraries(blockmerge PRIVATE bm_app)
   set(shell "${CMAKE_SOURCE_DIR}/src/web/page")
+  bm_web_page(blockmerge "${BM_WEB_SITE_DIR}")
   target_link_options(blockmerge PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-    -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-    -sENVIRONMENT=web
-    --pre-js "${shell}/pre.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${fonts}/latin.ttf@/fonts/latin.ttf"
-    "SHELL:--preload-file ${fonts}/cjk.ttf@/fonts/cjk.ttf")
+    --pre-js "${shell}/pre.js")
   target_compile_definitions(blockmerge PRIVATE BM_WEB_PAGE)
-  # The packed data is made at the link: a changed asset links again.
-  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-  set_target_properties(blockmerge PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${BM_WEB_SITE_DIR}"
-                                              LINK_DEPENDS "${shell}/pre.js;${assets};${fonts}/latin.ttf;${fonts}/cjk.ttf")
+  set_property(TARGET blockmerge APPEND PROPERTY LINK_DEPENDS "${shell}/pre.js")
   add_custom_command(TARGET blockmerge POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${shell}/index.html" "${BM_WEB_SITE_DIR}/index.html")
   target_compile_definitions(bm_engine PUBLIC
     BM_WEB_LATIN_FONT_FILE="/fonts/latin.ttf" BM_WEB_CJK_FONT_FILE="/fonts/cjk.ttf")
+endfunction()
+
+# The browser's frame bench, a page of its own beside the site (never shipped
+# with it): built by scripts/web/build-site.sh --bench, run by bench/web/busy-frame.mjs.
+set(BM_WEB_BENCH_DIR "${CMAKE_SOURCE_DIR}/build-web/bench" CACHE PATH "Where the bench page goes")
+function(bm_web_bench)
+  add_executable(bench_web_BusyFrameBench EXCLUDE_FROM_ALL bench/web/BusyFrameBench.cpp)
+  target_include_directories(bench_web_BusyFrameBench PRIVATE bench)
+  target_link_libraries(bench_web_BusyFrameBench PRIVATE bm_app)
+  bm_web_page(bench_web_BusyFrameBench "${BM_WEB_BENCH_DIR}")
+  add_custom_command(TARGET bench_web_BusyFrameBench POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/bench/web/busy-frame.html"
+            "${BM_WEB_BENCH_DIR}/index.html")
 endfunction()

@@ -38,6 +38,11 @@ namespace bench {
 using namespace bm;
 
 constexpr float kFrame = 1.0f / 120;
+#ifdef __EMSCRIPTEN__
+constexpr bool kOffscreen = false;  // a page draws into its canvas
+#else
+constexpr bool kOffscreen = true;
+#endif
 
 // Rows from the top; no two equal numbers stand on each other, so nothing
 // falls or merges by itself. "*" is a star, a trailing "g" gold.
@@ -73,7 +78,7 @@ struct GameScene {
     engine::Paths::SetDataDir(data.string());
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     app = std::make_unique<engine::App>(engine::AppOptions{
-        .offscreen = true, .windowWidth = 720, .windowHeight = 1600, .softwareRenderer = software});
+        .offscreen = kOffscreen, .windowWidth = 720, .windowHeight = 1600, .softwareRenderer = software});
     if (!app->Init()) {
       error = "no renderer";
       return;

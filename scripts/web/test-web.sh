@@ -25,7 +25,8 @@ if [ -z "${BM_CHROMIUM:-}" ] && ! command -v chromium >/dev/null && ! command -v
 fi
 
 if [ -z "${BM_WEB_SITE:-}" ]; then
-  bash scripts/web/build-site.sh || fail "the site did not build"
+  # The frame bench's page too, so that it keeps building (it is not run here).
+  bash scripts/web/build-site.sh --bench || fail "the site did not build"
   export BM_WEB_SITE=$root/build-web/site
 fi
 [ -f "$BM_WEB_SITE/index.html" ] || fail "no index.html in $BM_WEB_SITE"

@@ -146,6 +146,27 @@ TEST(StillLayer, ReadiedAheadDrawsTheSameFrames) {
   }
 }
 
+// The rehearsal draws over the window, which a page shows as it was last
+// drawn, presented or not: the frame after it is drawn again, though nothing
+// changed, and the window holds the screen once more.
+TEST(StillLayer, TheFrameAfterARehearsalDrawsTheScreenAgain) {
+  for (bool software : {false, true}) {
+    SCOPED_TRACE(software ? "software" : "accelerated");
+    LayerScene plain(false, software);
+    const FramePixels want = plain.Frame();
+    LayerScene layered(true, software);
+    Renderer& r = *layered.app.renderer();
+    Node& root = *layered.app.root();
+    ASSERT_TRUE(r.DrawIfChanged(root));
+    ASSERT_FALSE(r.DrawIfChanged(root)) << "nothing changed";
+    r.PrepareStillLayer();
+    EXPECT_TRUE(r.DrawIfChanged(root));
+    FramePixels shown;
+    ASSERT_TRUE(r.ReadKeptFrame(shown));
+    EXPECT_EQ(bm::test::Differences(shown, want, 1), 0);
+  }
+}
+
 // A change to a still picture, or to what it must stay over, takes it out of
 // the layer while it goes on changing (one redraw), and a calm spell puts it
 // back (one more); changes above the layer never redraw it.

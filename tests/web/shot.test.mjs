@@ -33,17 +33,27 @@ function desktopShot(args, size) {
   }
 }
 
-test('the game screen after a counted run matches the desktop\'s screenshot of the same seed and size', async () => {
-  const args = ['--play', 'Normal_5', '--seed', '11', '--clock', kClock, '--lang', 'zh', '--frames', '400'];
-  const desktop = desktopShot(args, kDesktop.viewport);
-  await withGame({ device: kDesktop, siteUrl: siteUrl(), args }, async (game) => {
-    const done = await game.waitForLine(kFramesDone, { what: 'saying the counted run stopped' });
-    assert.equal(Number(done.match[1]), 400);
-    await game.frames(2);
-    const browser = decodePng(await game.page.screenshot({ type: 'png' }));
-    const diff = comparePictures(browser, desktop);
-    const note = `${(diff.differingShare * 100).toFixed(2)}% of pixels differ, mean ${diff.meanDifference.toFixed(2)}`;
-    assert.ok(diff.differingShare <= kMostDiffering && diff.meanDifference <= kMostMean, `the browser's game screen is not the desktop's: ${note}`);
-    assert.deepEqual(game.errors, []);
+// Each screen after a counted run, against the desktop's of the same seed, clock and size.
+// The menu rests under the login panel while the game screen's pictures are readied
+// between its frames: what that draws must never reach the canvas.
+const kScreens = [
+  { what: 'game screen', args: ['--play', 'Normal_5', '--seed', '11'], frames: 400 },
+  { what: 'menu under the login panel', args: [], frames: 400 },
+];
+
+for (const { what, args: screenArgs, frames } of kScreens) {
+  test(`the ${what} after a counted run matches the desktop's screenshot of the same seed and size`, async () => {
+    const args = [...screenArgs, '--clock', kClock, '--lang', 'zh', '--frames', String(frames)];
+    const desktop = desktopShot(args, kDesktop.viewport);
+    await withGame({ device: kDesktop, siteUrl: siteUrl(), args }, async (game) => {
+      const done = await game.waitForLine(kFramesDone, { what: 'saying the counted run stopped' });
+      assert.equal(Number(done.match[1]), frames);
+      await game.frames(2);
+      const browser = decodePng(await game.page.screenshot({ type: 'png' }));
+      const diff = comparePictures(browser, desktop);
+      const note = `${(diff.differingShare * 100).toFixed(2)}% of pixels differ, mean ${diff.meanDifference.toFixed(2)}`;
+      assert.ok(diff.differingShare <= kMostDiffering && diff.meanDifference <= kMostMean, `the browser's ${what} is not the desktop's: ${note}`);
+      assert.deepEqual(game.errors, []);
+    });
   });
-});
+}

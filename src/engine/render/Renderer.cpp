@@ -116,12 +116,7 @@ bool Renderer::Init(const AppOptions& options) {
   atlas_ = std::make_unique<Atlas>(renderer_);
   texts_ = std::make_unique<TextCache>(renderer_, atlas_.get());
   const bool flippedTargets = !software_ && rendererName.rfind("opengl", 0) == 0;
-#ifndef __EMSCRIPTEN__
   layer_ = std::make_unique<LayerCache>(renderer_, flippedTargets);
-#else
-  // On WebGL a frame drawn over the still layer comes out blank (still to be
-  // found): a page draws the still pictures every frame instead.
-#endif
   kept_ = std::make_unique<KeptFrame>(renderer_, flippedTargets);
   if (rendererName == "opengl") kept_->UseGlBlit();
   windowKeeps_ = KeepWindowFrames();
@@ -772,7 +767,11 @@ void Renderer::PrepareStillLayer() {
   if (!renderer_ || !layer_) return;
   UpdateViewport();
   layer_->Rehearse(viewport_.windowWidth, viewport_.windowHeight);
-  windowHolds_ = false;  // the rehearsal drew over the window
+  // The rehearsal drew over the window, and a page shows its canvas as it was
+  // last drawn, presented or not: the next frame covers all of it again,
+  // changed or not.
+  windowHolds_ = false;
+  presentedOnce_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   // Drawn now, so the first frame does not wait for the rehearsal.
   Finish();
