@@ -6,6 +6,7 @@
 
 #include "TempAssets.h"
 #include "engine/core/App.h"
+#include "engine/render/DrawRecord.h"
 #include "engine/render/KeptFrame.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/Resources.h"
@@ -200,6 +201,50 @@ TEST(KeptFrame, ATurningRoundPictureRedrawsOnlyItsCirclesBox) {
     const FramePixels got = s.Kept();
     ASSERT_TRUE(r.DrawIfChanged(*s.app.root(), true));
     EXPECT_EQ(bm::test::Differences(got, s.Kept(), 0), 0);
+  }
+}
+
+// A round picture opaque about its middle, turning over the panel, covers
+// that circle whole: the still layer is not copied under it, and nothing of
+// the frames before shows past it (the frame is the one drawn whole over a
+// window cleared to another colour).
+TEST(KeptFrame, ATurningOpaqueDiscLeavesTheLayerOutUnderItsMiddle) {
+  TempAssets assets;
+  assets.Write(
+      "Image/disc.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">)"
+      R"(<circle cx="100" cy="100" r="96" fill="#3355CC"/>)"
+      R"(<path d="M100,100 L100,4 A96,96 0 0 1 196,100 Z" fill="#FFCC33" fill-opacity="0.6"/></svg>)");
+  constexpr float kSize = 320, kScale = 450.0f / 720;
+  const double circle = M_PI * std::pow(96.0 / 200 * kSize * kScale, 2);  // the disc's pixels
+  for (bool window : {true, false}) {
+    SCOPED_TRACE(window ? "on the window" : "over the texture");
+    const DrawnOn on(window);
+    Screen s(false, true);
+    Image* disc = Screen::Add(s.canvas, "disc", {-10.3f, 150.6f}, {kSize, kSize}, Color(1, 1, 1));
+    disc->sprite = Resources::Instance().LoadSprite("Image/disc");
+    Renderer& r = s.renderer();
+    for (int i = 0; i < 40; ++i) r.DrawIfChanged(*s.app.root());
+    DrawRecord record;
+    r.Record(&record);
+    int partial = 0;
+    for (int f = 1; f <= 12; ++f) {
+      disc->node()->localRotation = 7.5f * f;
+      ASSERT_TRUE(r.DrawIfChanged(*s.app.root()));
+      if (!r.lastFrame().partial) continue;
+      ++partial;
+      double copied = 0;
+      for (const SDL_Rect& c : record.layerCopies) copied += double(c.w) * c.h;
+      EXPECT_LT(copied, r.lastFrame().damaged - 0.75 * circle) << "frame " << f;
+    }
+    r.Record(nullptr);
+    EXPECT_GE(partial, 11) << "all but (over the texture) the first, which keeps the frame";
+    const FramePixels got = s.Kept();
+    SDL_SetRenderDrawColor(r.sdl(), 255, 0, 255, 255);
+    SDL_RenderClear(r.sdl());
+    FramePixels whole;
+    ASSERT_TRUE(r.Capture(*s.app.root(), whole));
+    EXPECT_EQ(bm::test::Differences(got, whole, 0), 0);
   }
 }
 

@@ -18,12 +18,13 @@ namespace {
 // Whatever a picture of the game calls solid is opaque texel for texel (what
 // is drawn under it is left out of the frame), and its covered part holds
 // every texel with any cover (what lies outside is left out too), at the
-// sizes the screens draw it and others; a round one's circle holds them too.
+// sizes the screens draw it and others; a round one's circle holds them too,
+// and one opaque about its middle is so within its solid circle.
 TEST(SpriteSolid, EveryPictureOfTheGameIsSolidAndCoveredWhereItSaysSo) {
   App app({.offscreen = true, .windowWidth = 450, .windowHeight = 1000});
   ASSERT_TRUE(app.Init());
   SDL_Renderer* renderer = app.renderer()->sdl();
-  int pictures = 0, solidParts = 0, rounds = 0;
+  int pictures = 0, solidParts = 0, rounds = 0, solidRounds = 0;
   const std::filesystem::path images = std::filesystem::path(Paths::AssetsDir()) / "Image";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(images)) {
     if (entry.path().extension() != ".svg") continue;
@@ -74,12 +75,23 @@ TEST(SpriteSolid, EveryPictureOfTheGameIsSolidAndCoveredWhereItSaysSo) {
                       std::hypot(x + 0.5 - s->w * 0.5, y + 0.5 - s->h * 0.5) + std::sqrt(2.0) > st.round;
         EXPECT_EQ(beyond, 0) << name << " at " << st.width << " x " << st.height;
       }
+      // And one opaque about its middle is opaque as far as filtering reads from its solid circle.
+      if (st.solidRound > 0) {
+        ++solidRounds;
+        int seeThrough = 0;
+        for (int y = 0; y < s->h; ++y)
+          for (int x = 0; x < s->w; ++x)
+            seeThrough += alpha(x, y) != 255 && std::hypot(x + 0.5 - s->w * 0.5, y + 0.5 - s->h * 0.5) <
+                                                    st.solidRound + std::sqrt(2.0);
+        EXPECT_EQ(seeThrough, 0) << name << " at " << st.width << " x " << st.height;
+      }
       SDL_FreeSurface(s);
     }
   }
   EXPECT_GT(pictures, 50);
   EXPECT_GT(solidParts, pictures) << "the blocks and tiles have solid parts";
   EXPECT_GT(rounds, 0) << "the wheels and the starburst are round";
+  EXPECT_GT(solidRounds, 0) << "the wheels are opaque about their middle";
 }
 
 }  // namespace

@@ -173,21 +173,17 @@ void LayerCache::Rehearse(int width, int height) {
   --redraws_;  // nothing of a frame was drawn
 }
 
-double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes, std::vector<SDL_Rect>* copied) {
-  if (!live_.texture) return 0;
-  if (holes.empty()) {
-    DrawOnto();
-    if (copied) copied->push_back({0, 0, live_.width, live_.height});
-    return double(live_.width) * live_.height;
-  }
-  // The window in bands between the holes' top and bottom edges; in each
+void LayerCache::Uncovered(const SDL_Rect& bounds, const std::vector<SDL_Rect>& holes,
+                           std::vector<SDL_Rect>& done) {
+  done.clear();
+  // The bounds in bands between the holes' top and bottom edges; in each
   // band, the runs no hole covers, run on down while the next band has the
-  // same. A GL renderer draws them in one geometry call.
-  const int W = live_.width, H = live_.height;
-  std::vector<int> ys{0, H};
+  // same.
+  const int X0 = bounds.x, X1 = bounds.x + bounds.w, Y0 = bounds.y, Y1 = bounds.y + bounds.h;
+  std::vector<int> ys{Y0, Y1};
   for (const SDL_Rect& r : holes) {
-    ys.push_back(std::clamp(r.y, 0, H));
-    ys.push_back(std::clamp(r.y + r.h, 0, H));
+    ys.push_back(std::clamp(r.y, Y0, Y1));
+    ys.push_back(std::clamp(r.y + r.h, Y0, Y1));
   }
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
@@ -198,13 +194,13 @@ double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes, std::vector<SDL_
   size_t nextHole = 0;
   std::vector<std::pair<int, int>> covered;
   // Runs of the band above, left to right, that the next band may extend.
-  std::vector<SDL_Rect> open, still, done;
+  std::vector<SDL_Rect> open, still;
   for (size_t b = 0; b + 1 < ys.size(); ++b) {
     const int y0 = ys[b], y1 = ys[b + 1];
     while (nextHole < byTop.size() && byTop[nextHole].y <= y0) active.push_back(byTop[nextHole++]);
     std::erase_if(active, [&](const SDL_Rect& r) { return r.y + r.h < y1; });
     covered.clear();
-    for (const SDL_Rect& r : active) covered.emplace_back(std::max(r.x, 0), std::min(r.x + r.w, W));
+    for (const SDL_Rect& r : active) covered.emplace_back(std::max(r.x, X0), std::min(r.x + r.w, X1));
     std::sort(covered.begin(), covered.end());
     still.clear();
     size_t o = 0;
@@ -219,16 +215,29 @@ double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes, std::vector<SDL_
         still.push_back({x0, y0, x1 - x0, y1 - y0});
       }
     };
-    int x = 0;
+    int x = X0;
     for (auto [c0, c1] : covered) {
       run(x, c0);
       x = std::max(x, c1);
     }
-    run(x, W);
+    run(x, X1);
     while (o < open.size()) done.push_back(open[o++]);
     open.swap(still);
   }
   done.insert(done.end(), open.begin(), open.end());
+}
+
+double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes, std::vector<SDL_Rect>* copied) {
+  if (!live_.texture) return 0;
+  if (holes.empty()) {
+    DrawOnto();
+    if (copied) copied->push_back({0, 0, live_.width, live_.height});
+    return double(live_.width) * live_.height;
+  }
+  // A GL renderer draws the runs in one geometry call.
+  const int W = live_.width, H = live_.height;
+  std::vector<SDL_Rect> done;
+  Uncovered({0, 0, W, H}, holes, done);
   double area = 0;
   for (const SDL_Rect& r : done) area += double(r.w) * r.h;
   if (copied) copied->insert(copied->end(), done.begin(), done.end());
@@ -238,10 +247,16 @@ double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes, std::vector<SDL_
     for (const SDL_Rect& r : done) SDL_RenderCopy(renderer_, live_.texture, &r, &r);
     return area;
   }
+  CopyMirrored(done);
+  return area;
+}
+
+void LayerCache::CopyMirrored(const std::vector<SDL_Rect>& rects) {
+  const int W = live_.width, H = live_.height;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   const SDL_Color white{255, 255, 255, 255};
-  for (const SDL_Rect& r : done) {
+  for (const SDL_Rect& r : rects) {
     const int x0 = r.x, x1 = r.x + r.w, y0 = r.y, y1 = r.y + r.h;
     const float u0 = float(x0) / W, u1 = float(x1) / W;
     const float v0 = float(H - y0) / H, v1 = float(H - y1) / H;  // the texture stands upside down
@@ -255,7 +270,16 @@ double LayerCache::DrawOnto(const std::vector<SDL_Rect>& holes, std::vector<SDL_
   if (!indices.empty())
     SDL_RenderGeometry(renderer_, live_.texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
-  return area;
+}
+
+void LayerCache::CopyAreas(const std::vector<SDL_Rect>& areas, bool ontoWindow) {
+  if (!live_.texture) return;
+  if (ontoWindow && flipped_) {
+    // In one geometry call, as the whole layer's runs are.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return CopyMirrored(areas);
+  }
+  for (const SDL_Rect& area : areas) CopyArea(area, ontoWindow);
 }
 
 void LayerCache::CopyArea(const SDL_Rect& area, bool ontoWindow) {

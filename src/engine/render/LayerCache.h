@@ -55,6 +55,11 @@ class LayerCache {
   // Copies the layer under `area` (window pixels) texel for pixel onto the
   // window, or into a target drawn the same way up as the layer (the kept frame).
   void CopyArea(const SDL_Rect& area, bool ontoWindow);
+  void CopyAreas(const std::vector<SDL_Rect>& areas, bool ontoWindow);
+  // The rectangles of `bounds` no hole covers, in bands top to bottom (a
+  // run goes on down while the rows below have the same).
+  static void Uncovered(const SDL_Rect& bounds, const std::vector<SDL_Rect>& holes,
+                        std::vector<SDL_Rect>& out);
   // Forget the texture's content (the next frame draws it again).
   void Invalidate() { live_.valid = false; }
   // Once per frame drawn. The layer of the screen shown before stays at hand
@@ -94,6 +99,8 @@ class LayerCache {
   Target ahead_;  // drawn for a screen that has not shown yet, or the former layer
   Target* drawing_ = nullptr;
   bool unsupported_ = false;
+  // Copies `rects` (window pixels) of the upside-down layer onto the window.
+  void CopyMirrored(const std::vector<SDL_Rect>& rects);
   long redraws_ = 0;
   long aheads_ = 0;
 };

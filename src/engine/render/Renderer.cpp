@@ -281,10 +281,14 @@ Renderer::Solid Renderer::SolidRects(const DrawItem& item, const Affine& world, 
                                      const SpriteTexture& st) {
   Solid out{};
   const Image& img = *item.image;
-  if (img.color.a * item.alpha < 254.5f / 255.0f || img.fillAmount < 1.0f || !AxisAligned(world) ||
-      st.width <= 0 || st.height <= 0)
+  if (img.color.a * item.alpha < 254.5f / 255.0f || img.fillAmount < 1.0f || st.width <= 0 || st.height <= 0)
     return out;
   const SDL_Rect clip = item.clip ? ClipFor(item.clip).rect : ViewportRect();
+  if (!AxisAligned(world)) {
+    if (st.solidRound > 0) out = TurnedSolidRects(world, dw, dh, st);
+    for (SDL_Rect& r : out) r = Intersect(r, clip);
+    return out;
+  }
   // Where the quad lands, snapped to whole pixels as drawing snaps it.
   const SDL_FPoint snap = SnapOf(world, dw, dh, img.size, st);
   const float dx = snap.x, dy = snap.y;
@@ -305,6 +309,39 @@ Renderer::Solid Renderer::SolidRects(const DrawItem& item, const Affine& world, 
     const int x1 = static_cast<int>(std::floor(std::max(a.x, b.x) + dx - 0.5f - kMargin)) + 1;
     const int y1 = static_cast<int>(std::floor(std::max(a.y, b.y) + dy - 0.5f - kMargin)) + 1;
     out[k] = Intersect({x0, y0, x1 - x0, y1 - y0}, clip);
+  }
+  return out;
+}
+
+Renderer::Solid Renderer::TurnedSolidRects(const Affine& world, float dw, float dh,
+                                           const SpriteTexture& st) const {
+  Solid out{};
+  // The opaque circle, turned, is an ellipse when scaled unevenly: the
+  // circle inside it has its shortest half-axis (the smaller singular value
+  // of the map from the picture to the window).
+  const SDL_FPoint c = ToScreen(world, 0, 0);
+  const SDL_FPoint a = ToScreen(world, st.solidRound * dw / st.width, 0);
+  const SDL_FPoint b = ToScreen(world, 0, st.solidRound * dh / st.height);
+  const double ux = a.x - c.x, uy = a.y - c.y, vx = b.x - c.x, vy = b.y - c.y;
+  const double sum = ux * ux + uy * uy + vx * vx + vy * vy, det = std::fabs(ux * vy - uy * vx);
+  // Less a hair for rounding: the pixels whose centres fall inside are covered whole.
+  const double r =
+      std::sqrt(std::max(0.0, (sum - std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2)) - 0.01;
+  if (r < 2) return out;
+  // Bands of rows, each as wide as the circle is at the band's edge farthest
+  // from the middle: a staircase inside the circle.
+  const int n = static_cast<int>(out.size());
+  const double reach = r * 0.92;  // the caps beyond are not worth a band
+  for (int k = 0; k < n; ++k) {
+    const double top = -reach + 2 * reach * k / n, bottom = -reach + 2 * reach * (k + 1) / n;
+    const double far = std::max(std::fabs(top), std::fabs(bottom));
+    const double half = std::sqrt(r * r - far * far);
+    // The pixels whose centres lie in the band and within `half` of the middle.
+    const int y0 = static_cast<int>(std::ceil(c.y + top - 0.5));
+    const int y1 = static_cast<int>(std::floor(c.y + bottom - 0.5)) + 1;
+    const int x0 = static_cast<int>(std::ceil(c.x - half - 0.5));
+    const int x1 = static_cast<int>(std::floor(c.x + half - 0.5)) + 1;
+    if (y1 > y0 && x1 > x0) out[size_t(k)] = {x0, y0, x1 - x0, y1 - y0};
   }
   return out;
 }
@@ -502,20 +539,21 @@ void Renderer::RenderCollected(bool keep, bool force) {
     stats_.layered = layered;
     for (const SDL_Rect& area : damage_) {
       stats_.damaged += double(area.w) * area.h;
-      if (record_ && layered) record_->layerCopies.push_back(area);
-      Underlay(area, layered, !intoKept);
       areaItems_.clear();
       for (size_t i : layered ? restItems_ : allItems_)
         if (SDL_HasIntersection(&rects_[i], &area)) areaItems_.push_back(i);
+      // What opaque pictures drawn in the area cover whole is not copied there.
+      holes_.clear();
+      for (size_t i : areaItems_)
+        for (const SDL_Rect& r : solids_[i])
+          if (const SDL_Rect in = Intersect(r, area); in.w > 0 && in.h > 0) holes_.push_back(in);
+      stats_.pixels += Underlay(area, holes_, layered, !intoKept);
       damageClip_ = area;
       DrawList(areaItems_, whole);
       damageClip_ = {};
     }
-    stats_.pixels += stats_.damaged;
   } else if (layered && intoKept) {
-    Underlay({0, 0, w, h}, true, false);
-    if (record_) record_->layerCopies.push_back({0, 0, w, h});
-    stats_.pixels += double(w) * h;
+    stats_.pixels += Underlay({0, 0, w, h}, {}, true, false);
     stats_.layered = true;
     DrawList(restItems_, whole);
   } else if (layered) {
@@ -592,20 +630,29 @@ bool Renderer::KeepWindowFrames() {
 #endif
 }
 
-void Renderer::Underlay(const SDL_Rect& area, bool layered, bool ontoWindow) {
+double Renderer::Underlay(const SDL_Rect& area, const std::vector<SDL_Rect>& holes, bool layered,
+                          bool ontoWindow) {
+  uncovered_.assign(1, area);
+  if (!holes.empty()) LayerCache::Uncovered(area, holes, uncovered_);
+  double painted = 0;
+  for (const SDL_Rect& r : uncovered_) painted += double(r.w) * r.h;
   if (layered) {
-    layer_->CopyArea(area, ontoWindow);
-    return;
+    if (record_)
+      record_->layerCopies.insert(record_->layerCopies.end(), uncovered_.begin(), uncovered_.end());
+    layer_->CopyAreas(uncovered_, ontoWindow);
+    return painted;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  const SDL_Rect at =
-      flipHeight_ > 0 ? SDL_Rect{area.x, int(flipHeight_) - area.y - area.h, area.w, area.h} : area;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_BlendMode blend;
   SDL_GetRenderDrawBlendMode(renderer_, &blend);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer_, &at);
+  for (const SDL_Rect& r : uncovered_) {
+    const SDL_Rect at = flipHeight_ > 0 ? SDL_Rect{r.x, int(flipHeight_) - r.y - r.h, r.w, r.h} : r;
+    SDL_RenderFillRect(renderer_, &at);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, blend);
+  return painted;
 }
 
 uint64_t Renderer::LayerSignature() {

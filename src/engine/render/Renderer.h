@@ -206,6 +206,7 @@ class Renderer {
   std::vector<double> areas_;
   std::vector<Solid> solids_;
   std::vector<SDL_Rect> holes_;
+  std::vector<SDL_Rect> uncovered_;
   std::vector<SDL_Rect> margins_;
   // Per drawn node: its look's hash, the frame it last changed and was last seen.
   struct ItemHistory {
@@ -240,8 +241,10 @@ class Renderer {
   // `keep`: a DrawIfChanged frame, which may draw over the kept frame
   // (`force`: the window lost what it showed).
   void RenderCollected(bool keep = false, bool force = false);
-  // Paints the window's black or the still layer under `area` (window pixels) of the current target.
-  void Underlay(const SDL_Rect& area, bool layered, bool ontoWindow);
+  // Paints the window's black or the still layer under `area` (window pixels)
+  // of the current target, but for `holes` (what opaque pictures drawn next
+  // cover whole); the pixels painted.
+  double Underlay(const SDL_Rect& area, const std::vector<SDL_Rect>& holes, bool layered, bool ontoWindow);
   // Asks for presents that keep the window's buffer; whether they do.
   bool KeepWindowFrames();
   // The still layer's signature: layerItems_ by their looks and clips.
@@ -263,8 +266,11 @@ class Renderer {
   // A margin clip is worth it for pictures of at least this many pixels.
   static constexpr double kMarginClipArea = 512;
   // Window pixels an opaque picture's solid texels cover whole when drawn
-  // (fully opaque, unrotated, unfilled); empty rectangles when none.
+  // (fully opaque, unfilled; unrotated, or round and opaque about its
+  // middle); empty rectangles when none.
   Solid SolidRects(const DrawItem& item, const Affine& world, float dw, float dh, const SpriteTexture& st);
+  // And a turned round one opaque about its middle: bands inside that circle.
+  Solid TurnedSolidRects(const Affine& world, float dw, float dh, const SpriteTexture& st) const;
   // SDL_RenderGeometry of vertices_ and a clip rectangle, mirrored while flipHeight_ is set.
   void Geometry(SDL_Texture* texture, const int* indices, int count);
   void SetClip(const SDL_Rect& rect);

@@ -109,6 +109,27 @@ float CoveredRadius(SDL_Surface* surface) {
   return radius < std::hypot(mx, my) ? float(radius) : 0;
 }
 
+// The radius about the raster's middle, in texels, within which filtering
+// reads only fully opaque texels: the nearest centre of a texel that is not,
+// less the farthest texel centre filtering reads from a point and half a
+// texel against rounding. 0 when that leaves nothing.
+float OpaqueRadius(SDL_Surface* surface) {
+  if (!surface->format->Amask || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return 0;
+  const Uint32 amask = surface->format->Amask;
+  const double mx = surface->w * 0.5, my = surface->h * 0.5;
+  double nearest = mx * mx + my * my;  // squared; the corners, when all is opaque
+  const auto* row = static_cast<const Uint8*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y, row += surface->pitch) {
+    const double dy = y + 0.5 - my;
+    if (dy * dy >= nearest) continue;
+    const auto* px = reinterpret_cast<const Uint32*>(row);
+    for (int x = 0; x < surface->w; ++x)
+      if ((px[x] & amask) != amask) nearest = std::min(nearest, (x + 0.5 - mx) * (x + 0.5 - mx) + dy * dy);
+  }
+  const double radius = std::sqrt(nearest) - std::sqrt(2.0) - 0.5;
+  return radius > 0 ? float(radius) : 0;
+}
+
 // Rectangles of texels that are all fully opaque, in fractions of the
 // raster: the rows about the middle that are solid as wide as the middle
 // row, then the rows above and below in a few bands each, as wide as the
@@ -300,6 +321,7 @@ struct Sprite::Cache {
     SDL_FRect part{0, 0, 1, 1};  // of the raster: what has any cover
     SolidParts solid{};
     float round = 0;
+    float solidRound = 0;
     uint64_t lastFrame = 0;  // frameNumber when last drawn or prepared
   };
   bool vector = false;
@@ -470,7 +492,8 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   int bucket = c.vector ? bucketOf(pixelWidth, pixelHeight) : 0;
   Atlas* atlas = Atlas::For(renderer);
   auto result = [&](Cache::Tex& t) {
-    SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque, false, t.part, t.solid, t.round};
+    SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque,
+                      false,     t.part,       t.solid, t.round,  t.solidRound};
     if (t.region) {
       out.uv = t.region.uv;
       out.shared = true;
@@ -555,6 +578,7 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   made.part = {float(part.x) / surface->w, float(part.y) / surface->h, float(part.w) / surface->w,
                float(part.h) / surface->h};
   if (!opaque) made.round = CoveredRadius(surface);
+  if (made.round > 0) made.solidRound = OpaqueRadius(surface);
   if (atlas) {
     made.region = atlas->Add(surface, opaque);
     if (made.region) made.texture = atlas->Use(made.region);

@@ -32,6 +32,10 @@ struct SpriteTexture {
   // circle's box where the turned corners' box grows; 0 when no smaller
   // than the raster's corners.
   float round = 0;
+  // A round picture opaque about its middle: the radius, in texels, within
+  // which filtering reads only fully opaque texels, so that, turned or not,
+  // it covers that circle whole; 0 when none.
+  float solidRound = 0;
   bool hasMargin() const { return part.x > 0 || part.y > 0 || part.w < 1 || part.h < 1; }
 };
 
