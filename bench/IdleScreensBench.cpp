@@ -3,7 +3,9 @@
 // process uses (CPU time of all its threads over wall time), once with every
 // changed frame drawn whole and once drawing only the changed areas over the
 // kept frame; beside it a bare SDL loop in the same window that moves as many
-// pixels (the mean area the game redrew per frame) at the game's present rate;
+// pixels (the mean area the game redrew per frame) at the game's present rate,
+// a turning see-through picture as the game's moving things are (and, for
+// reference, a flat square);
 // and once more after the screen was left alone long enough for its
 // decoration to rest.
 // The machine may be busy: compare the columns of one run, not runs.
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -73,11 +76,40 @@ Idle RunLoop(GameScene& s) {
           presents > 0 ? damaged / double(presents) : 0, presents > 0 ? partial / double(presents) : 0};
 }
 
+// A round see-through picture, as the screens' moving things are (a disc, a
+// sparkle, rays): opaque in the middle, its rim faded, filtered when drawn.
+SDL_Texture* BarePicture(SDL_Renderer* renderer) {
+  constexpr int kSide = 256;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  auto* px = static_cast<Uint8*>(surface->pixels);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const double dx = x + 0.5 - kSide / 2.0, dy = y + 0.5 - kSide / 2.0,
+                   r = std::hypot(dx, dy) / (kSide / 2.0);
+      Uint8* p = px + y * surface->pitch + x * 4;
+      p[0] = Uint8(200 + 55 * ((x / 32 + y / 32) % 2));
+      p[1] = Uint8(120 + x / 4);
+      p[2] = Uint8(60 + y / 4);
+      p[3] = Uint8(255 * std::clamp((1.0 - r) * 12.0, 0.0, 1.0));
+    }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  return texture;
+}
+
 // A bare SDL program in the same window: at 120 ticks a second it takes its
-// events, and at `rate` a second clears, fills a square of `pixels` that
-// moves, and presents (flushed, as the game's offscreen presents are).
-double RunBare(SDL_Renderer* renderer, double rate, double pixels) {
+// events, and at `rate` a second clears, draws `pixels` that move, and
+// presents (flushed, as the game's offscreen presents are). What moves is a
+// flat square that slides, or (`picture`) a round see-through picture that
+// turns in place, filtered and blended as the game's pictures are.
+double RunBare(SDL_Renderer* renderer, double rate, double pixels, bool picture) {
   auto flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+  SDL_Texture* texture = picture ? BarePicture(renderer) : nullptr;
   const int side = std::max(1, int(std::lround(std::sqrt(pixels))));
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 120));
   const double cpu0 = CpuSeconds();
@@ -93,10 +125,17 @@ double RunBare(SDL_Renderer* renderer, double rate, double pixels) {
       presents = due;
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       SDL_RenderClear(renderer);
-      SDL_SetRenderDrawColor(renderer, 250, 220, 90, 255);
-      const SDL_Rect square{int(presents * 7 % (720 - std::min(side, 719))), 400, std::min(side, 720),
-                            std::min(side, 1600)};
-      SDL_RenderFillRect(renderer, &square);
+      if (texture) {
+        // The picture's box turned covers about `pixels`, as a turned disc's does.
+        const SDL_Rect box{(720 - std::min(side, 720)) / 2, 400, std::min(side, 720), std::min(side, 1600)};
+        SDL_RenderCopyEx(renderer, texture, nullptr, &box, double(presents % 360) * 3, nullptr,
+                         SDL_FLIP_NONE);
+      } else {
+        SDL_SetRenderDrawColor(renderer, 250, 220, 90, 255);
+        const SDL_Rect square{int(presents * 7 % (720 - std::min(side, 719))), 400, std::min(side, 720),
+                              std::min(side, 1600)};
+        SDL_RenderFillRect(renderer, &square);
+      }
       SDL_RenderPresent(renderer);
       if (flush) flush();
     }
@@ -104,6 +143,7 @@ double RunBare(SDL_Renderer* renderer, double rate, double pixels) {
     std::this_thread::sleep_until(next);
   }
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  if (texture) SDL_DestroyTexture(texture);
   return wall > 0 ? (CpuSeconds() - cpu0) / wall : 0;
 }
 
@@ -169,7 +209,7 @@ void BM_IdleScreen(benchmark::State& state) {
   // Whatever opens settles first.
   for (int i = 0; i < 240; ++i) scene->Update();
   Idle kept, whole, rested;
-  double bare = 0;
+  double bare = 0, bareFill = 0;
   for (auto _ : state) {
     engine::Renderer::partialFrames = true;
     kept = RunLoop(*scene);
@@ -178,7 +218,8 @@ void BM_IdleScreen(benchmark::State& state) {
     engine::Renderer::partialFrames = false;
     whole = RunLoop(*scene);
     engine::Renderer::partialFrames = true;
-    bare = RunBare(scene->app->renderer()->sdl(), kept.presentsPerSecond, kept.damagedPerPresent);
+    bare = RunBare(scene->app->renderer()->sdl(), kept.presentsPerSecond, kept.damagedPerPresent, true);
+    bareFill = RunBare(scene->app->renderer()->sdl(), kept.presentsPerSecond, kept.damagedPerPresent, false);
     // Then left alone past the time decoration rests after.
     while (scene->app->secondsSinceInput() < bm::DecorationClock::kRestAfter + 1) scene->Update();
     rested = RunLoop(*scene);
@@ -189,6 +230,7 @@ void BM_IdleScreen(benchmark::State& state) {
   state.counters["whole_pct"] = 100 * whole.cores;
   state.counters["kept_pct"] = 100 * kept.cores;
   state.counters["bare_pct"] = 100 * bare;
+  state.counters["bare_fill_pct"] = 100 * bareFill;
   state.counters["kept_minus_bare"] = 100 * (kept.cores - bare);
   state.counters["rested_pct"] = 100 * rested.cores;
   state.counters["presents_s"] = kept.presentsPerSecond;
