@@ -65,17 +65,19 @@ set(BM_ASSETS_DIR "/assets")
 # faces packed beside it (made at the link: a changed asset links again).
 function(bm_web_page target dir)
   set(fonts "${CMAKE_BINARY_DIR}/fonts")
+  set(gl_fixes "${CMAKE_SOURCE_DIR}/src/web/page/gl-fixes.js")
   add_dependencies(${target} bm_web_fonts)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sFETCH=1 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
+    "SHELL:--js-library ${gl_fixes}"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${fonts}/latin.ttf@/fonts/latin.ttf"
     "SHELL:--preload-file ${fonts}/cjk.ttf@/fonts/cjk.ttf")
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${dir}"
-                                             LINK_DEPENDS "${assets};${fonts}/latin.ttf;${fonts}/cjk.ttf")
+                                             LINK_DEPENDS "${assets};${fonts}/latin.ttf;${fonts}/cjk.ttf;${gl_fixes}")
 endfunction()
 
 function(bm_web_site)

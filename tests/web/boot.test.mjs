@@ -8,7 +8,7 @@ import { kClock, servedSite, withGame } from './lib/setup.mjs';
 
 const siteUrl = servedSite({ before, after });
 
-test('the page starts, a guest logs in from the panel and the menu starts the tutorial, with no console error', async () => {
+test('the page starts, a guest logs in from the panel and the menu starts the tutorial, with no console error and nothing WebGL refuses', async () => {
   await withGame({ device: kDesktop, siteUrl: siteUrl(), args: ['--seed', '3', '--clock', kClock] }, async (game) => {
     await loginPanel(game);
     assert.deepEqual(game.errors, [], 'console errors while the page started');
@@ -18,5 +18,7 @@ test('the page starts, a guest logs in from the panel and the menu starts the tu
     assert.equal(await startFromMenu(game, { from: guest.index }), 'Guide');
     assert.deepEqual(game.errors, [], 'console errors from the login to the round');
     assert.equal(game.find(/^\[error\]/), null, 'the game logged an error');
+    // WebGL says what it refused as a warning: the game asks nothing WebGL refuses.
+    assert.equal(game.find(/WebGL: INVALID/), null, 'WebGL refused a call');
   });
 });
