@@ -470,6 +470,8 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   int bucket = c.vector ? bucketOf(pixelWidth, pixelHeight) : 0;
   Atlas* atlas = Atlas::For(renderer);
   auto result = [&](Cache::Tex& t) {
+    // A page that grew is another texture, its regions at other uvs.
+    if (t.region && atlas) t.texture = atlas->Use(t.region);
     SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque, false, t.part, t.solid, t.round};
     if (t.region) {
       out.uv = t.region.uv;
@@ -479,7 +481,6 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   };
   for (auto& t : c.textures) {
     if (t.bucket == bucket && t.owner == renderer) {
-      if (t.region && atlas) atlas->Use(t.region);
       t.lastUse = ++useTick;
       t.lastFrame = frameNumber;
       return result(t);
@@ -498,7 +499,6 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
       if (!near || better(t, *near)) near = &t;
     }
     if (near && !c.Settled(bucket)) {
-      if (near->region && atlas) atlas->Use(near->region);
       near->lastUse = ++useTick;
       near->lastFrame = frameNumber;
       return result(*near);
