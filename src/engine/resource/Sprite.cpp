@@ -35,8 +35,12 @@ uint64_t frameNumber = 1;
 constexpr uint64_t kSettleFrames = 8;
 constexpr int kBorrowBuckets = 4;
 
-// An SVG keeps at most this many rasterised sizes; the least recently used goes.
+// An SVG keeps at most this many rasterised sizes of their own textures, and
+// this many on shared pages; the least recently used of the kind goes. A
+// sparkle that pops through a handful of sizes keeps them all: made again
+// each time, every one would take a new place on the page.
 constexpr size_t kMaxBuckets = 3;
+constexpr size_t kMaxSharedBuckets = 8;
 constexpr int kMaxTextureSide = 4096;
 // Marks (as texture user data) a texture whose every pixel is opaque.
 constexpr char kOpaqueMark[] = "opaque";
@@ -574,10 +578,13 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
     return {};
   }
 
-  if (c.textures.size() >= kMaxBuckets) {
-    auto oldest =
-        std::min_element(c.textures.begin(), c.textures.end(),
-                         [](const Cache::Tex& a, const Cache::Tex& b) { return a.lastUse < b.lastUse; });
+  const bool shared = static_cast<bool>(made.region);
+  auto sameKind = [shared](const Cache::Tex& t) { return static_cast<bool>(t.region) == shared; };
+  if (size_t(std::count_if(c.textures.begin(), c.textures.end(), sameKind)) >=
+      (shared ? kMaxSharedBuckets : kMaxBuckets)) {
+    auto oldest = c.textures.end();
+    for (auto it = c.textures.begin(); it != c.textures.end(); ++it)
+      if (sameKind(*it) && (oldest == c.textures.end() || it->lastUse < oldest->lastUse)) oldest = it;
     Cache::Release(*oldest);
     c.textures.erase(oldest);
   }
