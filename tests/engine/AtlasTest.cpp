@@ -118,6 +118,64 @@ TEST(Atlas, ScaledRegionsDoNotBleedIntoEachOther) {
   SDL_SetTextureBlendMode(atlas.Use(regions[0]), SDL_BLENDMODE_BLEND);
 }
 
+// Each pixel its own colour, so a region read from a shifted or flipped place shows.
+SDL_Surface* Patterned(int w, int h, int seed) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+          SDL_MapRGBA(s->format, Uint8(seed * 37 + x * 5 + y * 11), Uint8(x * 4), Uint8(y * 4), 255);
+  return s;
+}
+
+// A page starts small and grows as regions come; regions made before it grew
+// still draw their own pixels from the larger page.
+TEST(Atlas, AGrowingPageKeepsEveryRegionsPixelsInPlace) {
+  Window win;
+  Atlas atlas(win.sdl, 256);
+  std::vector<SDL_Surface*> pictures;
+  std::vector<AtlasRegion> regions;
+  std::vector<int> rows;
+  const int sizes[][2] = {{30, 10}, {12, 20}, {50, 33}, {7, 7},  {40, 40},
+                          {25, 25}, {60, 18}, {9, 31},  {44, 12}};
+  for (auto& s : sizes) {
+    pictures.push_back(Patterned(s[0], s[1], int(pictures.size())));
+    regions.push_back(atlas.Add(pictures.back(), true));
+    ASSERT_TRUE(regions.back()) << s[0] << " x " << s[1];
+    rows.push_back(atlas.pageRows());
+  }
+  ASSERT_EQ(atlas.pageCount(), 1);
+  EXPECT_LT(rows.front(), 256) << "a page holding one small picture is paid for whole";
+  EXPECT_GT(rows.back(), rows.front()) << "the page never grew";
+  for (size_t i = 0; i < regions.size(); ++i) {
+    SCOPED_TRACE("region " + std::to_string(i));
+    SDL_Texture* tex = atlas.Use(regions[i]);
+    ASSERT_NE(tex, nullptr);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(win.sdl, 0, 0, 0, 255);
+    SDL_RenderClear(win.sdl);
+    const SDL_FRect& uv = regions[i].uv;
+    const float w = float(pictures[i]->w), h = float(pictures[i]->h);
+    SDL_Vertex v[4] = {{{0, 0}, {255, 255, 255, 255}, {uv.x, uv.y}},
+                       {{w, 0}, {255, 255, 255, 255}, {uv.x + uv.w, uv.y}},
+                       {{w, h}, {255, 255, 255, 255}, {uv.x + uv.w, uv.y + uv.h}},
+                       {{0, h}, {255, 255, 255, 255}, {uv.x, uv.y + uv.h}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    ASSERT_EQ(SDL_RenderGeometry(win.sdl, tex, v, 4, idx, 6), 0);
+    std::vector<Uint32> px(256 * 256);
+    ASSERT_EQ(SDL_RenderReadPixels(win.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 256 * 4), 0);
+    int wrong = 0;
+    for (int y = 0; y < pictures[i]->h; ++y)
+      for (int x = 0; x < pictures[i]->w; ++x)
+        if ((px[y * 256 + x] & 0xFFFFFF) !=
+            (static_cast<Uint32*>(pictures[i]->pixels)[y * pictures[i]->pitch / 4 + x] & 0xFFFFFF))
+          ++wrong;
+    EXPECT_EQ(wrong, 0);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  }
+  for (SDL_Surface* s : pictures) SDL_FreeSurface(s);
+}
+
 TEST(Atlas, APageNobodyDrawsFromIsFreedAndItsRegionsAreGone) {
   Window win;
   Atlas atlas(win.sdl, 64);

@@ -74,6 +74,23 @@ TEST(SpriteSizes, AScaleTweenDoesNotRasteriseEveryFrame) {
   }
 }
 
+// A sparkle popping again and again through a handful of sizes: each size
+// is rasterised once, not once per visit (each raster a new place on a page).
+TEST(SpriteSizes, SizesShownAgainKeepTheirRasters) {
+  TempAssets assets;
+  assets.Write("Image/block.svg", kBlock);
+  SizeScene scene;
+  const float scales[] = {0.3f, 0.45f, 0.6f, 0.8f, 1.0f};
+  long firstVisit = 0;
+  for (int visit = 0; visit < 3; ++visit) {
+    for (float s : scales)
+      for (int f = 0; f < 12; ++f) scene.Frame(s);  // long enough to settle at each
+    if (visit == 0) firstVisit = scene.image->sprite->rasterCount();
+  }
+  EXPECT_GE(firstVisit, 4) << "the sizes share rasters: the case shows nothing";
+  EXPECT_EQ(scene.image->sprite->rasterCount(), firstVisit);
+}
+
 TEST(SpriteSizes, ASizeThatHoldsStillIsDrawnFromItsOwnRaster) {
   TempAssets assets;
   assets.Write("Image/block.svg", kBlock);

@@ -14,13 +14,17 @@ struct AtlasRegion {
   SDL_Rect rect{0, 0, 0, 0};
   SDL_FRect uv{0, 0, 1, 1};  // x, y, w, h in texture coordinates
   bool opaque = false;       // no transparent pixel in the picture
+  int pageRows = 0;          // the page's height that uv was worked out for
   explicit operator bool() const { return page != 0; }
 };
 
-// Shelf-packed texture pages for one SDL_Renderer. A page that has not been
+// Skyline-packed texture pages for one SDL_Renderer. A page that has not been
 // drawn from for a while is freed; so is a full page of which little is still
 // in use (its live regions get made again on a fresh page), which keeps
-// changing texts from growing memory without bound.
+// changing texts from growing memory without bound. On GL a page starts an
+// eighth of its full height and grows, its pixels copied, as its regions
+// need: a texture is paid for whole when it is made, and most pages are
+// never full.
 class Atlas {
  public:
   static constexpr int kDefaultPageSize = 2048;
@@ -40,14 +44,18 @@ class Atlas {
   // picture is larger than kMaxRegionSide or no texture can be made.
   AtlasRegion Add(SDL_Surface* surface, bool opaque);
   // The page texture of a region, marked as used this frame; null when the
-  // page has been freed (the owner then makes the region again).
-  SDL_Texture* Use(const AtlasRegion& region);
+  // page has been freed (the owner then makes the region again). A page that
+  // grew is a new texture of another height: the texture and `region.uv`
+  // hold until the next Add.
+  SDL_Texture* Use(AtlasRegion& region);
   // Whether the page of a region is still there (does not count as a use).
   bool Has(const AtlasRegion& region) const;
   // Once per frame after drawing.
   void EndFrame();
 
   int pageCount() const { return static_cast<int>(pages_.size()); }
+  // Texture rows of every page: what the pages hold in memory.
+  int pageRows() const;
   int regionCount() const;
   SDL_Renderer* renderer() const { return renderer_; }
 
@@ -56,23 +64,31 @@ class Atlas {
     SDL_Rect rect;  // with its border
     uint64_t lastUse;
   };
+  struct Segment {
+    int x, y, w;  // the rows [0, y) of columns [x, x + w) are taken
+  };
   struct Page {
     uint64_t serial = 0;
     SDL_Texture* texture = nullptr;
+    int rows = 0;  // of the texture
     std::vector<Slot> slots;
-    int shelfY = 0, shelfH = 0, cursorX = 0;
+    std::vector<Segment> skyline;  // left to right, covering the page's width
     bool full = false;
     uint64_t lastUse = 0;
   };
 
   SDL_Renderer* renderer_;
   int pageSize_;
+  void* copyImage_ = nullptr;  // glCopyImageSubData, where pages can grow
+  void* getInteger_ = nullptr;
   std::vector<Page> pages_;
   uint64_t frame_ = 1;
   uint64_t nextSerial_ = 1;
 
   Page* Find(uint64_t serial);
   bool Place(Page& page, int w, int h, SDL_Rect& out);
+  SDL_Texture* MakeTexture(int rows);
+  bool Grow(Page& page, int rows);
 };
 
 }  // namespace engine

@@ -210,12 +210,17 @@ void AddPiece(GlyphRun& run, const AtlasRegion& region, int srcX, int dstX, int 
   w = std::min(w, run.width - dstX);
   h = std::min(h, run.height - dstY);
   if (w <= 0 || h <= 0) return;
-  const SDL_FRect& uv = region.uv;
-  const float fx = uv.w / float(region.rect.w), fy = uv.h / float(region.rect.h);
-  run.pieces.push_back({region, {dstX, dstY, w, h}, {uv.x + srcX * fx, uv.y, w * fx, h * fy}});
+  run.pieces.push_back({region, {dstX, dstY, w, h}, srcX});
 }
 
 }  // namespace
+
+SDL_FRect PieceUv(const GlyphPiece& piece) {
+  const AtlasRegion& region = piece.region;
+  const SDL_FRect& uv = region.uv;
+  const float fx = uv.w / float(region.rect.w), fy = uv.h / float(region.rect.h);
+  return {uv.x + piece.srcX * fx, uv.y, piece.dst.w * fx, piece.dst.h * fy};
+}
 
 bool GlyphRuns::Layout(std::string_view text, const GlyphStyle& style, uint64_t frame, GlyphRun& out) {
   out = {};
@@ -296,8 +301,8 @@ bool GlyphRuns::Layout(std::string_view text, const GlyphStyle& style, uint64_t 
   return !out.pieces.empty();
 }
 
-bool GlyphRuns::Use(const GlyphRun& run) {
-  for (const GlyphPiece& p : run.pieces)
+bool GlyphRuns::Use(GlyphRun& run) {
+  for (GlyphPiece& p : run.pieces)
     if (!atlas_->Use(p.region)) return false;
   return !run.pieces.empty();
 }

@@ -20,8 +20,11 @@ namespace engine {
 struct GlyphPiece {
   AtlasRegion region;
   SDL_Rect dst{0, 0, 0, 0};
-  SDL_FRect uv{0, 0, 1, 1};
+  int srcX = 0;  // first column of the raster
 };
+
+// Where a piece lies on its page, once Atlas::Use has brought its region up to date.
+SDL_FRect PieceUv(const GlyphPiece& piece);
 
 // A number laid out from glyph rasters: drawn in order, the pieces give the
 // same pixels as the whole string rendered at once.
@@ -61,7 +64,7 @@ class GlyphRuns {
   // exactly that way, and the caller renders it whole.
   bool Layout(std::string_view text, const GlyphStyle& style, uint64_t frame, GlyphRun& out);
   // Marks the rasters of a run used; false when one of their pages is gone.
-  bool Use(const GlyphRun& run);
+  bool Use(GlyphRun& run);
   // Frees rasters unused since `frame - maxAge`.
   void Evict(uint64_t frame, uint64_t maxAge);
 

@@ -197,12 +197,12 @@ void Renderer::DrawText(const DrawItem& item) {
   if (r.run) {
     // Pieces sit on whole pixels of the box, so each lands where the same
     // pixels of the whole string would.
-    for (const GlyphPiece& p : r.run->pieces) {
+    for (GlyphPiece& p : r.run->pieces) {
       SDL_Texture* page = atlas_->Use(p.region);
       if (!page) continue;
       const float left = x0 + p.dst.x / s, top = dh * 0.5f - p.dst.y / s;
       Quad(world, left, top - p.dst.h / s, left + p.dst.w / s, top, 0, 0, 1, 1, color);
-      MapUv(p.uv);
+      MapUv(PieceUv(p));
       for (auto& v : vertices_) {
         v.position.x = std::round(v.position.x + snap.x);
         v.position.y = std::round(v.position.y + snap.y);

@@ -108,7 +108,11 @@ TextCache::Rendered TextCache::Get(const Text& text, float pixelsPerUnit, bool g
       if (run) {
         if (e.whole) return Get(text, pixelsPerUnit, false);
         if (runs_->Use(e.run)) return RunOf(e);
-      } else if (!e.rendered.shared || (atlas_ && atlas_->Use(e.region))) {
+      } else if (!e.rendered.shared) {
+        return e.rendered;
+      } else if (SDL_Texture* page = atlas_ ? atlas_->Use(e.region) : nullptr) {
+        e.rendered.texture = page;  // a page that grew is another texture
+        e.rendered.uv = e.region.uv;
         return e.rendered;
       }
       // A text whose page was freed is made again.

@@ -26,7 +26,7 @@ class TextCache {
     bool shared = false;       // on an atlas page rather than a texture of its own
     // Set for a number drawn from glyph rasters: draw its pieces instead of
     // `uv` (texture is then the page of the first piece).
-    const GlyphRun* run = nullptr;
+    GlyphRun* run = nullptr;
   };
 
   // With an atlas, texts that fit go on its shared pages.

@@ -35,8 +35,12 @@ uint64_t frameNumber = 1;
 constexpr uint64_t kSettleFrames = 8;
 constexpr int kBorrowBuckets = 4;
 
-// An SVG keeps at most this many rasterised sizes; the least recently used goes.
+// An SVG keeps at most this many rasterised sizes of their own textures, and
+// this many on shared pages; the least recently used of the kind goes. A
+// sparkle that pops through a handful of sizes keeps them all: made again
+// each time, every one would take a new place on the page.
 constexpr size_t kMaxBuckets = 3;
+constexpr size_t kMaxSharedBuckets = 8;
 constexpr int kMaxTextureSide = 4096;
 // Marks (as texture user data) a texture whose every pixel is opaque.
 constexpr char kOpaqueMark[] = "opaque";
@@ -492,6 +496,8 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   int bucket = c.vector ? bucketOf(pixelWidth, pixelHeight) : 0;
   Atlas* atlas = Atlas::For(renderer);
   auto result = [&](Cache::Tex& t) {
+    // A page that grew is another texture, its regions at other uvs.
+    if (t.region && atlas) t.texture = atlas->Use(t.region);
     SpriteTexture out{t.texture, {0, 0, 1, 1}, t.width, t.height, t.opaque,
                       false,     t.part,       t.solid, t.round,  t.solidRound};
     if (t.region) {
@@ -502,7 +508,6 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
   };
   for (auto& t : c.textures) {
     if (t.bucket == bucket && t.owner == renderer) {
-      if (t.region && atlas) atlas->Use(t.region);
       t.lastUse = ++useTick;
       t.lastFrame = frameNumber;
       return result(t);
@@ -521,7 +526,6 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
       if (!near || better(t, *near)) near = &t;
     }
     if (near && !c.Settled(bucket)) {
-      if (near->region && atlas) atlas->Use(near->region);
       near->lastUse = ++useTick;
       near->lastFrame = frameNumber;
       return result(*near);
@@ -598,10 +602,13 @@ SpriteTexture Sprite::RegionFor(SDL_Renderer* renderer, int pixelWidth, int pixe
     return {};
   }
 
-  if (c.textures.size() >= kMaxBuckets) {
-    auto oldest =
-        std::min_element(c.textures.begin(), c.textures.end(),
-                         [](const Cache::Tex& a, const Cache::Tex& b) { return a.lastUse < b.lastUse; });
+  const bool shared = static_cast<bool>(made.region);
+  auto sameKind = [shared](const Cache::Tex& t) { return static_cast<bool>(t.region) == shared; };
+  if (size_t(std::count_if(c.textures.begin(), c.textures.end(), sameKind)) >=
+      (shared ? kMaxSharedBuckets : kMaxBuckets)) {
+    auto oldest = c.textures.end();
+    for (auto it = c.textures.begin(); it != c.textures.end(); ++it)
+      if (sameKind(*it) && (oldest == c.textures.end() || it->lastUse < oldest->lastUse)) oldest = it;
     Cache::Release(*oldest);
     c.textures.erase(oldest);
   }
