@@ -1,6 +1,6 @@
 #pragma once
 // The coroutine support the routines use, wherever the standard library keeps it:
-// the WebAssembly toolchain's library still has only the technical-specification
+// the WebAssembly toolchain's library still has only the early, experimental
 // header, with the same types under std::experimental.
 #if __has_include(<coroutine>)
 #include <coroutine>
