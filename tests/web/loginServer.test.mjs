@@ -8,17 +8,10 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
-import { LoginServer } from './lib/loginServer.mjs';
+import { kOtherKey, kSharedKey, servedLoginServer } from './lib/loginServer.mjs';
 import { kClock, repoRoot } from './lib/setup.mjs';
 
-const kKey = '0123456789abcdef0123456789abcdef';
-let server;
-before(async () => {
-  server = await new LoginServer(kKey).start();
-});
-after(async () => {
-  await server?.close();
-});
+const loginServer = servedLoginServer({ before, after });
 
 async function desktopLogin(key) {
   const binary = process.env.BM_DESKTOP_BINARY || path.join(repoRoot, 'build/blockmerge');
@@ -28,7 +21,7 @@ async function desktopLogin(key) {
     const { stderr } = await promisify(execFile)(binary, ['--offscreen', '--play', 'Normal_5', '--frames', '300', '--seed', '3', '--clock', kClock, '--data-dir', dir], {
       env: {
         ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy', TZ: 'UTC',
-        BM_LOGIN_HOST: server.host, BM_LOGIN_KEY: key, BM_LOGIN_CA_FILE: path.join(server.dir, 'cert.pem'),
+        BM_LOGIN_HOST: loginServer().host, BM_LOGIN_KEY: key, BM_LOGIN_CA_FILE: path.join(loginServer().dir, 'cert.pem'),
       },
       timeout: 120_000,
     });
@@ -40,13 +33,13 @@ async function desktopLogin(key) {
 
 test('the desktop game\'s check is let in with the shared key and refused with another', async () => {
   const cases = [
-    { key: kKey, complaint: '', log: /token: reply of/ },
-    { key: 'fedcba9876543210fedcba9876543210', complaint: 'bad sign', log: /tokenError: code 3/ },
+    { key: kSharedKey, complaint: '', log: /token: reply of/ },
+    { key: kOtherKey, complaint: 'bad sign', log: /tokenError: code 3/ },
   ];
   for (const c of cases) {
-    const seen = server.received.length;
+    const seen = loginServer().received.length;
     const log = await desktopLogin(c.key);
-    const forms = server.received.slice(seen);
+    const forms = loginServer().received.slice(seen);
     assert.equal(forms.length, 1, `the server got ${forms.length} forms; the game said:\n${log.slice(-2000)}`);
     assert.equal(forms[0].complaint, c.complaint);
     assert.match(log, c.log);

@@ -100,3 +100,19 @@ export class LoginServer {
     fs.rmSync(this.dir, { recursive: true, force: true });
   }
 }
+
+// The key the test server and the game share, and another that signs what it refuses.
+export const kSharedKey = '0123456789abcdef0123456789abcdef';
+export const kOtherKey = 'fedcba9876543210fedcba9876543210';
+
+// A login server checking with `key` until `after` runs; returns a getter of it.
+export function servedLoginServer({ before, after }, key = kSharedKey) {
+  let server = null;
+  before(async () => {
+    server = await new LoginServer(key).start();
+  });
+  after(async () => {
+    await server?.close();
+  });
+  return () => server;
+}
